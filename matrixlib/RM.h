@@ -1,0 +1,97 @@
+// The matrix record, the selection driver, the written-counter update and the
+// one fatal exit that every program of the suite shares.
+#pragma once
+
+#include <memory>
+
+constexpr int MAXEL = 16;   // elements of a matrix
+constexpr int MAXCON = 32;  // extra connectives
+constexpr int NAMELEN = 16; // a connective name and its terminating zero
+constexpr int NOTELEN = 256;
+constexpr int NOTEVALS = 10;
+
+struct Matrix {
+    int siz;
+    int neg[MAXEL];
+    int ord[MAXEL][MAXEL];
+    int des[MAXEL];
+    int t_elem;
+    int join[MAXEL][MAXEL];
+    int meet[MAXEL][MAXEL];
+    int aro[MAXEL][MAXEL];
+    int fus[MAXEL][MAXEL];
+    int box[MAXEL];
+    int conarity[MAXCON];
+    int connull[MAXCON];
+    int conmon[MAXCON][MAXEL];
+    int condy[MAXCON][MAXEL][MAXEL];
+    int negno_in, negno_out;
+    int ordno_in, ordno_out;
+    int desno_in, desno_out;
+    int matno_in, matno_out;
+    int boxno_in, boxno_out;
+    int plusno_in[MAXCON];
+    int plusno_out[MAXCON];
+    int fus_ok;
+    int t_ok;
+    int ncon;
+    int totread;
+    int totwritten;
+    int flags[7];
+    int note_values[NOTEVALS];
+    char note[NOTELEN];
+    char conname[MAXCON][NAMELEN];
+};
+
+inline bool has_neg(const Matrix& m) {
+    return m.flags[0] != 0;
+}
+inline bool has_fus(const Matrix& m) {
+    return m.flags[4] != 0;
+}
+inline bool has_lat(const Matrix& m) {
+    return m.flags[5] != 0;
+}
+inline bool has_box(const Matrix& m) {
+    return m.flags[6] != 0;
+}
+
+// True when v may index the element tables of m. Derived tables mark a missing
+// bound with siz+1 or -1, which must never be used as an index.
+inline bool is_element(const Matrix& m, int v) {
+    return v >= 0 && v <= m.siz;
+}
+
+using Predicate = int (*)(Matrix&);
+using Relation = int (*)(Matrix&, Matrix&);
+
+// A zeroed record, owned by the caller.
+std::unique_ptr<Matrix> mat_initial();
+
+// Empties note and sets every note value to -1, as the drivers do before each
+// call of a predicate or relation.
+void clear_label(Matrix& m);
+
+struct Input;
+
+// Reads a matrix stream from standard input, asks the predicate about every
+// matrix and prints the accepted ones in the print mode, then the mode's trailer.
+void selectmats(Predicate predicate, int mode);
+
+// The same loop over an input that is already open.
+void select_from(Input& in, Predicate predicate, int mode);
+
+// Writes the closing lines of a print mode to standard output.
+void write_trailer(const Matrix& m, int mode);
+
+void increment_ok(Matrix& m);
+
+int True(Matrix& m);
+
+// Writes the banner and the message (formatted with the value unless it is -1)
+// to standard error and exits with status 1. The message is always a constant of
+// the program; text from outside goes through Abort_text.
+[[noreturn]] void Abort(const char* message, int value);
+
+// As Abort, with a message that is written exactly as given.
+[[noreturn]] void Abort_text(const char* text);

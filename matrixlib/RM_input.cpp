@@ -1,0 +1,335 @@
+// The header, the read steps (one entry of one level) and the level steps that
+// walk the tree of levels until a matrix is complete.
+#include "RM_input.h"
+
+#include "RM_derived.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void fail_range(Input& in, int level, int v, int max) {
+    char what[96];
+    if (max == INT_MAX)
+        std::snprintf(what, sizeof what, "negative value %d inside an entry", v);
+    else
+        std::snprintf(what, sizeof what, "value %d is outside 0..%d", v, max);
+    input_fail(in, level, what);
+}
+
+// The first value of an entry: 1 when an entry begins, 0 at an end mark or when
+// the input is malformed (then `in.failed` is set).
+int read_first(Input& in, int level, int max, int& v) {
+    switch (scan_int(in, v)) {
+    case Scan::end:
+        input_fail(in, level, "input ends before the level is closed");
+        return 0;
+    case Scan::bad:
+        input_fail_token(in, level);
+        return 0;
+    case Scan::ok:
+        break;
+    }
+    if (v < 0) return 0;
+    if (v > max) {
+        fail_range(in, level, v, max);
+        return 0;
+    }
+    return 1;
+}
+
+// A further value of an entry, 0..max.
+bool read_cell(Input& in, int level, int max, int& v) {
+    switch (scan_int(in, v)) {
+    case Scan::end:
+        input_fail(in, level, "input ends inside an entry");
+        return false;
+    case Scan::bad:
+        input_fail_token(in, level);
+        return false;
+    case Scan::ok:
+        break;
+    }
+    if (v < 0 || v > max) {
+        fail_range(in, level, v, max);
+        return false;
+    }
+    return true;
+}
+
+// A row of siz+1 values whose first value is already known.
+int read_cells(Input& in, int level, int max, int* cells, int count) {
+    for (int a = scan_cells(in, cells, count, max); a < count; ++a)
+        if (!read_cell(in, level, max, cells[a])) return 0;
+    return 1;
+}
+
+int read_row(Input& in, Matrix& m, int level, int max, int* row, int first) {
+    row[0] = first;
+    return read_cells(in, level, max, row + 1, m.siz);
+}
+
+// A table of (siz+1)^2 values, row by row, whose first value is already known.
+int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], int first) {
+    table[0][0] = first;
+    if (!read_cells(in, level, max, table[0] + 1, m.siz)) return 0;
+    for (int a = 1; a <= m.siz; ++a)
+        if (!read_cells(in, level, max, table[a], m.siz + 1)) return 0;
+    return 1;
+}
+
+bool read_header_int(Input& in, int& v) {
+    switch (scan_int(in, v)) {
+    case Scan::end:
+        input_fail(in, L_HEADER, "input ends inside the header");
+        return false;
+    case Scan::bad:
+        input_fail_token(in, L_HEADER);
+        return false;
+    case Scan::ok:
+        return true;
+    }
+    return false;
+}
+
+enum Step { S_SIZ, S_NEG, S_ORD, S_DES, S_ARO, S_BOX, S_CON };
+
+// The moves between the level steps: on from a level after an entry, up to
+// its parent after an end mark, until a matrix is complete or the stream ends.
+int walk(Input& in, Matrix& m, Step step, int i) {
+    if (in.failed) return 0;
+    for (;;) {
+        switch (step) {
+        case S_SIZ:
+            if (!gotsiz(in, m)) return 0;
+            step = has_neg(m) ? S_NEG : S_ORD;
+            break;
+        case S_NEG:
+            step = gotneg(in, m) ? S_ORD : S_SIZ;
+            break;
+        case S_ORD:
+            step = gotord(in, m) ? S_DES : (has_neg(m) ? S_NEG : S_SIZ);
+            break;
+        case S_DES:
+            step = gotdes(in, m) ? S_ARO : S_ORD;
+            break;
+        case S_ARO:
+            if (gotaro(in, m)) {
+                step = has_box(m) ? S_BOX : S_CON;
+                i = 0;
+            } else {
+                step = S_DES;
+            }
+            break;
+        case S_BOX:
+            if (gotbox(in, m)) {
+                step = S_CON;
+                i = 0;
+            } else {
+                step = S_ARO;
+            }
+            break;
+        case S_CON:
+            if (i >= m.ncon) return 1;
+            if (gotcon(in, m, i)) {
+                ++i;
+            } else if (i > 0) {
+                --i;
+            } else {
+                step = has_box(m) ? S_BOX : S_ARO;
+            }
+            break;
+        }
+        if (in.failed) return 0;
+    }
+}
+
+} // namespace
+
+// The output of a selection that accepted nothing is its trailer alone, end
+// marks without a header. Such an input is an empty stream, so that pipelines
+// pass "nothing found" on instead of failing on it.
+bool only_end_marks_follow(Input& in) {
+    int v;
+    for (;;) {
+        switch (scan_int(in, v)) {
+        case Scan::end:
+            return true;
+        case Scan::bad:
+            return false;
+        case Scan::ok:
+            if (v != -1) return false;
+            break;
+        }
+    }
+}
+
+void read_header(Input& in, Matrix& m) {
+    int v[8];
+    bool all_end_marks = true;
+    for (int k = 0; k < 8; ++k) {
+        Scan s = scan_int(in, v[k]);
+        if (s == Scan::bad) {
+            input_fail_token(in, L_HEADER);
+            return;
+        }
+        if (s == Scan::end) {
+            if (k > 0 && all_end_marks) return; // an empty stream: nothing more to read
+            input_fail(in, L_HEADER, "input ends inside the header");
+            return;
+        }
+        all_end_marks = all_end_marks && v[k] == -1;
+    }
+    if (all_end_marks && only_end_marks_follow(in)) return;
+    for (int k = 0; k < 7; ++k) m.flags[k] = v[k];
+    int ncon = v[7];
+    if (ncon < 0 || ncon > MAXCON) {
+        char what[64];
+        std::snprintf(what, sizeof what, "ncon %d is outside 0..%d", ncon, MAXCON);
+        input_fail(in, L_HEADER, what);
+        return;
+    }
+    m.ncon = ncon;
+    for (int i = 0; i < ncon; ++i) {
+        char what[80];
+        int arity;
+        if (!read_header_int(in, arity)) return;
+        if (arity < 0 || arity > 2) {
+            std::snprintf(what, sizeof what, "arity %d of connective %d is outside 0..2", arity, i);
+            input_fail(in, L_HEADER, what);
+            return;
+        }
+        m.conarity[i] = arity;
+        int length = 0;
+        if (scan_word(in, m.conname[i], NAMELEN, length) != Scan::ok) {
+            input_fail(in, L_HEADER, "input ends inside the header");
+            return;
+        }
+        if (length > NAMELEN - 1) {
+            std::snprintf(what, sizeof what, "name of connective %d is longer than %d characters",
+                          i, NAMELEN - 1);
+            input_fail(in, L_HEADER, what);
+            return;
+        }
+    }
+}
+
+int gotsiz(Input& in, Matrix& m) {
+    int v;
+    switch (scan_int(in, v)) {
+    case Scan::end:
+        return 0; // the stream may end where a size is due
+    case Scan::bad:
+        input_fail_token(in, L_SIZ);
+        return 0;
+    case Scan::ok:
+        break;
+    }
+    m.negno_in = m.negno_out = 0;
+    m.ordno_in = m.ordno_out = 0;
+    if (v < 1 || v >= MAXEL) return 0;
+    m.siz = v;
+    return 1;
+}
+
+int gotneg(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_NEG, m.siz, v)) return 0;
+    if (!read_row(in, m, L_NEG, m.siz, m.neg, v)) return 0;
+    ++m.negno_in;
+    m.ordno_in = m.ordno_out = 0;
+    return 1;
+}
+
+int gotord(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_ORD, INT_MAX, v)) return 0;
+    if (!read_table(in, m, L_ORD, INT_MAX, m.ord, v)) return 0;
+    derive_lattice(m);
+    ++m.ordno_in;
+    m.desno_in = m.desno_out = 0;
+    return 1;
+}
+
+int gotdes(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_DES, INT_MAX, v)) return 0;
+    if (!read_row(in, m, L_DES, INT_MAX, m.des, v)) return 0;
+    derive_truth(m);
+    ++m.desno_in;
+    m.matno_in = m.matno_out = 0;
+    return 1;
+}
+
+int gotaro(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_ARO, m.siz, v)) return 0;
+    if (!read_table(in, m, L_ARO, m.siz, m.aro, v)) return 0;
+    derive_fusion(m);
+    ++m.matno_in;
+    if (has_box(m)) {
+        m.boxno_in = m.boxno_out = 0;
+    } else {
+        m.plusno_in[0] = m.plusno_out[0] = 0;
+    }
+    return 1;
+}
+
+int gotbox(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_BOX, m.siz, v)) return 0;
+    if (!read_row(in, m, L_BOX, m.siz, m.box, v)) return 0;
+    ++m.boxno_in;
+    m.plusno_in[0] = m.plusno_out[0] = 0;
+    return 1;
+}
+
+int gotcon(Input& in, Matrix& m, int i) {
+    int v;
+    int level = L_CON + i;
+    if (!read_first(in, level, m.siz, v)) return 0;
+    switch (m.conarity[i]) {
+    case 0:
+        m.connull[i] = v;
+        break;
+    case 1:
+        if (!read_row(in, m, level, m.siz, m.conmon[i], v)) return 0;
+        break;
+    default:
+        if (!read_table(in, m, level, m.siz, m.condy[i], v)) return 0;
+        break;
+    }
+    ++m.plusno_in[i];
+    if (i + 1 < m.ncon) m.plusno_in[i + 1] = m.plusno_out[i + 1] = 0;
+    return 1;
+}
+
+int newsiz(Input& in, Matrix& m) {
+    return walk(in, m, S_SIZ, 0);
+}
+int newneg(Input& in, Matrix& m) {
+    return walk(in, m, S_NEG, 0);
+}
+int neword(Input& in, Matrix& m) {
+    return walk(in, m, S_ORD, 0);
+}
+int newdes(Input& in, Matrix& m) {
+    return walk(in, m, S_DES, 0);
+}
+int newC(Input& in, Matrix& m) {
+    return walk(in, m, S_ARO, 0);
+}
+int newbox(Input& in, Matrix& m) {
+    return walk(in, m, S_BOX, 0);
+}
+int newcon(Input& in, Matrix& m, int i) {
+    return walk(in, m, S_CON, i);
+}
+
+int newcase(Input& in, Matrix& m) {
+    if (m.ncon > 0) return newcon(in, m, m.ncon - 1);
+    if (has_box(m)) return newbox(in, m);
+    return newC(in, m);
+}

@@ -1,0 +1,273 @@
+// Block-buffered scanning of decimal integers and words. The reader takes its
+// input in large reads and parses the digits itself: one scanf per value would
+// cost more than everything else the selection programs do.
+#include "RM_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t BLOCK = 1 << 18;
+
+bool refill(Input& in) {
+    if (in.at_eof) return false;
+    if (in.fd < 0) {
+        in.at_eof = true;
+        return false;
+    }
+    ssize_t n;
+    do n = read(in.fd, in.buf, in.cap);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        in.at_eof = true;
+        if (n < 0 && !in.failed) {
+            in.failed = true;
+            in.error = "read error: ";
+            in.error += std::strerror(errno);
+        }
+        return false;
+    }
+    in.pos = 0;
+    in.len = static_cast<std::size_t>(n);
+    in.buf[in.len] = 0;
+    return true;
+}
+
+// Moves the unread tail to the front and reads until at least `want` bytes
+// are buffered or the input ends, so that a token is never split.
+void top_up(Input& in, std::size_t want) {
+    std::size_t tail = in.len - in.pos;
+    std::memmove(in.buf, in.buf + in.pos, tail);
+    in.pos = 0;
+    in.len = tail;
+    while (in.len < want && !in.at_eof && in.fd >= 0) {
+        ssize_t n;
+        do n = read(in.fd, in.buf + in.len, in.cap - in.len);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            in.at_eof = true;
+            if (n < 0 && !in.failed) {
+                in.failed = true;
+                in.error = "read error: ";
+                in.error += std::strerror(errno);
+            }
+            break;
+        }
+        in.len += static_cast<std::size_t>(n);
+    }
+    if (in.fd < 0) in.at_eof = true;
+    in.buf[in.len] = 0;
+}
+
+// The next byte, or -1 at the end of the input.
+inline int peek(Input& in) {
+    if (in.pos == in.len && !refill(in)) return -1;
+    return static_cast<unsigned char>(in.buf[in.pos]);
+}
+
+inline bool is_space(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Skips whitespace; returns the first byte of the next token, or -1.
+inline int skip_space(Input& in) {
+    for (;;) {
+        if (in.pos == in.len && !refill(in)) return -1;
+        char c = in.buf[in.pos];
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            if (c == '\n') ++in.line;
+            ++in.pos;
+            continue;
+        }
+        in.token_line = in.line;
+        return static_cast<unsigned char>(c);
+    }
+}
+
+// Consumes the rest of a bad token, keeping its start for the message.
+void take_bad_token(Input& in, int kept) {
+    int c;
+    while ((c = peek(in)) >= 0 && !is_space(c)) {
+        if (kept < static_cast<int>(sizeof in.token) - 4) {
+            in.token[kept++] = static_cast<char>(c);
+        } else if (kept == static_cast<int>(sizeof in.token) - 4) {
+            std::memcpy(in.token + kept, "...", 3);
+            kept += 3;
+        }
+        ++in.pos;
+    }
+    in.token[kept] = 0;
+}
+
+// One byte more than the capacity holds the zero that stops the scanning loops.
+void alloc_buffer(Input& in, std::size_t cap) {
+    in.buf = static_cast<char*>(std::malloc(cap + 1));
+    if (in.buf == nullptr) Abort("Out of memory for the input buffer", -1);
+    in.cap = cap;
+    in.buf[0] = 0;
+}
+
+} // namespace
+
+Scan scan_int(Input& in, int& v) {
+    // Whitespace: the zero after the buffered bytes ends the run.
+    for (;;) {
+        const char* p = in.buf + in.pos;
+        long lines = 0;
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r')) lines += *p++ == '\n';
+        in.line += lines;
+        in.pos = static_cast<std::size_t>(p - in.buf);
+        if (in.pos < in.len) break;
+        if (!refill(in)) return Scan::end;
+    }
+    in.token_line = in.line;
+    if (in.len - in.pos < 24 && !in.at_eof) top_up(in, 24);
+    const char* p = in.buf + in.pos;
+    const char* start = p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    const char* digits = p;
+    std::uint64_t value = 0;
+    unsigned d;
+    while ((d = static_cast<unsigned>(*p) - '0') < 10 && p - digits < 19) {
+        value = value * 10 + d;
+        ++p;
+    }
+    std::size_t ndigits = static_cast<std::size_t>(p - digits);
+    bool big = ndigits > 10;
+    in.pos = static_cast<std::size_t>(p - in.buf);
+    int next = in.pos < in.len ? static_cast<unsigned char>(*p) : peek(in);
+    if (ndigits == 0 || (next >= 0 && !is_space(next) && !(next >= '0' && next <= '9'))) {
+        int kept = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(p - start), 16));
+        std::memcpy(in.token, start, static_cast<std::size_t>(kept));
+        in.too_big = false;
+        take_bad_token(in, kept);
+        return Scan::bad;
+    }
+    if (next >= '0' && next <= '9') {
+        // More digits than any int has: consume them all.
+        big = true;
+        while ((next = peek(in)) >= '0' && next <= '9') ++in.pos;
+        if (next >= 0 && !is_space(next)) {
+            in.too_big = false;
+            std::memcpy(in.token, "(long number)", 14);
+            take_bad_token(in, 13);
+            return Scan::bad;
+        }
+    }
+    if (big || value > (negative ? 2147483648ULL : 2147483647ULL)) {
+        int kept = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(p - start), 16));
+        std::memcpy(in.token, start, static_cast<std::size_t>(kept));
+        in.token[kept] = 0;
+        in.too_big = true;
+        return Scan::bad;
+    }
+    v = negative ? static_cast<int>(-static_cast<std::int64_t>(value)) : static_cast<int>(value);
+    return Scan::ok;
+}
+
+int scan_cells(Input& in, int* dst, int count, int max) {
+    std::size_t want = static_cast<std::size_t>(count) * 8 + 32;
+    if (in.len - in.pos < want && !in.at_eof) top_up(in, want);
+    const char* p = in.buf + in.pos;
+    const char* end = in.buf + in.len;
+    long lines = 0;
+    int k = 0;
+    for (; k < count; ++k) {
+        const char* q = p;
+        // The writer's own layout: one blank and one or two digits.
+        if (q[0] == ' ') {
+            unsigned d1 = static_cast<unsigned>(q[1]) - '0';
+            unsigned d2 = static_cast<unsigned>(q[2]) - '0';
+            if (d1 < 10) {
+                bool two = d2 < 10;
+                unsigned value = two ? d1 * 10 + d2 : d1;
+                const char* t = q + 2 + (two ? 1 : 0);
+                char c = *t;
+                if (t < end && (c == ' ' || (c >= '\t' && c <= '\r')) &&
+                    value <= static_cast<unsigned>(max)) {
+                    dst[k] = static_cast<int>(value);
+                    p = t;
+                    continue;
+                }
+            }
+        }
+        long nl = 0;
+        while (*q == ' ' || (*q >= '\t' && *q <= '\r')) nl += *q++ == '\n';
+        unsigned d = static_cast<unsigned>(*q) - '0';
+        if (d >= 10) break;
+        const char* start = q;
+        unsigned value = d;
+        while ((d = static_cast<unsigned>(*++q) - '0') < 10) value = value * 10 + d;
+        // Only short tokens that end inside the buffer are taken here; the
+        // rest, and every fault, go the careful way.
+        if (q - start > 9 || value > static_cast<unsigned>(max)) break;
+        if (q == end ? !in.at_eof : !(*q == ' ' || (*q >= '\t' && *q <= '\r'))) break;
+        dst[k] = static_cast<int>(value);
+        lines += nl;
+        p = q;
+    }
+    in.line += lines;
+    if (k > 0) in.token_line = in.line;
+    in.pos = static_cast<std::size_t>(p - in.buf);
+    return k;
+}
+
+Scan scan_word(Input& in, char* word, int cap, int& length) {
+    int c = skip_space(in);
+    if (c < 0) return Scan::end;
+    length = 0;
+    while (c >= 0 && !is_space(c)) {
+        if (length < cap - 1) word[length] = static_cast<char>(c);
+        ++length;
+        ++in.pos;
+        c = peek(in);
+    }
+    word[length < cap - 1 ? length : cap - 1] = 0;
+    if (c == '\n') ++in.line;
+    if (c >= 0) ++in.pos; // the blank that ends a name is consumed
+    return Scan::ok;
+}
+
+bool input_open(Input& in, const char* path) {
+    int fd;
+    do fd = open(path, O_RDONLY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    in = Input{};
+    in.fd = fd;
+    in.own_fd = true;
+    in.path = path;
+    alloc_buffer(in, BLOCK);
+    return true;
+}
+
+void input_stdin(Input& in) {
+    in = Input{};
+    in.fd = 0;
+    alloc_buffer(in, BLOCK);
+}
+
+void input_from_string(Input& in, const std::string& bytes) {
+    in = Input{};
+    alloc_buffer(in, bytes.size() + 1);
+    std::memcpy(in.buf, bytes.data(), bytes.size());
+    in.len = bytes.size();
+    in.buf[in.len] = 0;
+    in.at_eof = true;
+}
+
+void input_close(Input& in) {
+    if (in.own_fd && in.fd >= 0) close(in.fd);
+    std::free(in.buf);
+    in.buf = nullptr;
+    in.fd = -1;
+    in.own_fd = false;
+}

@@ -1,0 +1,70 @@
+// The print dispatcher: loads the print counters, writes what goes before the
+// first matrix of a mode, hands the matrix to its printer family and adds the
+// label trailer.
+#include "RM.h"
+#include "RM_output.h"
+
+#include <cstdio>
+
+int pnegno, pordno, pdesno, pmatno, pboxno;
+int pmatplus[MAXCON];
+int singlematrix;
+
+namespace {
+
+void load_counters(const Matrix& m, int print_counter) {
+    if (print_counter == 0) {
+        pnegno = m.negno_out;
+        pordno = m.ordno_out;
+        pdesno = m.desno_out;
+        pmatno = m.matno_out;
+        pboxno = m.boxno_out;
+        for (int k = 0; k < m.ncon; ++k) pmatplus[k] = m.plusno_out[k];
+    } else if (print_counter == 1) {
+        pnegno = m.negno_in;
+        pordno = m.ordno_in;
+        pdesno = m.desno_in;
+        pmatno = m.matno_in;
+        pboxno = m.boxno_in;
+        for (int k = 0; k < m.ncon; ++k) pmatplus[k] = m.plusno_in[k];
+    } else {
+        Abort("Unrecognised print_counter mode: %d", print_counter);
+    }
+}
+
+bool has_label(const Matrix& m) {
+    return m.note[0] != 0 || m.note_values[0] != -1;
+}
+
+void plain_label(const Matrix& m, FILE* stream) {
+    std::fprintf(stream, "\n %s", m.note);
+    for (int k = 0; k < NOTEVALS && m.note_values[k] != -1; ++k)
+        std::fprintf(stream, " %d", m.note_values[k]);
+    std::fputc('\n', stream);
+}
+
+} // namespace
+
+int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
+    load_counters(m, print_counter);
+    switch (mode) {
+    case 0:
+        break;
+    case 1:
+        pu_print(m, m.ncon - 1, stream);
+        if (has_label(m)) plain_label(m, stream);
+        break;
+    case 2:
+        if (m.totwritten == 1) write_header(m);
+        uu_print(m, m.ncon - 1);
+        break;
+    case 3:
+        if (m.totwritten == 1) tex_header();
+        tex_uprint(m, m.ncon - 1);
+        if (has_label(m)) tex_mystuff(m);
+        break;
+    default:
+        Abort("Unrecognised print mode: %d", mode);
+    }
+    return 0;
+}

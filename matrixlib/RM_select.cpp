@@ -1,0 +1,59 @@
+// The selection driver: read, ask, count, print, and close the output so that
+// it stays well formed even when the input was not.
+#include "RM.h"
+
+#include "RM_input.h"
+#include "RM_output.h"
+
+#include <cstdio>
+
+void write_trailer(const Matrix& m, int mode) {
+    switch (mode) {
+    case 1:
+        std::fprintf(stdout, "\n\n Total read: %d\n Total written: %d\n\n", m.totread,
+                     m.totwritten);
+        break;
+    case 2:
+        for (int i = 0; i < m.ncon; ++i) std::fputs(" -1", stdout);
+        std::fputs(" -1 -1 -1 -1 -1\n", stdout);
+        break;
+    case 3:
+        std::fputs("\n\n\\end{document}\n", stdout);
+        break;
+    default:
+        break;
+    }
+}
+
+void select_from(Input& in, Predicate predicate, int mode) {
+    std::unique_ptr<Matrix> owner = mat_initial();
+    Matrix& m = *owner;
+    m.totread = 0;
+    m.totwritten = 0;
+    read_header(in, m);
+    int more = in.failed ? 0 : newsiz(in, m);
+    while (more == 1) {
+        ++m.totread;
+        clear_label(m);
+        int verdict = predicate(m);
+        if (verdict == -1) break;
+        if (verdict == 1) {
+            ++m.totwritten;
+            increment_ok(m);
+            printmat(m, mode, 0, stdout);
+        }
+        more = newcase(in, m);
+    }
+    write_trailer(m, mode);
+    std::fflush(stdout);
+    abort_if_failed(in);
+}
+
+void selectmats(Predicate predicate, int mode) {
+    static char outbuf[1 << 18];
+    std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    Input in;
+    input_stdin(in);
+    select_from(in, predicate, mode);
+    input_close(in);
+}

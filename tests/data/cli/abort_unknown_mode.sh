@@ -1,0 +1,1 @@
+passthrough 7 < ../../examples/classic.txt

@@ -1,0 +1,1 @@
+passthrough < /dev/null

@@ -1,0 +1,1 @@
+printf " -1 -1 -1 -1 -1\n" | passthrough 1

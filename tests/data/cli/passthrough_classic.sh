@@ -1,0 +1,1 @@
+passthrough < ../../examples/classic.txt

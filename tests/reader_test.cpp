@@ -1,0 +1,213 @@
+#include "RM_input.h"
+#include "examples.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Counters = std::vector<int>;
+
+TEST(Reader, Example1DeliversThreeMatricesWithTheirCounters) {
+    std::vector<Matrix> ms = read_all(EXAMPLE1);
+    ASSERT_EQ(ms.size(), 3u);
+    EXPECT_EQ(read_counters(ms[0]), (Counters{1, 1, 1, 1}));
+    EXPECT_EQ(read_counters(ms[1]), (Counters{1, 1, 1, 2}));
+    EXPECT_EQ(read_counters(ms[2]), (Counters{1, 1, 2, 1}));
+    EXPECT_EQ(ms[0].siz, 1);
+    EXPECT_EQ(ms[0].neg[0], 1);
+    EXPECT_EQ(ms[0].neg[1], 0);
+    EXPECT_EQ(ms[1].aro[0][1], 0);
+    EXPECT_EQ(ms[2].des[0], 1);
+    EXPECT_EQ(ms[2].aro[0][1], 1);
+}
+
+TEST(Reader, Example2DeliversThreeMatricesWithTheirCounters) {
+    std::vector<Matrix> ms = read_all(EXAMPLE2);
+    ASSERT_EQ(ms.size(), 3u);
+    EXPECT_EQ(ms[0].ncon, 1);
+    EXPECT_EQ(ms[0].conarity[0], 2);
+    EXPECT_STREQ(ms[0].conname[0], "o");
+    EXPECT_EQ(read_counters(ms[0]), (Counters{1, 1, 1, 1, 1}));
+    EXPECT_EQ(read_counters(ms[1]), (Counters{1, 1, 1, 1, 2}));
+    EXPECT_EQ(read_counters(ms[2]), (Counters{1, 1, 1, 2, 1}));
+    EXPECT_EQ(ms[1].condy[0][0][1], 1);
+    EXPECT_EQ(ms[2].box[0], 0);
+    EXPECT_EQ(ms[2].condy[0][0][1], 0);
+}
+
+struct CountCase {
+    const char* what;
+    std::string stream;
+    std::size_t matrices;
+};
+
+class ReaderShapes : public testing::TestWithParam<CountCase> {};
+
+TEST_P(ReaderShapes, DeliversTheLeavesAndNoError) {
+    const CountCase& c = GetParam();
+    Input in;
+    input_from_string(in, c.stream);
+    auto m = mat_initial();
+    read_header(in, *m);
+    std::size_t n = 0;
+    for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m)) ++n;
+    EXPECT_FALSE(in.failed) << in.error;
+    EXPECT_EQ(n, c.matrices);
+    input_close(in);
+}
+
+const std::string bare = " 0 0 0 0 0 0 0\n 0\n";
+const std::string chain = " 1\n 1 1 0 1\n 0 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderShapes,
+    testing::Values(
+        CountCase{"header then end", bare + " -1\n", 0},
+        CountCase{"size 0 ends the stream", bare + " 0\n 1 1 0 1\n", 0},
+        CountCase{"size 16 ends the stream", bare + " 16\n", 0},
+        CountCase{"end of input where a size is due", bare + chain + " 1 1 0 1\n -1 -1 -1\n", 1},
+        CountCase{"empty negation level",
+                  " 1 0 0 0 0 0 0\n 0\n 1 -1 1 1 0\n 1 1 0 1\n 0 1\n 1 1 0 1\n -1 -1 -1 -1 -1\n",
+                  1},
+        CountCase{"empty designated level climbs to the order",
+                  bare + " 1\n 1 1 0 1\n -1\n 1 1 0 1\n 0 1\n 1 1 0 1\n -1 -1 -1 -1\n", 1},
+        CountCase{"-7 is an end mark", bare + chain + " 1 1 0 1\n -7 -7 -7 -7\n", 1},
+        CountCase{"each implication completes a matrix",
+                  bare + chain + " 1 1 0 1 1 0 0 1 0 0 0 0\n -1 -1 -1 -1\n", 3},
+        CountCase{"nullary connective takes one value",
+                  " 0 0 0 0 0 0 0\n 1 0 t\n" + chain + " 1 1 0 1\n 1\n 0\n -1 -1 -1 -1 -1\n", 2},
+        CountCase{"names across line breaks, 15 characters",
+                  " 0 0 0 0 0 0 0\n 2\n 0\nabcdefghijklmno\n\n1\tsq\n" + chain +
+                      " 1 1 0 1\n 1 0 1 -1 -1 -1 -1 -1 -1\n",
+                  1},
+        CountCase{"CRLF line ends",
+                  " 0 0 0 0 0 0 0\r\n 0\r\n 1\r\n 1 1 0 1\r\n 0 1\r\n 1 1 0 1\r\n -1 -1 -1 -1\r\n",
+                  1},
+        CountCase{"a selection's empty output is an empty stream", " -1 -1 -1 -1 -1\n", 0},
+        CountCase{"the same with ten end marks", " -1 -1 -1 -1 -1 -1 -1 -1 -1 -1\n", 0},
+        CountCase{"both has_neg and has_box end without the size mark",
+                  " 1 0 0 0 0 0 1\n 0\n 1\n 1 0\n 1 1 0 1\n 0 1\n 1 1 0 1\n 0 1\n -1 -1 -1 -1 -1\n",
+                  1}),
+    [](const testing::TestParamInfo<CountCase>& p) { return "case" + std::to_string(p.index); });
+
+TEST(Reader, FifteenCharacterNameFillsItsSlot) {
+    std::vector<Matrix> ms =
+        read_all(" 0 0 0 0 0 0 0\n 1 0 abcdefghijklmno\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n 1\n -1\n");
+    ASSERT_EQ(ms.size(), 1u);
+    EXPECT_STREQ(ms[0].conname[0], "abcdefghijklmno");
+    EXPECT_EQ(ms[0].conname[0][15], 0);
+}
+
+TEST(Reader, OrderAndDesignatedKeepWideValuesAndCountThemAsOne) {
+    std::vector<Matrix> ms =
+        read_all(" 0 0 0 0 0 1 0\n 0\n 1\n 7 3 0 2\n 0 5\n 1 1 0 1\n -1 -1 -1 -1\n");
+    ASSERT_EQ(ms.size(), 1u);
+    EXPECT_EQ(ms[0].ord[0][0], 7);
+    EXPECT_EQ(ms[0].des[1], 5);
+    EXPECT_EQ(ms[0].join[0][1], 1);
+    EXPECT_EQ(ms[0].t_elem, 1);
+}
+
+TEST(Reader, UpperTablesKeepTheirContentsAcrossMatrices) {
+    // A 16-element matrix, then a 3-element one: rows 3..15 keep the old values.
+    std::string s = " 0 0 0 0 0 0 0\n 0\n 15\n";
+    for (int i = 0; i < 256; ++i) s += (i / 16 <= i % 16) ? " 1" : " 0";
+    s += "\n";
+    for (int i = 0; i < 16; ++i) s += " 1";
+    for (int i = 0; i < 256; ++i) s += " 9";
+    s += "\n -1 -1 -1 2\n 1 1 1 0 1 1 0 0 1\n 0 0 1\n 0 0 0 0 0 0 0 0 0\n -1 -1 -1 -1\n";
+    std::vector<Matrix> ms = read_all(s);
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(ms[1].siz, 2);
+    EXPECT_EQ(ms[1].aro[2][2], 0);
+    EXPECT_EQ(ms[1].aro[15][15], 9);
+}
+
+struct BadCase {
+    const char* what;
+    std::string stream;
+    std::string message;
+    std::size_t matrices; // delivered before the fault
+};
+
+class ReaderFaults : public testing::TestWithParam<BadCase> {};
+
+TEST_P(ReaderFaults, StopsWithAMessageNamingLineAndLevel) {
+    const BadCase& c = GetParam();
+    Input in;
+    input_from_string(in, c.stream);
+    auto m = mat_initial();
+    read_header(in, *m);
+    std::size_t n = 0;
+    for (int more = in.failed ? 0 : newsiz(in, *m); more == 1; more = newcase(in, *m)) ++n;
+    EXPECT_TRUE(in.failed);
+    EXPECT_EQ(in.error, c.message);
+    EXPECT_EQ(n, c.matrices);
+    input_close(in);
+}
+
+const std::string one = " 0 0 0 0 0 0 0\n 0\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderFaults,
+    testing::Values(
+        BadCase{"empty input", "", "line 1, header: input ends inside the header", 0},
+        BadCase{"only whitespace", " \n\t\n", "line 1, header: input ends inside the header", 0},
+        BadCase{"truncated header", " 1 0 0\n", "line 1, header: input ends inside the header", 0},
+        BadCase{"truncated name list", " 0 0 0 0 0 0 0\n 2 0 t 1\n",
+                "line 2, header: input ends inside the header", 0},
+        BadCase{"ncon 33", " 0 0 0 0 0 0 0\n 33\n", "line 2, header: ncon 33 is outside 0..32", 0},
+        BadCase{"ncon -2", " 0 0 0 0 0 0 0\n -2\n", "line 2, header: ncon -2 is outside 0..32", 0},
+        BadCase{"arity 3", " 0 0 0 0 0 0 0\n 1 3 t\n",
+                "line 2, header: arity 3 of connective 0 is outside 0..2", 0},
+        BadCase{"16-character name", " 0 0 0 0 0 0 0\n 1 0 abcdefghijklmnop\n",
+                "line 2, header: name of connective 0 is longer than 15 characters", 0},
+        BadCase{"non-integer flag", " 0 0 x 0 0 0 0\n", "line 1, header: 'x' is not an integer", 0},
+        BadCase{"truncated entry", one + " 1 1\n",
+                "line 7, implication level: input ends inside an entry", 1},
+        BadCase{"levels left open", one,
+                "line 6, implication level: input ends before the level is closed", 1},
+        BadCase{"non-integer in an entry", one + " 1 1 0 q\n",
+                "line 7, implication level: 'q' is not an integer", 1},
+        BadCase{"digits then letters", one + " 1 1 0 1x\n",
+                "line 7, implication level: '1x' is not an integer", 1},
+        BadCase{"non-integer size", " 0 0 0 0 0 0 0\n 0\n two\n",
+                "line 3, size level: 'two' is not an integer", 0},
+        BadCase{"value above siz", one + " 1 2 0 1\n",
+                "line 7, implication level: value 2 is outside 0..1", 1},
+        BadCase{"first value above siz", one + " 2 1 0 1\n",
+                "line 7, implication level: value 2 is outside 0..1", 1},
+        BadCase{"negative after the first value", one + " 1 -1 0 1\n",
+                "line 7, implication level: value -1 is outside 0..1", 1},
+        BadCase{"negative order cell", " 0 0 0 0 0 0 0\n 0\n 1\n 1 -1 0 1\n",
+                "line 4, order level: negative value -1 inside an entry", 0},
+        BadCase{"negation out of range", " 1 0 0 0 0 0 0\n 0\n 1\n 1 5\n",
+                "line 4, negation level: value 5 is outside 0..1", 0},
+        BadCase{"integer beyond int", one + " 1 1 0 2147483648\n",
+                "line 7, implication level: '2147483648' is too large for an int", 1},
+        BadCase{"negative integer beyond int", " 0 0 0 0 0 0 0\n 0\n -99999999999\n",
+                "line 3, size level: '-99999999999' is too large for an int", 0},
+        BadCase{"connective out of range",
+                " 0 0 0 0 0 0 0\n 1 1 sq\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n 0 3\n",
+                "line 7, level of connective 0: value 3 is outside 0..1", 0},
+        BadCase{"control bytes are not echoed", one + " \x1b[2J\n",
+                "line 7, implication level: '?[2J' is not an integer", 1}),
+    [](const testing::TestParamInfo<BadCase>& p) { return "case" + std::to_string(p.index); });
+
+TEST(Reader, StopsAtTheFirstFaultAndReadsNoFurther) {
+    Input in;
+    input_from_string(in, one + " 1 1 0 q\n 1 1 0 1\n -1 -1 -1 -1\n");
+    auto m = mat_initial();
+    read_header(in, *m);
+    EXPECT_EQ(newsiz(in, *m), 1);
+    EXPECT_EQ(newcase(in, *m), 0);
+    EXPECT_EQ(newcase(in, *m), 0);
+    EXPECT_TRUE(in.failed);
+    input_close(in);
+}
+
+} // namespace

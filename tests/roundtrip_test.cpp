@@ -1,0 +1,172 @@
+// Properties over many generated streams: the reader delivers the generator's
+// leaves, and the writer's output reads back as exactly the accepted matrices.
+#include "RM_input.h"
+#include "RM_output.h"
+#include "streamgen.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<int> leaf_values(const GenMatrix& g, const GenHeader& h, int level) {
+    // level: 0 neg, 1 ord, 2 des, 3 aro, 4 box, 5+i connective i
+    switch (level) {
+    case 0:
+        return g.neg;
+    case 1:
+        return g.ord;
+    case 2:
+        return g.des;
+    case 3:
+        return g.aro;
+    case 4:
+        return g.box;
+    default:
+        (void)h;
+        return g.con[static_cast<std::size_t>(level - 5)];
+    }
+}
+
+std::vector<int> matrix_values(const Matrix& m, int level) {
+    int n = m.siz + 1;
+    std::vector<int> v;
+    auto row = [&](const int* r) { v.insert(v.end(), r, r + n); };
+    auto table = [&](const int(*t)[MAXEL]) {
+        for (int i = 0; i < n; ++i) row(t[i]);
+    };
+    switch (level) {
+    case 0:
+        row(m.neg);
+        break;
+    case 1:
+        table(m.ord);
+        break;
+    case 2:
+        row(m.des);
+        break;
+    case 3:
+        table(m.aro);
+        break;
+    case 4:
+        row(m.box);
+        break;
+    default: {
+        int c = level - 5;
+        if (m.conarity[c] == 0) v.push_back(m.connull[c]);
+        if (m.conarity[c] == 1) row(m.conmon[c]);
+        if (m.conarity[c] == 2) table(m.condy[c]);
+    }
+    }
+    return v;
+}
+
+GenOptions options_for(std::uint64_t seed) {
+    GenOptions o;
+    o.seed = seed;
+    o.max_matrices = 150;
+    o.size_entries = 3;
+    o.max_entries = 3;
+    o.empty_level = 0.15;
+    o.order = seed % 3 == 0   ? OrderKind::any
+              : seed % 3 == 1 ? OrderKind::poset
+                              : OrderKind::lattice;
+    o.wide_values = seed % 3 == 0;
+    o.messy_spacing = seed % 2 == 0;
+    return o;
+}
+
+TEST(RoundTrip, ReaderDeliversTheGeneratedLeaves) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        std::vector<GenMatrix> leaves;
+        GenHeader h;
+        std::string s = generate_stream(options_for(seed), &leaves, &h);
+        std::vector<Matrix> ms = read_all(s);
+        ASSERT_EQ(ms.size(), leaves.size()) << "seed " << seed;
+        for (std::size_t k = 0; k < ms.size(); ++k) {
+            const Matrix& m = ms[k];
+            ASSERT_EQ(m.siz, leaves[k].siz);
+            ASSERT_EQ(read_counters(m), leaves[k].counters) << "seed " << seed << " matrix " << k;
+            for (int level = 0; level < 5 + m.ncon; ++level) {
+                if ((level == 0 && !has_neg(m)) || (level == 4 && !has_box(m))) continue;
+                ASSERT_EQ(matrix_values(m, level), leaf_values(leaves[k], h, level))
+                    << "seed " << seed << " matrix " << k << " level " << level;
+            }
+        }
+    }
+}
+
+std::uint64_t choice_seed = 0;
+int random_choice(Matrix& m) {
+    std::uint64_t z = (choice_seed + static_cast<std::uint64_t>(m.totread)) * 0x9e3779b97f4a7c15ULL;
+    z ^= z >> 29;
+    return (z >> 7) % 3 != 0 ? 1 : 0;
+}
+
+std::vector<int> written_counters(const Matrix& m) {
+    std::vector<int> c;
+    if (has_neg(m)) c.push_back(m.negno_out);
+    c.push_back(m.ordno_out);
+    c.push_back(m.desno_out);
+    c.push_back(m.matno_out);
+    if (has_box(m)) c.push_back(m.boxno_out);
+    for (int i = 0; i < m.ncon; ++i) c.push_back(m.plusno_out[i]);
+    return c;
+}
+
+TEST(RoundTrip, OutputReadsBackAsTheAcceptedMatrices) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        std::string s = generate_stream(options_for(seed), nullptr);
+        choice_seed = seed;
+        // The driver's steps by hand, to keep the written counters of each
+        // accepted matrix; the driver itself must write the same bytes.
+        std::vector<Matrix> accepted;
+        std::vector<std::vector<int>> counters;
+        std::string out = capture_stdout([&] {
+            Input in;
+            input_from_string(in, s);
+            auto m = mat_initial();
+            read_header(in, *m);
+            for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m)) {
+                ++m->totread;
+                if (random_choice(*m) != 1) continue;
+                ++m->totwritten;
+                increment_ok(*m);
+                accepted.push_back(*m);
+                counters.push_back(written_counters(*m));
+                printmat(*m, 2, 0, stdout);
+            }
+            write_trailer(*m, 2);
+            input_close(in);
+        });
+        ASSERT_EQ(out, select_string(s, random_choice, 2)) << "seed " << seed;
+        std::vector<Matrix> back = read_all(out);
+        ASSERT_EQ(back.size(), accepted.size()) << "seed " << seed;
+        for (std::size_t k = 0; k < back.size(); ++k) {
+            ASSERT_TRUE(same_tables(back[k], accepted[k])) << "seed " << seed << " matrix " << k;
+            ASSERT_EQ(read_counters(back[k]), counters[k]) << "seed " << seed << " matrix " << k;
+        }
+    }
+}
+
+TEST(RoundTrip, EverythingAcceptedGivesTheInputMatricesUnchanged) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        // Without empty levels every entry read is also written, so the
+        // counters agree as well as the tables.
+        GenOptions o = options_for(seed);
+        bool no_empty_levels = seed % 4 == 1;
+        if (no_empty_levels) o.empty_level = 0;
+        std::string s = generate_stream(o, nullptr);
+        std::vector<Matrix> in = read_all(s);
+        std::vector<Matrix> back = read_all(select_string(s, True, 2));
+        ASSERT_EQ(back.size(), in.size()) << "seed " << seed;
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            ASSERT_TRUE(same_tables(back[k], in[k])) << "seed " << seed << " matrix " << k;
+            if (no_empty_levels) {
+                ASSERT_EQ(read_counters(back[k]), read_counters(in[k]));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "RM_input.h"
+#include "RM_output.h"
+#include "examples.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int rejected_number = 0;
+int reject_one(Matrix& m) {
+    return m.totread == rejected_number ? 0 : 1;
+}
+int reject_all(Matrix&) {
+    return 0;
+}
+int stop_at_once(Matrix&) {
+    return -1;
+}
+int answer_seven(Matrix&) {
+    return 7;
+}
+
+TEST(Select, Example2AllAcceptedReproducesTheInput) {
+    EXPECT_EQ(select_string(EXAMPLE2, True, 2), EXAMPLE2);
+}
+
+TEST(Select, Example2WithOneMatrixRejected) {
+    const std::string head = " 0 0 0 0 1 0 1\n 1 2 o\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n";
+    rejected_number = 2;
+    EXPECT_EQ(select_string(EXAMPLE2, reject_one, 2),
+              head + " 1 1\n 0 0 0 1\n -1\n 0 1\n 0 0 0 1\n -1 -1 -1 -1 -1 -1\n");
+    rejected_number = 1;
+    EXPECT_EQ(select_string(EXAMPLE2, reject_one, 2),
+              head + " 1 1\n 0 1 1 1\n -1\n 0 1\n 0 0 0 1\n -1 -1 -1 -1 -1 -1\n");
+}
+
+TEST(Select, WrittenCountersOfExample2) {
+    // The counters with which each accepted matrix is written.
+    struct Case {
+        int rejected;
+        std::vector<std::vector<int>> written;
+    };
+    for (const Case& c : {Case{0, {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 2}, {1, 1, 1, 2, 1}}},
+                          Case{2, {{1, 1, 1, 1, 1}, {1, 1, 1, 2, 1}}},
+                          Case{1, {{1, 1, 1, 1, 1}, {1, 1, 1, 2, 1}}}}) {
+        Input in;
+        input_from_string(in, EXAMPLE2);
+        auto m = mat_initial();
+        read_header(in, *m);
+        std::vector<std::vector<int>> got;
+        int n = 0;
+        for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m)) {
+            if (++n == c.rejected) continue;
+            increment_ok(*m);
+            got.push_back(
+                {m->ordno_out, m->desno_out, m->matno_out, m->boxno_out, m->plusno_out[0]});
+        }
+        EXPECT_EQ(got, c.written) << "rejected " << c.rejected;
+        input_close(in);
+    }
+}
+
+TEST(Select, IncrementRaisesTheUpperConnectiveAndResetsTheLower) {
+    auto m = mat_initial();
+    m->ncon = 2;
+    m->matno_out = 1;
+    m->desno_out = m->ordno_out = 1;
+    m->plusno_out[0] = 0; // connective 0 changed, the implication did not
+    m->plusno_out[1] = 0;
+    increment_ok(*m);
+    // The implication level had an entry already: its counter rises.
+    EXPECT_EQ(m->matno_out, 2);
+    EXPECT_EQ(m->plusno_out[0], 1);
+    EXPECT_EQ(m->plusno_out[1], 1);
+    m->plusno_out[1] = 0;
+    increment_ok(*m);
+    EXPECT_EQ(m->plusno_out[0], 2);
+    EXPECT_EQ(m->plusno_out[1], 1);
+}
+
+// The stream of the writer's worked example: four three-element matrices.
+const std::string WORKED = " 1 0 0 0 1 1 0\n"
+                           " 0\n"
+                           " 2\n"
+                           " 2 1 0\n"
+                           " 1 1 1 0 1 1 0 0 1\n"
+                           " 0 1 1\n"
+                           " 2 2 2 0 1 2 0 0 2\n"
+                           " 2 2 2 0 2 2 0 0 2\n"
+                           " -1\n"
+                           " 0 0 1\n"
+                           " 2 2 2 0 1 2 0 0 2\n"
+                           " -1\n"
+                           " -1\n"
+                           " -1\n"
+                           " 2 0 1\n"
+                           " 1 1 1 0 1 1 0 0 1\n"
+                           " 0 1 1\n"
+                           " 2 2 2 0 1 2 0 0 2\n";
+
+TEST(Select, WriterWorkedExample) {
+    EXPECT_EQ(select_string(WORKED + " -1 -1 -1 -1 -1\n", True, 2), WORKED + " -1 -1 -1 -1 -1\n");
+}
+
+int reject_marked(Matrix& m) {
+    return m.aro[1][0] == 1 ? 0 : 1;
+}
+
+TEST(Select, WriterWorkedExampleAmongRejectedMatrices) {
+    // The same four matrices with rejected ones (implication row 1 starting
+    // with 1) around them: a rejected implication, a rejected designated set,
+    // a rejected order and a rejected negation.
+    const std::string input = " 1 0 0 0 1 1 0\n 0\n 2\n 2 1 0\n 1 1 1 0 1 1 0 0 1\n"
+                              " 0 1 1\n 2 2 2 1 1 2 0 0 2\n 2 2 2 0 1 2 0 0 2\n"
+                              " 2 2 2 1 0 2 0 0 2\n 2 2 2 0 2 2 0 0 2\n -1\n"
+                              " 1 1 1\n 2 2 2 1 1 1 0 0 2\n -1\n"
+                              " 0 0 1\n 2 2 2 0 1 2 0 0 2\n -1 -1\n"
+                              " 1 1 1 1 1 1 1 1 1\n 0 0 1\n 2 2 2 1 1 1 1 1 1\n -1 -1 -1\n"
+                              " 0 2 1\n 1 1 1 0 1 1 0 0 1\n 0 1 1\n 2 2 2 1 2 2 0 0 2\n -1 -1 -1\n"
+                              " 2 0 1\n 1 1 1 0 1 1 0 0 1\n 0 1 1\n 2 2 2 0 1 2 0 0 2\n"
+                              " -1 -1 -1 -1 -1\n";
+    EXPECT_EQ(select_string(input, reject_marked, 2), WORKED + " -1 -1 -1 -1 -1\n");
+}
+
+struct TrailerCase {
+    int mode;
+    Predicate predicate;
+    std::string stream;
+    std::string tail; // what the output must end with
+    bool whole;       // the output is exactly the tail
+};
+
+class Trailers : public testing::TestWithParam<TrailerCase> {};
+
+TEST_P(Trailers, CloseEveryMode) {
+    const TrailerCase& c = GetParam();
+    std::string out = select_string(c.stream, c.predicate, c.mode);
+    if (c.whole) {
+        EXPECT_EQ(out, c.tail);
+    } else {
+        ASSERT_GE(out.size(), c.tail.size());
+        EXPECT_EQ(out.substr(out.size() - c.tail.size()), c.tail);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Trailers,
+    testing::Values(
+        TrailerCase{1, reject_all, EXAMPLE1, "\n\n Total read: 3\n Total written: 0\n\n", true},
+        TrailerCase{1, True, " 0 0 0 0 0 0 0\n 0\n -1\n",
+                    "\n\n Total read: 0\n Total written: 0\n\n", true},
+        TrailerCase{1, True, EXAMPLE1, "\n\n Total read: 3\n Total written: 3\n\n", false},
+        TrailerCase{1, stop_at_once, EXAMPLE1, "\n\n Total read: 1\n Total written: 0\n\n", true},
+        TrailerCase{1, answer_seven, EXAMPLE1, "\n\n Total read: 3\n Total written: 0\n\n", true},
+        TrailerCase{2, reject_all, EXAMPLE1, " -1 -1 -1 -1 -1\n", true},
+        TrailerCase{2, reject_all, EXAMPLE2, " -1 -1 -1 -1 -1 -1\n", true},
+        TrailerCase{2, True, EXAMPLE1, " 1 1 0 1\n -1 -1 -1 -1 -1\n", false},
+        TrailerCase{3, reject_all, EXAMPLE1, "\n\n\\end{document}\n", true},
+        TrailerCase{3, True, EXAMPLE1, "\\end{tabular}}\n\n\\end{document}\n", false},
+        TrailerCase{0, True, EXAMPLE1, "", true}),
+    [](const testing::TestParamInfo<TrailerCase>& p) { return "case" + std::to_string(p.index); });
+
+TEST(Select, FirstAcceptedMatrixIsWrittenWhole) {
+    rejected_number = 1;
+    // Matrix 2 of example 1 differs from matrix 1 only in its implication, yet
+    // as the first written matrix it carries the header and every level.
+    EXPECT_EQ(select_string(EXAMPLE1, reject_one, 2),
+              " 1 0 0 0 0 1 0\n 0\n 1\n 1 0\n 1 1 0 1\n 0 1\n 1 0 0 1\n -1\n 1 1\n 1 1 0 1\n"
+              " -1 -1 -1 -1 -1\n");
+}
+
+TEST(Select, NullaryConnectiveLineHasNoLeadingBlank) {
+    const std::string s =
+        " 0 0 0 0 0 0 0\n 1 0 t\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n1\n0\n -1 -1 -1 -1 -1 -1\n";
+    EXPECT_EQ(select_string(s, True, 2), s);
+}
+
+TEST(Select, StreamWithoutNegationClimbsToTheSize) {
+    const std::string s = " 0 0 0 0 0 0 0\n 0\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n -1\n -1\n -1\n"
+                          " 1\n 1 0 0 1\n 0 1\n 1 1 0 1\n -1 -1 -1 -1 -1\n";
+    EXPECT_EQ(select_string(s, True, 2), s);
+}
+
+using SelectDeath = testing::Test;
+
+TEST(SelectDeath, UnrecognisedPrintCounterStopsEveryMode) {
+    auto m = mat_initial();
+    EXPECT_EXIT(printmat(*m, 0, 2, stdout), testing::ExitedWithCode(1),
+                "^\n\n Aborting on detection of an error\n Unrecognised print_counter mode: 2\n$");
+}
+
+TEST(SelectDeath, AbortTextIsNeverAFormat) {
+    EXPECT_EXIT(Abort_text("100%s %d done"), testing::ExitedWithCode(1),
+                "^\n\n Aborting on detection of an error\n 100%s %d done\n$");
+    EXPECT_EXIT(Abort("synopsis: x <file>", -1), testing::ExitedWithCode(1),
+                "^\n\n Aborting on detection of an error\n synopsis: x <file>\n$");
+}
+
+} // namespace

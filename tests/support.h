@@ -1,0 +1,22 @@
+// Helpers shared by the unit tests: running the selection driver on a string
+// and capturing what it writes to standard output.
+#pragma once
+
+#include "RM.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs `body` with standard output sent to a temporary file; returns the bytes.
+std::string capture_stdout(const std::function<void()>& body);
+
+// The selection driver over `stream`, with the output captured.
+std::string select_string(const std::string& stream, Predicate predicate, int mode);
+
+// Every matrix of a stream, as the reader delivers it.
+std::vector<Matrix> read_all(const std::string& stream);
+
+// The stream entries of two matrices, and their read counters, compare equal.
+bool same_tables(const Matrix& a, const Matrix& b);
+std::vector<int> read_counters(const Matrix& m);
