@@ -1,0 +1,1 @@
+pty_run "y\n^D" "${TMPDIR:-/tmp}/screen.$$" handpick < streams/example1.txt; s=$?; grep -c "Keep this matrix?" "${TMPDIR:-/tmp}/screen.$$" >&2; rm -f "${TMPDIR:-/tmp}/screen.$$"; exit $s

@@ -1,0 +1,1 @@
+pty_run "yyn\n" "${TMPDIR:-/tmp}/screen.$$" handpick < streams/example1.txt; s=$?; grep -c "Keep this matrix?  (y/n/q)....." "${TMPDIR:-/tmp}/screen.$$" >&2; grep -c " Size: 2" "${TMPDIR:-/tmp}/screen.$$" >&2; rm -f "${TMPDIR:-/tmp}/screen.$$"; exit $s

@@ -1,0 +1,1 @@
+setsid -w handpick < streams/example1.txt

@@ -1,0 +1,1 @@
+passthrough 1 < streams/connectives.txt

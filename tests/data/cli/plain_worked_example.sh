@@ -1,0 +1,1 @@
+passthrough 1 < streams/chain3_two.txt

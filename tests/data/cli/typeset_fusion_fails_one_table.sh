@@ -1,0 +1,1 @@
+typeset < streams/example1.txt

@@ -1,0 +1,1 @@
+typeset -p -x notafile < streams/example1.txt

@@ -1,0 +1,1 @@
+typeset < streams/chain3_two.txt

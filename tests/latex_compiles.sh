@@ -1,0 +1,23 @@
+#!/bin/sh
+# typeset on a stream with every level, fusion present and absent, 16 elements,
+# connectives of all arities and names made of every mapped character; the
+# document must compile with pdflatex. Skipped (77) where pdflatex is missing.
+bin_dir=$1
+if ! command -v pdflatex >/dev/null 2>&1; then
+    echo "pdflatex not found: skipped"
+    exit 77
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$bin_dir/typeset" < streams/tex_all.txt > "$tmp/all.tex" || exit 1
+# Neither a backslash from a name nor a command of the input's may survive.
+if grep -q 'input{x}' "$tmp/all.tex" && ! grep -q '\$\\backslash\$input\\{x\\}' "$tmp/all.tex"; then
+    echo "a connective name reached the document unescaped"
+    exit 1
+fi
+cd "$tmp" || exit 1
+if ! pdflatex -interaction=nonstopmode -halt-on-error all.tex > log.txt 2>&1; then
+    grep -A5 '^!' log.txt
+    exit 1
+fi
+[ -s all.pdf ] || { echo "no PDF written"; exit 1; }

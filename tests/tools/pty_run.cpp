@@ -1,0 +1,79 @@
+// pty_run ANSWERS SCREEN PROGRAM [ARG...]: runs PROGRAM with a pseudo-terminal
+// as its controlling terminal, standard input and output left as they are.
+// ANSWERS is typed at the terminal (a backslash-n is a line end, a caret-D
+// the end-of-input key); everything the terminal shows is saved in SCREEN.
+// Exits with the program's status.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fputs("usage: pty_run ANSWERS SCREEN PROGRAM [ARG...]\n", stderr);
+        return 2;
+    }
+    std::string answers;
+    for (const char* p = argv[1]; *p != 0; ++p) {
+        if (p[0] == '\\' && p[1] == 'n') {
+            answers += '\n';
+            ++p;
+        } else if (p[0] == '^' && p[1] == 'D') {
+            answers += '\x04';
+            ++p;
+        } else {
+            answers += *p;
+        }
+    }
+    int in = dup(0), out = dup(1);
+    int master;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        std::perror("forkpty");
+        return 2;
+    }
+    if (pid == 0) {
+        dup2(in, 0);
+        dup2(out, 1);
+        setenv("TERM", "xterm", 1);
+        execvp(argv[3], argv + 3);
+        std::perror("execvp");
+        _exit(127);
+    }
+    // Answers typed one at a time, each after the terminal has settled, as a
+    // user would; the kernel keeps whatever the program has not read yet.
+    FILE* screen = std::fopen(argv[2], "w");
+    std::size_t next = 0;
+    for (;;) {
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(master, &fds);
+        timeval wait = {0, 200000};
+        int ready = select(master + 1, &fds, nullptr, nullptr, &wait);
+        if (ready > 0) {
+            char buf[4096];
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break; // EIO once the program has ended
+            if (screen != nullptr) std::fwrite(buf, 1, static_cast<std::size_t>(n), screen);
+        } else if (ready == 0) {
+            if (next < answers.size()) {
+                std::size_t end = answers.find_first_of("\n\x04", next);
+                end = end == std::string::npos ? answers.size() : end + 1;
+                if (write(master, answers.data() + next, end - next) < 0) break;
+                next = end;
+            } else if (waitpid(pid, nullptr, WNOHANG) != 0) {
+                break;
+            }
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    if (screen != nullptr) std::fclose(screen);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
