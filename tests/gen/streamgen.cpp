@@ -138,8 +138,40 @@ struct Gen {
         return v;
     }
 
+    int fa = 0, fb = 0; // factor sizes of the current product, 0 when none
+
+    // An entry of the product of two factors' entries, elements (i, j) as i*fb+j.
+    std::vector<int> product_entry(int kind, int con) {
+        int n = fa * fb;
+        std::vector<int> a = entry_of_size(kind, con, fa), b = entry_of_size(kind, con, fb);
+        std::vector<int> v;
+        int arity = kind == K_CON ? h.arities[static_cast<std::size_t>(con)] : 0;
+        bool unary = kind == K_NEG || kind == K_BOX || (kind == K_CON && arity == 1);
+        bool binary = kind == K_ARO || (kind == K_CON && arity == 2);
+        auto A = [&](int i) { return a[static_cast<std::size_t>(i)]; };
+        auto B = [&](int i) { return b[static_cast<std::size_t>(i)]; };
+        if (kind == K_CON && arity == 0) return {A(0) * fb + B(0)};
+        if (unary)
+            for (int i = 0; i < fa; ++i)
+                for (int j = 0; j < fb; ++j) v.push_back(A(i) * fb + B(j));
+        if (binary || kind == K_ORD)
+            for (int i = 0; i < fa; ++i)
+                for (int j = 0; j < fb; ++j)
+                    for (int k = 0; k < fa; ++k)
+                        for (int l = 0; l < fb; ++l) {
+                            int x = A(i * fa + k), y = B(j * fb + l);
+                            v.push_back(kind == K_ORD ? (x != 0 && y != 0) : x * fb + y);
+                        }
+        if (kind == K_DES) v = elements(n, 2);
+        return v;
+    }
+
     std::vector<int> entry(int kind, int con) {
-        int n = cur.siz + 1;
+        if (fa > 0) return product_entry(kind, con);
+        return entry_of_size(kind, con, cur.siz + 1);
+    }
+
+    std::vector<int> entry_of_size(int kind, int con, int n) {
         switch (kind) {
         case K_NEG:
         case K_BOX:
@@ -203,6 +235,13 @@ struct Gen {
         for (int e = 0; e < count && budget_left(); ++e) {
             if (kind == K_SIZ) {
                 cur.siz = o.min_siz + rng.below(o.max_siz - o.min_siz + 1);
+                fa = fb = 0;
+                if (o.product)
+                    for (int f = 2; f * f <= cur.siz + 1; ++f)
+                        if ((cur.siz + 1) % f == 0) {
+                            fa = f;
+                            fb = (cur.siz + 1) / f;
+                        }
                 token(cur.siz);
             } else {
                 std::vector<int> v = entry(kind, con);

@@ -19,6 +19,7 @@ struct GenOptions {
     OrderKind order = OrderKind::lattice;
     bool wide_values = false;   // order and designated values other than 0 and 1
     bool messy_spacing = false; // tabs, runs of blanks, CRLF line ends
+    bool product = false;       // direct products of two random factors where the size allows
     bool random_header = true;
     int flags[7] = {1, 0, 0, 0, 1, 1, 0}; // used when random_header is false
     std::vector<int> arities;             // likewise, with names below

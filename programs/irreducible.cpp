@@ -1,0 +1,153 @@
+// Two principal congruences meet in the identity for some choice of pairs
+// exactly when no pair of distinct elements lies in every principal
+// congruence: the atoms of the congruence lattice are principal, and two
+// distinct atoms meet in the identity. So each principal congruence is
+// computed once and their intersection is kept, as a set of pairs.
+//
+// With total operations a pair lies in Cg(a, b) exactly when it is in the
+// transitive closure of the pairs that translations (one operation, all
+// arguments but one fixed) reach from {a, b}. The reachability in the graph of
+// the unordered pairs is found for all pairs at once with bit sets. When a
+// table has entries that are not elements (a missing bound imposes nothing) a
+// translation may be undefined between the two ends of a chain, and the pairs
+// that come into one class are followed again until nothing new is reached.
+#include "irreducible.h"
+
+#include "RM_ops.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int MAXPAIRS = MAXEL * (MAXEL - 1) / 2;
+
+struct PairSet {
+    std::uint64_t w[2] = {0, 0};
+    void set(int p) { w[p >> 6] |= 1ULL << (p & 63); }
+    bool has(int p) const { return (w[p >> 6] >> (p & 63)) & 1; }
+    void add(const PairSet& o) {
+        w[0] |= o.w[0];
+        w[1] |= o.w[1];
+    }
+    void keep(const PairSet& o) {
+        w[0] &= o.w[0];
+        w[1] &= o.w[1];
+    }
+    bool empty() const { return (w[0] | w[1]) == 0; }
+};
+
+struct Pairs {
+    int n = 0; // number of pairs
+    int id[MAXEL][MAXEL];
+    int x[MAXPAIRS], y[MAXPAIRS];
+
+    explicit Pairs(const Matrix& m) {
+        for (int a = 0; a <= m.siz; ++a) {
+            id[a][a] = -1;
+            for (int b = a + 1; b <= m.siz; ++b) {
+                id[a][b] = id[b][a] = n;
+                x[n] = a;
+                y[n] = b;
+                ++n;
+            }
+        }
+    }
+
+    // The pairs that lie in one class of the partition.
+    PairSet within(const Matrix& m, const std::uint16_t class_of[MAXEL]) const {
+        PairSet s;
+        for (int a = 0; a <= m.siz; ++a)
+            for (std::uint16_t u = static_cast<std::uint16_t>(class_of[a] >> (a + 1)) << (a + 1);
+                 u != 0; u &= u - 1)
+                s.set(id[a][__builtin_ctz(u)]);
+        return s;
+    }
+};
+
+// The classes of the equivalence that a set of pairs generates.
+void equivalence_classes(const Matrix& m, const Pairs& pairs, const PairSet& set,
+                         std::uint16_t class_of[MAXEL]) {
+    int root[MAXEL];
+    for (int e = 0; e <= m.siz; ++e) {
+        root[e] = e;
+        class_of[e] = static_cast<std::uint16_t>(1u << e);
+    }
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
+            int q = w * 64 + __builtin_ctzll(bits);
+            int a = pairs.x[q], b = pairs.y[q];
+            while (root[a] != a) a = root[a];
+            while (root[b] != b) b = root[b];
+            if (a == b) continue;
+            if (a > b) {
+                int t = a;
+                a = b;
+                b = t;
+            }
+            root[b] = a;
+            class_of[a] = static_cast<std::uint16_t>(class_of[a] | class_of[b]);
+        }
+    for (int e = 0; e <= m.siz; ++e) {
+        int r = e;
+        while (root[r] != r) r = root[r];
+        class_of[e] = class_of[r];
+    }
+}
+
+} // namespace
+
+int orthogonal(const Matrix& m, const int labels[2 * MAXEL]) {
+    for (int x = 0; x <= m.siz; ++x)
+        for (int y = x + 1; y <= m.siz; ++y)
+            if (labels[x] == labels[y] && labels[MAXEL + x] == labels[MAXEL + y]) return 0;
+    return 1;
+}
+
+int si(Matrix& m) {
+    Ops ops = congruence_ops(m);
+    Pairs pairs(m);
+    // reach[p]: the pairs that translations lead to from p, p included.
+    PairSet reach[MAXPAIRS];
+    for (int p = 0; p < pairs.n; ++p) {
+        int x = pairs.x[p], y = pairs.y[p];
+        PairSet& r = reach[p];
+        r.set(p);
+        auto image = [&](int u, int v) {
+            if (u != v && is_element(m, u) && is_element(m, v)) r.set(pairs.id[u][v]);
+        };
+        for (int t = 0; t < ops.nun; ++t) image(ops.un[t][x], ops.un[t][y]);
+        for (int t = 0; t < ops.nbin; ++t) {
+            const int(*table)[MAXEL] = ops.bin[t];
+            for (int k = 0; k <= m.siz; ++k) {
+                image(table[k][x], table[k][y]);
+                image(table[x][k], table[y][k]);
+            }
+        }
+    }
+    for (int k = 0; k < pairs.n; ++k)
+        for (int i = 0; i < pairs.n; ++i)
+            if (reach[i].has(k)) reach[i].add(reach[k]);
+
+    PairSet meet;
+    meet.w[0] = meet.w[1] = ~0ULL;
+    for (int p = 0; p < pairs.n; ++p) {
+        std::uint16_t class_of[MAXEL];
+        PairSet generators = reach[p];
+        PairSet cg;
+        for (;;) {
+            equivalence_classes(m, pairs, generators, class_of);
+            cg = pairs.within(m, class_of);
+            if (!ops.partial) break;
+            // With missing entries the new pairs of a class may reach further.
+            PairSet further = cg;
+            for (int w = 0; w < 2; ++w)
+                for (std::uint64_t bits = cg.w[w]; bits != 0; bits &= bits - 1)
+                    further.add(reach[w * 64 + __builtin_ctzll(bits)]);
+            if (further.w[0] == cg.w[0] && further.w[1] == cg.w[1]) break;
+            generators = further;
+        }
+        meet.keep(cg);
+        if (meet.empty()) return 0;
+    }
+    return 1;
+}

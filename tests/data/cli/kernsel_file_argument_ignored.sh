@@ -1,0 +1,1 @@
+kernsel /nonexistent/file < ../../examples/classic.txt

@@ -1,0 +1,1 @@
+kernsel -p -t < ../../examples/classic.txt

@@ -1,0 +1,1 @@
+kernsel -p -u < ../../examples/classic.txt

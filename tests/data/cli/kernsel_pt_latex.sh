@@ -1,0 +1,1 @@
+kernsel -pt < ../../examples/classic.txt

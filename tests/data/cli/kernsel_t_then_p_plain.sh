@@ -1,0 +1,1 @@
+kernsel -t -p < ../../examples/classic.txt

@@ -1,0 +1,1 @@
+kernsel -u < ../../examples/classic.txt

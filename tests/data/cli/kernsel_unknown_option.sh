@@ -1,0 +1,1 @@
+kernsel -x < ../../examples/classic.txt
