@@ -19,7 +19,9 @@ struct Ops {
 
 // Binary tables in the order of the congruence steps: implication, meet, join,
 // fusion, binary connectives.
-inline Ops congruence_ops(const Matrix& m) {
+// `find_partial` false leaves `partial` unset, for callers that skip entries
+// that are not elements anyway.
+inline Ops congruence_ops(const Matrix& m, bool find_partial = true) {
     Ops o;
     if (has_neg(m)) o.un[o.nun++] = m.neg;
     if (has_box(m)) o.un[o.nun++] = m.box;
@@ -33,7 +35,7 @@ inline Ops congruence_ops(const Matrix& m) {
     if (has_fus(m)) o.bin[o.nbin++] = m.fus;
     for (int c = 0; c < m.ncon; ++c)
         if (m.conarity[c] == 2) o.bin[o.nbin++] = m.condy[c];
-    for (int t = 1; t < o.nbin && !o.partial; ++t)
+    for (int t = 1; find_partial && t < o.nbin && !o.partial; ++t)
         for (int x = 0; x <= m.siz && !o.partial; ++x)
             for (int y = 0; y <= m.siz; ++y)
                 if (!is_element(m, o.bin[t][x][y])) {

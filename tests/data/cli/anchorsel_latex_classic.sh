@@ -1,0 +1,1 @@
+anchorsel -t < ../../examples/classic.txt

@@ -1,0 +1,1 @@
+kernsel < ../../examples/classic.txt | seedsel -p

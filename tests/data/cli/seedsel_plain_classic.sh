@@ -1,0 +1,1 @@
+seedsel -p < ../../examples/classic.txt

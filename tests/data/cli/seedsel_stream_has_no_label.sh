@@ -1,0 +1,1 @@
+seedsel < ../../examples/classic.txt
