@@ -1,9 +1,36 @@
-// The report line of the pair programs.
+// The report line of the pair programs, "%s m%d m%d\n", formatted by hand:
+// a pair run may print millions of them.
 #include "RM.h"
 #include "RM_output.h"
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+char* put_uint(char* p, unsigned v) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) *p++ = digits[--n];
+    return p;
+}
+
+} // namespace
 
 void print_related(const Matrix& outer, const Matrix& inner, const char* label) {
-    std::fprintf(stdout, "%s m%d m%d\n", label, outer.totread, inner.totread);
+    std::fputs(label, stdout);
+    char line[32];
+    char* p = line;
+    *p++ = ' ';
+    *p++ = 'm';
+    p = put_uint(p, static_cast<unsigned>(outer.totread));
+    *p++ = ' ';
+    *p++ = 'm';
+    p = put_uint(p, static_cast<unsigned>(inner.totread));
+    *p++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(p - line), stdout);
 }

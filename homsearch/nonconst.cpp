@@ -1,0 +1,13 @@
+// nonconst FILE: the ordered pairs of matrices of FILE joined by a homomorphism
+// that is not constant.
+#include "hmi.h"
+#include "hom_search.h"
+#include "pair_cmdline.h"
+
+int main(int argc, char** argv) {
+    PairOptions options;
+    const char* path =
+        pair_command_line(argc, argv, "synopsis: nonconst <file of algebras>", options);
+    relate_file_hom(HomKind::nonconstant, path, "NontrivialHomomorphism", options);
+    return 0;
+}

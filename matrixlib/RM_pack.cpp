@@ -1,0 +1,67 @@
+#include "RM_pack.h"
+
+#include <cstring>
+
+namespace {
+
+// The fields of one matrix in a fixed order; the same walk packs and unpacks.
+// `visit` takes a run of ints and its length.
+template <typename Visit> void walk(Matrix& m, Visit&& visit) {
+    int n = m.siz + 1;
+    auto row = [&](int* r) { visit(r, n); };
+    auto table = [&](int(*t)[MAXEL]) {
+        for (int a = 0; a < n; ++a) row(t[a]);
+    };
+    visit(&m.t_elem, 1);
+    visit(&m.t_ok, 1);
+    visit(&m.fus_ok, 1);
+    visit(&m.totread, 1);
+    visit(&m.negno_in, 1);
+    visit(&m.ordno_in, 1);
+    visit(&m.desno_in, 1);
+    visit(&m.matno_in, 1);
+    visit(&m.boxno_in, 1);
+    visit(m.plusno_in, m.ncon);
+    if (has_neg(m)) row(m.neg);
+    table(m.ord);
+    row(m.des);
+    table(m.join);
+    table(m.meet);
+    table(m.aro);
+    table(m.fus);
+    if (has_box(m)) row(m.box);
+    for (int i = 0; i < m.ncon; ++i) {
+        if (m.conarity[i] == 0) visit(&m.connull[i], 1);
+        if (m.conarity[i] == 1) row(m.conmon[i]);
+        if (m.conarity[i] == 2) table(m.condy[i]);
+    }
+}
+
+} // namespace
+
+void pack_matrix(PackedFile& file, const Matrix& m) {
+    file.start.push_back(file.pool.size());
+    file.pool.push_back(m.siz);
+    walk(const_cast<Matrix&>(m),
+         [&](int* v, int count) { file.pool.insert(file.pool.end(), v, v + count); });
+}
+
+void unpack_header(const PackedFile& file, Matrix& m) {
+    const Matrix& h = file.header;
+    for (int f = 0; f < 7; ++f) m.flags[f] = h.flags[f];
+    m.ncon = h.ncon;
+    for (int i = 0; i < h.ncon; ++i) {
+        m.conarity[i] = h.conarity[i];
+        for (int c = 0; c < NAMELEN; ++c) m.conname[i][c] = h.conname[i][c];
+    }
+}
+
+void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m) {
+    const int* p = file.pool.data() + file.start[k];
+    m.siz = *p++;
+    walk(m, [&](int* v, int count) {
+        std::memcpy(v, p, static_cast<std::size_t>(count) * sizeof(int));
+        p += count;
+    });
+    m.totwritten = 0;
+}

@@ -1,0 +1,24 @@
+// Matrices of a pair file kept in memory at their real size: only the tables
+// the header has, n or n*n values each, unpacked into a full record when a
+// relation needs one.
+#pragma once
+
+#include "RM.h"
+
+#include <vector>
+
+struct PackedFile {
+    Matrix header; // flags, ncon, conarity and conname; the rest unused
+    std::vector<int> pool;
+    std::vector<std::size_t> start; // where each matrix begins in pool
+};
+
+// Reads a whole stream file; stops through Abort when it cannot be opened or
+// is malformed, before anything is written.
+PackedFile read_pair_file(const char* path);
+
+void pack_matrix(PackedFile& file, const Matrix& m);
+// The header fields, once per record.
+void unpack_header(const PackedFile& file, Matrix& m);
+// The tables and counters of matrix k; the header must be in m already.
+void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m);

@@ -1,0 +1,211 @@
+// The pair driver reads its file once and pairs the matrices from memory,
+// which also lets it read a path that can be read only once. Outer matrices
+// (rows) are evaluated on several threads; one thread prints the rows in file
+// order, so the output is the single-threaded output byte for byte, and a
+// relation's -1 stops it at the same line. At most a fixed window of rows is
+// evaluated ahead of the printing.
+#include "RM_pairs.h"
+
+#include "RM_input.h"
+#include "RM_output.h"
+#include "RM_pack.h"
+#include "RM_progress.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string printable(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
+        out += (*p >= 0x20 && *p < 0x7f) ? static_cast<char>(*p) : '?';
+    return out;
+}
+
+} // namespace
+
+PackedFile read_pair_file(const char* path) {
+    Input in;
+    if (!input_open(in, path)) {
+        std::string message = "cannot open '";
+        message.append(printable(path)).append("': ").append(std::strerror(errno));
+        Abort_text(message.c_str());
+    }
+    PackedFile file;
+    std::unique_ptr<Matrix> owner = mat_initial();
+    Matrix& m = *owner;
+    m.totread = 0;
+    read_header(in, m);
+    file.header = m;
+    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
+        ++m.totread;
+        pack_matrix(file, m);
+    }
+    input_close(in);
+    abort_if_failed(in);
+    return file;
+}
+
+namespace {
+
+// One outer matrix against every inner one: 1 related, 0 not, and -1 where
+// the relation stopped the run (nothing after it is evaluated).
+struct RowEvaluator {
+    const PackedFile& file;
+    Relation relation;
+    std::unique_ptr<Matrix> outer = mat_initial();
+    std::unique_ptr<Matrix> inner = mat_initial();
+
+    RowEvaluator(const PackedFile& f, Relation r) : file(f), relation(r) {
+        unpack_header(file, *outer);
+        unpack_header(file, *inner);
+    }
+
+    void run(std::size_t row, std::vector<signed char>& results) {
+        std::size_t n = file.start.size();
+        results.assign(n, 0);
+        unpack_matrix(file, row, *outer);
+        clear_label(*outer);
+        for (std::size_t j = 0; j < n; ++j) {
+            unpack_matrix(file, j, *inner);
+            clear_label(*inner);
+            int r = relation(*outer, *inner);
+            results[j] = static_cast<signed char>(r == 1 ? 1 : r == -1 ? -1 : 0);
+            if (r == -1) return;
+        }
+    }
+};
+
+// Prints the related pairs of one row; false when the row holds a stop.
+bool print_row(const std::vector<signed char>& results, int outer_number, const char* label,
+               Matrix& outer, Matrix& inner) {
+    outer.totread = outer_number;
+    for (std::size_t j = 0; j < results.size(); ++j) {
+        if (results[j] == -1) return false;
+        if (results[j] == 1) {
+            inner.totread = static_cast<int>(j + 1);
+            print_related(outer, inner, label);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row, const char* label,
+                   const PairOptions& options) {
+    static char outbuf[1 << 16];
+    std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < matrices; ++i)
+        if (static_cast<int>((i + 1) % static_cast<std::size_t>(options.modulus)) ==
+            options.residue)
+            rows.push_back(i);
+    int threads = options.threads;
+    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    if (threads <= 0) threads = 1;
+    std::unique_ptr<Matrix> outer_no = mat_initial(), inner_no = mat_initial();
+    Progress progress(options.progress, rows.size() * matrices);
+
+    if (threads == 1 || rows.size() < 2) {
+        RowFn row_fn = make_row();
+        std::vector<signed char> results;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            row_fn(rows[r], results);
+            progress.advance(matrices);
+            if (!print_row(results, static_cast<int>(rows[r] + 1), label, *outer_no, *inner_no))
+                break;
+        }
+        progress.finish();
+        std::fflush(stdout);
+        return;
+    }
+
+    // The writer sleeps until the row it prints next is done; a worker sleeps
+    // only when it is a whole window of rows ahead of the writer.
+    const std::size_t window = static_cast<std::size_t>(threads) * 16;
+    std::vector<std::vector<signed char>> results(rows.size());
+    std::vector<char> ready(rows.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::mutex mu;
+    std::condition_variable row_done, space;
+    std::size_t printed = 0;
+    std::size_t awaited = 0; // the row the writer waits for
+    int waiting_workers = 0;
+    bool stop = false;
+
+    auto work = [&](RowFn row_fn) {
+        std::vector<signed char> mine;
+        for (;;) {
+            std::size_t r = next.fetch_add(1);
+            if (r >= rows.size()) return;
+            {
+                std::unique_lock<std::mutex> lock(mu);
+                if (!stop && r >= printed + window) {
+                    ++waiting_workers;
+                    space.wait(lock, [&] { return stop || r < printed + window; });
+                    --waiting_workers;
+                }
+                if (stop) return;
+            }
+            row_fn(rows[r], mine);
+            std::lock_guard<std::mutex> lock(mu);
+            results[r].swap(mine);
+            ready[r] = 1;
+            if (r == awaited) row_done.notify_one();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work, make_row());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::vector<signed char> row;
+        {
+            std::unique_lock<std::mutex> lock(mu);
+            awaited = r;
+            row_done.wait(lock, [&] { return ready[r] != 0; });
+            row.swap(results[r]);
+        }
+        progress.advance(matrices);
+        bool go_on = print_row(row, static_cast<int>(rows[r] + 1), label, *outer_no, *inner_no);
+        std::lock_guard<std::mutex> lock(mu);
+        printed = r + 1;
+        if (!go_on) stop = true;
+        if (waiting_workers > 0 || stop) space.notify_all();
+        if (!go_on) break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        stop = true;
+        space.notify_all();
+    }
+    for (std::thread& t : pool) t.join();
+    progress.finish();
+    std::fflush(stdout);
+}
+
+void relate_file(Relation relation, const char* path, const char* label,
+                 const PairOptions& options) {
+    PackedFile file = read_pair_file(path);
+    run_pair_rows(
+        file.start.size(),
+        [&]() -> RowFn {
+            auto eval = std::make_shared<RowEvaluator>(file, relation);
+            return [eval](std::size_t row, std::vector<signed char>& results) {
+                eval->run(row, results);
+            };
+        },
+        label, options);
+}
+
+void relatemats(Relation relation, const char* path, const char* label) {
+    relate_file(relation, path, label, PairOptions{});
+}

@@ -1,0 +1,1 @@
+head -n 14 ../../examples/classic.txt | homomorphic /dev/stdin

@@ -1,0 +1,1 @@
+homomorphic streams/no-such-file.txt

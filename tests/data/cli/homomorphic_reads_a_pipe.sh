@@ -1,0 +1,1 @@
+homomorphic /dev/stdin < ../../examples/classic.txt

@@ -1,0 +1,1 @@
+homomorphic streams/example1.txt streams/example1.txt

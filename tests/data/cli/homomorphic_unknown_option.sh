@@ -1,0 +1,1 @@
+homomorphic -z streams/example1.txt

@@ -1,0 +1,1 @@
+nonconst streams/one_pass_fault.txt
