@@ -105,54 +105,9 @@ std::uint32_t closure(const HomView& s, std::uint32_t in) {
     return in;
 }
 
-// True when identifying a and b identifies everything. Every pair of a class
-// is followed once, when its classes merge, so that a missing entry between
-// two elements of a class does not hide what the others impose.
-bool collapses(const HomView& s, int a, int b) {
-    int root[MAXEL];
-    std::uint32_t members[MAXEL];
-    for (int e = 0; e < s.n; ++e) {
-        root[e] = e;
-        members[e] = 1u << e;
-    }
-    int todo[MAXEL * MAXEL][2];
-    int nt = 0;
-    auto find = [&](int x) {
-        while (root[x] != x) x = root[x];
-        return x;
-    };
-    int classes = s.n;
-    auto merge = [&](std::uint8_t x, std::uint8_t y) {
-        if (x == NONE || y == NONE) return;
-        int rx = find(x), ry = find(y);
-        if (rx == ry) return;
-        for (std::uint32_t u = members[rx]; u != 0; u &= u - 1)
-            for (std::uint32_t w = members[ry]; w != 0; w &= w - 1) {
-                todo[nt][0] = __builtin_ctz(u);
-                todo[nt][1] = __builtin_ctz(w);
-                ++nt;
-            }
-        root[ry] = rx;
-        members[rx] |= members[ry];
-        --classes;
-    };
-    merge(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b));
-    while (nt > 0 && classes > 1) {
-        --nt;
-        int x = todo[nt][0], y = todo[nt][1];
-        for (int u = 0; u < s.nun; ++u) merge(s.U(u, x), s.U(u, y));
-        for (int t = 0; t < s.nbin; ++t)
-            for (int k = 0; k < s.n; ++k) {
-                merge(s.B(t, k, x), s.B(t, k, y));
-                merge(s.B(t, x, k), s.B(t, y, k));
-            }
-    }
-    return classes == 1;
-}
-
 } // namespace
 
-HomInfo hom_info(const HomView& v) {
+HomInfo hom_info(const HomView& v, bool simple) {
     HomInfo info;
     info.v = v;
     generator_order(v, info.order);
@@ -202,8 +157,6 @@ HomInfo hom_info(const HomView& v) {
         for (int x = 0; x < v.n; ++x) round[x] = next[x];
     }
     for (int x = 0; x < v.n; ++x) info.refined[x] = round[x];
-    info.simple = true;
-    for (int a = 0; a < v.n && info.simple; ++a)
-        for (int b = a + 1; b < v.n && info.simple; ++b) info.simple = collapses(v, a, b);
+    info.simple = simple;
     return info;
 }

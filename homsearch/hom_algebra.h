@@ -59,4 +59,5 @@ struct HomInfo {
     std::uint64_t refined[MAXEL];
 };
 
-HomInfo hom_info(const HomView& v);
+// `simple`: whether the matrix's algebra is simple, found by the caller.
+HomInfo hom_info(const HomView& v, bool simple);

@@ -2,6 +2,7 @@
 // absorbing element of every matrix once, and pair them from memory.
 #include "RM_pack.h"
 #include "hom_search.h"
+#include "irreducible.h"
 
 #include <array>
 #include <memory>
@@ -17,10 +18,12 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
         std::unique_ptr<Matrix> m = mat_initial();
         unpack_header(file, *m);
         std::size_t at = 0;
+        std::vector<char> simple_algebra(count);
         for (std::size_t k = 0; k < count; ++k) {
             unpack_matrix(file, k, *m);
             std::size_t used = 0;
             views[k] = hom_view(*m, *m, pool.data() + at, used);
+            simple_algebra[k] = simple(*m);
             at += used;
         }
         pool.resize(at);
@@ -30,7 +33,7 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
             views[k].tables = pool.data() + offset;
             offset +=
                 static_cast<std::size_t>(views[k].nun * MAXEL + views[k].nbin * MAXEL * MAXEL);
-            infos[k] = hom_info(views[k]);
+            infos[k] = hom_info(views[k], simple_algebra[k] != 0);
         }
     }
     run_pair_rows(

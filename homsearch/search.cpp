@@ -7,6 +7,7 @@
 
 #include "hom_algebra.h"
 #include "hom_search.h"
+#include "irreducible.h"
 
 #include <cstdint>
 
@@ -226,7 +227,7 @@ int run(const Matrix& source, const Matrix& target, int* map, HomKind kind) {
     std::size_t used;
     HomView s = hom_view(source, source, sbuf, used);
     HomView t = hom_view(target, source, tbuf, used);
-    return find_map(hom_info(s), hom_info(t), kind, map) ? 1 : 0;
+    return find_map(hom_info(s, simple(source)), hom_info(t, false), kind, map) ? 1 : 0;
 }
 
 } // namespace

@@ -81,6 +81,11 @@ void selectmats(Predicate predicate, int mode);
 // The same loop over an input that is already open.
 void select_from(Input& in, Predicate predicate, int mode);
 
+// The same driver on `threads` threads (1: selectmats itself), for predicates
+// that read nothing but their matrix; the output is the same byte for byte.
+void selectmats_threads(Predicate predicate, int mode, int threads);
+void select_parallel(Input& in, Predicate predicate, int mode, int threads);
+
 // Writes the closing lines of a print mode to standard output.
 void write_trailer(const Matrix& m, int mode);
 

@@ -1,7 +1,16 @@
 // The command line that the property selectors share.
 #pragma once
 
-// Reads -u, -p and -t (the last -p or -t wins; -u changes nothing) and returns
-// the print mode: 2 by default, 1 for -p, 3 for -t. Other option letters are
-// reported by the option parser and ignored, as are non-option arguments.
-int selection_mode(int argc, char** argv);
+struct SelectionOptions {
+    int mode = 2;    // print mode
+    int threads = 0; // 0: every available core
+};
+
+// Reads -u, -p and -t (the last -p or -t wins; -u changes nothing) and -j N.
+// The print mode is 2 by default, 1 for -p, 3 for -t. Other option letters are
+// reported by the option parser and ignored, as are non-option arguments; a
+// value of -j that is not a number from 1 to 1024 stops the program.
+SelectionOptions selection_options(int argc, char** argv);
+
+// The number of threads to use for `threads` (0: every available core).
+int thread_count(int threads);

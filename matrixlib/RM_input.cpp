@@ -94,6 +94,10 @@ bool read_header_int(Input& in, int& v) {
     return false;
 }
 
+void note_new(Input& in, int level) {
+    if (level < in.highest_new) in.highest_new = level;
+}
+
 enum Step { S_SIZ, S_NEG, S_ORD, S_DES, S_ARO, S_BOX, S_CON };
 
 // The moves between the level steps: on from a level after an entry, up to
@@ -231,6 +235,7 @@ int gotsiz(Input& in, Matrix& m) {
     m.ordno_in = m.ordno_out = 0;
     if (v < 1 || v >= MAXEL) return 0;
     m.siz = v;
+    in.highest_new = L_SIZ;
     return 1;
 }
 
@@ -240,6 +245,7 @@ int gotneg(Input& in, Matrix& m) {
     if (!read_row(in, m, L_NEG, m.siz, m.neg, v)) return 0;
     ++m.negno_in;
     m.ordno_in = m.ordno_out = 0;
+    note_new(in, L_NEG);
     return 1;
 }
 
@@ -250,6 +256,7 @@ int gotord(Input& in, Matrix& m) {
     derive_lattice(m);
     ++m.ordno_in;
     m.desno_in = m.desno_out = 0;
+    note_new(in, L_ORD);
     return 1;
 }
 
@@ -260,6 +267,7 @@ int gotdes(Input& in, Matrix& m) {
     derive_truth(m);
     ++m.desno_in;
     m.matno_in = m.matno_out = 0;
+    note_new(in, L_DES);
     return 1;
 }
 
@@ -274,6 +282,7 @@ int gotaro(Input& in, Matrix& m) {
     } else {
         m.plusno_in[0] = m.plusno_out[0] = 0;
     }
+    note_new(in, L_ARO);
     return 1;
 }
 
@@ -283,6 +292,7 @@ int gotbox(Input& in, Matrix& m) {
     if (!read_row(in, m, L_BOX, m.siz, m.box, v)) return 0;
     ++m.boxno_in;
     m.plusno_in[0] = m.plusno_out[0] = 0;
+    note_new(in, L_BOX);
     return 1;
 }
 
@@ -303,6 +313,7 @@ int gotcon(Input& in, Matrix& m, int i) {
     }
     ++m.plusno_in[i];
     if (i + 1 < m.ncon) m.plusno_in[i + 1] = m.plusno_out[i + 1] = 0;
+    note_new(in, level);
     return 1;
 }
 

@@ -34,7 +34,10 @@ struct Input {
     std::string error;
     bool too_big = false; // the last bad token was an integer beyond int
     char token[24] = {};  // the start of the last bad token
-    std::string path;     // for messages; empty for standard input
+    // The highest level (lowest Level value) that received a new entry since
+    // the driver last reset it; every level below it received one too.
+    int highest_new = 1 << 30;
+    std::string path; // for messages; empty for standard input
 };
 
 // Opens a named file; returns false (and leaves in closed) when it cannot.

@@ -5,6 +5,7 @@
 #include "closure.h"
 
 int main(int argc, char** argv) {
-    selectmats(g2, selection_mode(argc, argv));
+    SelectionOptions o = selection_options(argc, argv);
+    selectmats_threads(g2, o.mode, thread_count(o.threads));
     return 0;
 }

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-int got[MAXEL];
-int tot_got;
+thread_local int got[MAXEL];
+thread_local int tot_got;
 
 void try_element(const Matrix& m, int a) {
     if (!is_element(m, a) || got[a] == 1) return;

@@ -5,8 +5,8 @@
 
 // The set being built: got[e] is 1 when e is in it; tot_got counts its
 // elements. Shared by try_element and the predicates; not re-entrant.
-extern int got[MAXEL];
-extern int tot_got;
+extern thread_local int got[MAXEL];
+extern thread_local int tot_got;
 
 // Adds a to the set together with everything the operations produce from the
 // set. An entry that is not an element (a missing bound) adds nothing.

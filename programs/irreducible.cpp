@@ -103,7 +103,11 @@ int orthogonal(const Matrix& m, const int labels[2 * MAXEL]) {
     return 1;
 }
 
-int si(Matrix& m) {
+namespace {
+
+// Calls visit with the set of pairs of every principal congruence Cg(p), pair
+// by pair, until visit returns false.
+template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit) {
     Ops ops = congruence_ops(m);
     Pairs pairs(m);
     // reach[p]: the pairs that translations lead to from p, p included.
@@ -128,8 +132,6 @@ int si(Matrix& m) {
         for (int i = 0; i < pairs.n; ++i)
             if (reach[i].has(k)) reach[i].add(reach[k]);
 
-    PairSet meet;
-    meet.w[0] = meet.w[1] = ~0ULL;
     for (int p = 0; p < pairs.n; ++p) {
         std::uint16_t class_of[MAXEL];
         PairSet generators = reach[p];
@@ -146,8 +148,31 @@ int si(Matrix& m) {
             if (further.w[0] == cg.w[0] && further.w[1] == cg.w[1]) break;
             generators = further;
         }
-        meet.keep(cg);
-        if (meet.empty()) return 0;
+        if (!visit(cg)) return;
     }
-    return 1;
+}
+
+} // namespace
+
+int si(Matrix& m) {
+    PairSet meet;
+    meet.w[0] = meet.w[1] = ~0ULL;
+    for_each_principal(m, [&](const PairSet& cg) {
+        meet.keep(cg);
+        return !meet.empty();
+    });
+    return meet.empty() ? 0 : 1;
+}
+
+bool simple(const Matrix& m) {
+    int n = m.siz + 1;
+    int npairs = n * (n - 1) / 2;
+    PairSet all;
+    for (int p = 0; p < npairs; ++p) all.set(p);
+    bool every = true;
+    for_each_principal(m, [&](const PairSet& cg) {
+        every = cg.w[0] == all.w[0] && cg.w[1] == all.w[1];
+        return every;
+    });
+    return every;
 }

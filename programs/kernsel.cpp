@@ -4,6 +4,7 @@
 #include "irreducible.h"
 
 int main(int argc, char** argv) {
-    selectmats(si, selection_mode(argc, argv));
+    SelectionOptions o = selection_options(argc, argv);
+    selectmats_threads(si, o.mode, thread_count(o.threads));
     return 0;
 }

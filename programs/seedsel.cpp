@@ -4,6 +4,7 @@
 #include "closure.h"
 
 int main(int argc, char** argv) {
-    selectmats(g1, selection_mode(argc, argv));
+    SelectionOptions o = selection_options(argc, argv);
+    selectmats_threads(g1, o.mode, thread_count(o.threads));
     return 0;
 }

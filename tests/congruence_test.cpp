@@ -175,6 +175,8 @@ TEST(Congruence, AgreesWithEveryPartitionOnGeneratedAlgebras) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed)
         for (const Matrix& m : generated_algebras(seed, 5, seed % 2 == 0, 6)) {
             BruteForce brute(m);
+            // Simple: only the identity and the total partition are compatible.
+            ASSERT_EQ(simple(m), brute.compatible.size() == 2) << "seed " << seed;
             for (int a = 0; a <= m.siz; ++a)
                 for (int b = 0; b <= m.siz; ++b) {
                     Labels l = cong(m, a, b);

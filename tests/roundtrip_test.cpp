@@ -170,3 +170,37 @@ TEST(RoundTrip, EverythingAcceptedGivesTheInputMatricesUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+int stop_late(Matrix& m) {
+    if (m.totread == 120) return -1;
+    return random_choice(m);
+}
+
+std::string select_parallel_string(const std::string& stream, Predicate predicate, int mode,
+                                   int threads) {
+    return capture_stdout([&] {
+        Input in;
+        input_from_string(in, stream);
+        select_parallel(in, predicate, mode, threads);
+        input_close(in);
+    });
+}
+
+TEST(ParallelSelection, OutputIsTheSingleThreadedOutput) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        std::string s = generate_stream(options_for(seed), nullptr);
+        choice_seed = seed;
+        for (int mode : {1, 2, 3}) {
+            std::string one = select_string(s, random_choice, mode);
+            ASSERT_EQ(select_parallel_string(s, random_choice, mode, 4), one)
+                << "seed " << seed << " mode " << mode;
+            ASSERT_EQ(select_parallel_string(s, stop_late, mode, 3),
+                      select_string(s, stop_late, mode))
+                << "seed " << seed << " mode " << mode;
+        }
+    }
+}
+
+} // namespace

@@ -1,10 +1,12 @@
-// passthrough [MODE]: every matrix of standard input printed in MODE (default 2).
+// passthrough [MODE [THREADS]]: every matrix of standard input printed in MODE
+// (default 2), by the single-threaded driver or on THREADS threads.
 #include "RM.h"
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     int mode = argc > 1 ? std::atoi(argv[1]) : 2;
-    selectmats(True, mode);
+    int threads = argc > 2 ? std::atoi(argv[2]) : 1;
+    selectmats_threads(True, mode, threads);
     return 0;
 }

@@ -1,5 +1,6 @@
 // pty_run ANSWERS SCREEN PROGRAM [ARG...]: runs PROGRAM with a pseudo-terminal
-// as its controlling terminal, standard input and output left as they are.
+// as its controlling terminal, standard input, output and error left as they
+// are.
 // ANSWERS is typed at the terminal (a backslash-n is a line end, a caret-D
 // the end-of-input key); everything the terminal shows is saved in SCREEN.
 // Exits with the program's status.
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
             answers += *p;
         }
     }
-    int in = dup(0), out = dup(1);
+    int in = dup(0), out = dup(1), err = dup(2);
     int master;
     pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid < 0) {
@@ -37,8 +38,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (pid == 0) {
+        // Keep the terminal open under another descriptor: with no descriptor
+        // on it until the program opens /dev/tty, the parent's reads would end.
+        if (dup(0) < 0) _exit(127);
         dup2(in, 0);
         dup2(out, 1);
+        dup2(err, 2);
         setenv("TERM", "xterm", 1);
         execvp(argv[3], argv + 3);
         std::perror("execvp");

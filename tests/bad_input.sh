@@ -1,0 +1,104 @@
+#!/bin/sh
+# One table of bad inputs, run against all seven programs: each case must end
+# with its exit status and its one-line message on standard error (after the
+# fixed banner), and standard output must still be a well-formed stream or
+# document of what was completed before the fault (the pair programs print
+# nothing before they have read their whole file).
+#   tests/bad_input.sh BUILD_BIN_DIR
+bin_dir=$1
+PATH=$bin_dir:$PATH
+export PATH
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp" || exit 1
+failures=0
+
+base=' 1 0 0 0 0 1 0\n 0\n 1\n 1 0\n 1 1 0 1\n 0 1\n 1 1 0 1\n'
+# name|input (printf format)|status|message ("-" for none)
+cat > cases <<EOT
+truncated-header| 1 0 0\n|1|line 1, header: input ends inside the header
+truncated-entry|$base 1 0\n|1|line 8, implication level: input ends inside an entry
+levels-left-open|$base|1|line 7, implication level: input ends before the level is closed
+non-integer-token|$base 1 x 0 1\n|1|line 8, implication level: 'x' is not an integer
+value-out-of-range|$base 1 2 0 1\n|1|line 8, implication level: value 2 is outside 0..1
+ncon-33| 1 0 0 0 0 1 0\n 33\n|1|line 2, header: ncon 33 is outside 0..32
+arity-3| 1 0 0 0 0 1 0\n 1 3 t\n|1|line 2, header: arity 3 of connective 0 is outside 0..2
+name-of-16| 1 0 0 0 0 1 0\n 1 0 abcdefghijklmnop\n|1|line 2, header: name of connective 0 is longer than 15 characters
+integer-beyond-int|$base 1 99999999999 0 1\n|1|line 8, implication level: '99999999999' is too large for an int
+empty-file||1|line 1, header: input ends inside the header
+only-whitespace| \n\n\t \n|1|line 1, header: input ends inside the header
+crlf-line-ends| 1 0 0 0 0 1 0\r\n 0\r\n 1\r\n 1 0\r\n 1 1 0 1\r\n 0 1\r\n 1 1 0 1\r\n -1 -1 -1 -1 -1\r\n|0|-
+EOT
+
+banner=$(printf '\n\n Aborting on detection of an error\n ')
+
+check() { # program case status message stdout-kind
+    prog=$1 name=$2 want_status=$3 message=$4 kind=$5 status=$6
+    if [ "$status" != "$want_status" ]; then
+        echo "$prog $name: exit status $status, expected $want_status"
+        failures=$((failures + 1))
+    fi
+    if [ "$message" = "-" ]; then
+        expected_err=""
+    else
+        expected_err="$banner$message"
+    fi
+    if [ "$(cat err)" != "$expected_err" ]; then
+        echo "$prog $name: standard error was:"
+        cat err
+        failures=$((failures + 1))
+    fi
+    case $kind in
+    stream)
+        if ! passthrough < out > /dev/null 2> reread.err || [ -s reread.err ]; then
+            echo "$prog $name: output is not a well-formed stream"
+            failures=$((failures + 1))
+        fi
+        ;;
+    latex)
+        if [ "$(tail -c 15 out)" != '\end{document}' ]; then
+            echo "$prog $name: the document is not closed"
+            failures=$((failures + 1))
+        fi
+        ;;
+    none)
+        if [ "$want_status" != 0 ] && [ -s out ]; then
+            echo "$prog $name: output before the fault"
+            failures=$((failures + 1))
+        fi
+        ;;
+    esac
+}
+
+while IFS='|' read -r name input want_status message; do
+    # shellcheck disable=SC2059
+    printf "$input" > case.txt
+    for prog in kernsel seedsel anchorsel; do
+        "$prog" < case.txt > out 2> err
+        check "$prog" "$name" "$want_status" "$message" stream $?
+    done
+    typeset < case.txt > out 2> err
+    check typeset "$name" "$want_status" "$message" latex $?
+    pty_run 'yyyyyyyyyyyy\n' screen handpick < case.txt > out 2> err
+    check handpick "$name" "$want_status" "$message" stream $?
+    pair_message=$message
+    [ "$message" = "-" ] || pair_message="case.txt: $message"
+    for prog in homomorphic nonconst; do
+        "$prog" -q case.txt > out 2> err
+        check "$prog" "$name" "$want_status" "$pair_message" none $?
+    done
+done < cases
+
+for prog in homomorphic nonconst; do
+    "$prog" missing.txt > out 2> err
+    check "$prog" missing-file 1 "cannot open 'missing.txt': No such file or directory" none $?
+done
+printf "$base -1 -1 -1 -1 -1\n" > case.txt
+setsid -w handpick < case.txt > out 2> err
+check handpick no-terminal 1 "handpick needs a terminal for its answers: cannot open /dev/tty" none $?
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "every program met every bad input as expected"
