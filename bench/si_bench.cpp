@@ -1,4 +1,4 @@
-// si_bench FILE LITERAL-COUNT: the irreducibility test on every matrix of a
+// si_bench FILE LITERAL-COUNT [seconds]: the irreducibility test on every matrix of a
 // stream file, the fast one on all of them and the literal one on the first
 // LITERAL-COUNT, both timed on the same matrices; reports matrices per second
 // of each and checks that they accept the same matrices.
@@ -12,8 +12,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: si_bench FILE LITERAL-COUNT\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: si_bench FILE LITERAL-COUNT [seconds]\n", stderr);
         return 2;
     }
     Input in;

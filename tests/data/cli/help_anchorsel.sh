@@ -1,0 +1,1 @@
+anchorsel --help

@@ -1,0 +1,1 @@
+kernsel -p --help < /dev/null

@@ -1,0 +1,1 @@
+kernsel --help

@@ -1,0 +1,1 @@
+nonconst --help

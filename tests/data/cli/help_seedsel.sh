@@ -1,0 +1,1 @@
+seedsel --help
