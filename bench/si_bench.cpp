@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
     for (int f : fast) accepted += f;
     double fast_rate = static_cast<double>(ms.size()) / fast_s;
     double lit_rate = static_cast<double>(lit_n) / lit_s;
+    if (argc > 3) {
+        // For bench/run: seconds of each on the same LITERAL-COUNT matrices.
+        std::printf("%.9f %.6f %d\n", static_cast<double>(lit_n) / fast_rate, lit_s, disagree);
+        return disagree == 0 ? 0 : 1;
+    }
     std::printf(
         "%zu matrices, %d accepted; fast %.0f/s, literal %.2f/s on %zu, ratio %.0f, %d disagree\n",
         ms.size(), accepted, fast_rate, lit_rate, lit_n, fast_rate / lit_rate, disagree);

@@ -63,6 +63,9 @@ inline bool is_element(const Matrix& m, int v) {
 }
 
 using Predicate = int (*)(Matrix&);
+// Called by the selection driver once the header is read, before the first
+// matrix (not for an empty stream without a header).
+using HeaderHook = void (*)(const Matrix& header);
 using Relation = int (*)(Matrix&, Matrix&);
 
 // A zeroed record, owned by the caller.
@@ -79,12 +82,13 @@ struct Input;
 void selectmats(Predicate predicate, int mode);
 
 // The same loop over an input that is already open.
-void select_from(Input& in, Predicate predicate, int mode);
+void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
 
 // The same driver on `threads` threads (1: selectmats itself), for predicates
 // that read nothing but their matrix; the output is the same byte for byte.
-void selectmats_threads(Predicate predicate, int mode, int threads);
-void select_parallel(Input& in, Predicate predicate, int mode, int threads);
+void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr);
+void select_parallel(Input& in, Predicate predicate, int mode, int threads,
+                     HeaderHook hook = nullptr);
 
 // Writes the closing lines of a print mode to standard output.
 void write_trailer(const Matrix& m, int mode);

@@ -180,13 +180,19 @@ void read_header(Input& in, Matrix& m) {
             return;
         }
         if (s == Scan::end) {
-            if (k > 0 && all_end_marks) return; // an empty stream: nothing more to read
+            if (k > 0 && all_end_marks) { // an empty stream: nothing more to read
+                in.no_header = true;
+                return;
+            }
             input_fail(in, L_HEADER, "input ends inside the header");
             return;
         }
         all_end_marks = all_end_marks && v[k] == -1;
     }
-    if (all_end_marks && only_end_marks_follow(in)) return;
+    if (all_end_marks && only_end_marks_follow(in)) {
+        in.no_header = true;
+        return;
+    }
     for (int k = 0; k < 7; ++k) m.flags[k] = v[k];
     int ncon = v[7];
     if (ncon < 0 || ncon > MAXCON) {

@@ -37,7 +37,8 @@ struct Input {
     // The highest level (lowest Level value) that received a new entry since
     // the driver last reset it; every level below it received one too.
     int highest_new = 1 << 30;
-    std::string path; // for messages; empty for standard input
+    bool no_header = false; // the input held end marks only: an empty stream
+    std::string path;       // for messages; empty for standard input
 };
 
 // Opens a named file; returns false (and leaves in closed) when it cannot.

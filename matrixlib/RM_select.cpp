@@ -25,12 +25,13 @@ void write_trailer(const Matrix& m, int mode) {
     }
 }
 
-void select_from(Input& in, Predicate predicate, int mode) {
+void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook) {
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;
     m.totread = 0;
     m.totwritten = 0;
     read_header(in, m);
+    if (hook != nullptr && !in.failed && !in.no_header) hook(m);
     int more = in.failed ? 0 : newsiz(in, m);
     while (more == 1) {
         ++m.totread;

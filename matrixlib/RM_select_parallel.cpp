@@ -57,7 +57,7 @@ void copy_written(const Matrix& from, Matrix& to) {
 
 } // namespace
 
-void select_parallel(Input& in, Predicate predicate, int mode, int threads) {
+void select_parallel(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook) {
     const std::size_t window = static_cast<std::size_t>(threads) * 32;
     const std::size_t batch = 8; // matrices a worker takes at once
     std::vector<Slot> slots(window);
@@ -75,6 +75,7 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads) {
     Matrix& rm = *reader_owner;
     rm.totread = rm.totwritten = 0;
     read_header(in, rm);
+    if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
     PackedFile header_file;
     header_file.header = rm;
     const Matrix& header = header_file.header;
@@ -201,15 +202,14 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads) {
     if (!stopped) abort_if_failed(in);
 }
 
-void selectmats_threads(Predicate predicate, int mode, int threads) {
-    if (threads <= 1) {
-        selectmats(predicate, mode);
-        return;
-    }
+void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook) {
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
     input_stdin(in);
-    select_parallel(in, predicate, mode, threads);
+    if (threads <= 1)
+        select_from(in, predicate, mode, hook);
+    else
+        select_parallel(in, predicate, mode, threads, hook);
     input_close(in);
 }

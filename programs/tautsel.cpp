@@ -1,0 +1,147 @@
+// tautsel: keeps the matrices of standard input in which the given formulas
+// are valid and the -n formulas are not.
+#include "RM.h"
+#include "RM_help.h"
+#include "formula.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+const char* const usage =
+    "usage: tautsel [-u|-p|-t] [-j N] [-n FORMULA]... [-f FILE] FORMULA...\n"
+    "Keeps the matrices of the stream on standard input in which every FORMULA is\n"
+    "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
+    "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
+    "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
+    "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
+    "join, A -> B implication (to the right); connectives of the header by name:\n"
+    "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
+    "  -u -p -t   stream (default), plain-text tables, LaTeX\n"
+    "  -j N       evaluate on N threads (default: every core)\n"
+    "  -n FORMULA a formula that must fail in a kept matrix\n"
+    "  -f FILE    formulas one per line; # starts a comment, \"not \" a -n formula\n"
+    "  --help, --version\n"
+    "See tautsel(1).\n";
+
+namespace {
+
+struct Given {
+    std::string text;
+    bool must_fail;
+    std::string where; // for messages
+};
+
+std::vector<Given> given;
+std::vector<Formula> formulas; // compiled once the header is known
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void read_formula_file(const char* path) {
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr) {
+        std::string message = "cannot open the formula file '";
+        message.append(printable(path)).append("'");
+        Abort_text(message.c_str());
+    }
+    char line[4096];
+    int number = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        ++number;
+        std::string text = line;
+        std::size_t hash = text.find('#');
+        if (hash != std::string::npos) text.erase(hash);
+        std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) continue;
+        std::size_t last = text.find_last_not_of(" \t\r\n");
+        text = text.substr(first, last - first + 1);
+        bool must_fail = text.compare(0, 4, "not ") == 0;
+        if (must_fail) text.erase(0, 4);
+        given.push_back({text, must_fail, printable(path) + " line " + std::to_string(number)});
+    }
+    std::fclose(f);
+}
+
+void compile_all(const Matrix& header) {
+    for (const Given& g : given) {
+        Formula f;
+        std::string error = compile_formula(g.text, header, f);
+        if (!error.empty()) {
+            std::string message = "formula '" + printable(g.text) + "' (" + g.where + "): " + error;
+            Abort_text(message.c_str());
+        }
+        f.must_fail = g.must_fail;
+        formulas.push_back(std::move(f));
+    }
+}
+
+// The plain formulas first: most matrices fail one of them early.
+int taut(Matrix& m) {
+    for (const Formula& f : formulas)
+        if (!defined_in(f, m)) return 0;
+    for (const Formula& f : formulas)
+        if (!f.must_fail && !valid_in(f, m, nullptr)) return 0;
+    bool labelled = false;
+    int number = 0;
+    for (const Formula& f : formulas) {
+        if (!f.must_fail) continue;
+        ++number;
+        int falsifying[3 * NOTEVALS] = {};
+        if (valid_in(f, m, falsifying)) return 0;
+        if (!labelled) {
+            std::snprintf(m.note, sizeof m.note, "Falsifies -n formula %d with", number);
+            for (int v = 0; v < f.nvars && v < NOTEVALS; ++v) m.note_values[v] = falsifying[v];
+            labelled = true;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "tautsel", usage);
+    int mode = 2, threads = 0;
+    int c;
+    while ((c = getopt(argc, argv, "uptj:n:f:")) != -1) {
+        switch (c) {
+        case 'p':
+            mode = 1;
+            break;
+        case 't':
+            mode = 3;
+            break;
+        case 'j': {
+            char* end = nullptr;
+            long n = std::strtol(optarg, &end, 10);
+            if (end == optarg || *end != 0 || n < 1 || n > 1024)
+                Abort("Option -j wants a number of threads from 1 to 1024", -1);
+            threads = static_cast<int>(n);
+            break;
+        }
+        case 'n':
+            given.push_back({optarg, true, "-n"});
+            break;
+        case 'f':
+            read_formula_file(optarg);
+            break;
+        default:
+            break;
+        }
+    }
+    for (int k = optind; k < argc; ++k)
+        given.push_back({argv[k], false, "argument " + std::to_string(k - optind + 1)});
+    if (given.empty())
+        Abort("usage: tautsel [-u|-p|-t] [-j N] [-n FORMULA]... [-f FILE] FORMULA...", -1);
+    if (threads == 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    selectmats_threads(taut, mode, threads > 0 ? threads : 1, compile_all);
+    return 0;
+}

@@ -1,0 +1,1 @@
+tautsel -f streams/axioms.txt -p < ../../examples/lukasiewicz.txt | grep -E "Falsifies|Total"

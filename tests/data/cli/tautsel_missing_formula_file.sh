@@ -1,0 +1,1 @@
+tautsel -f streams/no-such-formulas.txt < ../../examples/goedel.txt

@@ -1,0 +1,1 @@
+tautsel '!p' < ../../examples/goedel.txt

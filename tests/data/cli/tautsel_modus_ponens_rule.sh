@@ -1,0 +1,1 @@
+tautsel -p 'p, p -> q / q' < ../../examples/three-valued.txt | grep Total

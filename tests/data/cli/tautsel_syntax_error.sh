@@ -1,0 +1,1 @@
+tautsel 'p -> (q' < ../../examples/goedel.txt

@@ -1,0 +1,1 @@
+a=$(tautsel -j 1 -p -n 'p v ~p' 'p -> (q -> p)' < ../../examples/goedel.txt | md5sum); b=$(tautsel -j 8 -p -n 'p v ~p' 'p -> (q -> p)' < ../../examples/goedel.txt | md5sum); [ "$a" = "$b" ] && echo identical

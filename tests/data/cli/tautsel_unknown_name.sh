@@ -1,0 +1,1 @@
+tautsel 'p & zz' < ../../examples/goedel.txt
