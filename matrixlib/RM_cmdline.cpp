@@ -9,9 +9,10 @@
 SelectionOptions selection_options(int argc, char** argv) {
     SelectionOptions o;
     int c;
-    while ((c = getopt(argc, argv, "uptj:")) != -1) {
+    while ((c = getopt(argc, argv, "uptj:x")) != -1) {
         if (c == 'p') o.mode = 1;
         if (c == 't') o.mode = 3;
+        if (c == 'x') o.invert = true;
         if (c == 'j') {
             char* end = nullptr;
             long n = std::strtol(optarg, &end, 10);

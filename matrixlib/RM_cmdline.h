@@ -2,11 +2,13 @@
 #pragma once
 
 struct SelectionOptions {
-    int mode = 2;    // print mode
-    int threads = 0; // 0: every available core
+    int mode = 2;        // print mode
+    int threads = 0;     // 0: every available core
+    bool invert = false; // -x: keep the matrices the predicate drops
 };
 
-// Reads -u, -p and -t (the last -p or -t wins; -u changes nothing) and -j N.
+// Reads -u, -p and -t (the last -p or -t wins; -u changes nothing), -j N and
+// -x.
 // The print mode is 2 by default, 1 for -p, 3 for -t. Other option letters are
 // reported by the option parser and ignored, as are non-option arguments; a
 // value of -j that is not a number from 1 to 1024 stops the program.

@@ -1,6 +1,7 @@
 // The written-counter update: after it, each written counter is the position of
 // its level's entry among the accepted entries under the current parent entry.
 #include "RM.h"
+#include "RM_input.h"
 
 void increment_ok(Matrix& m) {
     int i = 0;
@@ -33,4 +34,14 @@ void increment_ok(Matrix& m) {
     }
     if (has_neg(m)) ++m.negno_out;
     m.ordno_out = m.desno_out = m.matno_out = 1;
+}
+
+void forget_written_below(Matrix& m, int level) {
+    if (level < L_NEG) m.negno_out = 0;
+    if (level < L_ORD) m.ordno_out = 0;
+    if (level < L_DES) m.desno_out = 0;
+    if (level < L_ARO) m.matno_out = 0;
+    if (level < L_BOX) m.boxno_out = 0;
+    for (int i = 0; i < m.ncon; ++i)
+        if (level < L_CON + i) m.plusno_out[i] = 0;
 }

@@ -48,6 +48,12 @@ void input_stdin(Input& in);
 void input_from_string(Input& in, const std::string& bytes);
 void input_close(Input& in);
 
+// Zeroes the written counters of every level below `level`, as the reader does
+// while it reads the new entries of those levels; with increment_ok after it,
+// this replays the written counters of a stream whose matrices come from
+// elsewhere.
+void forget_written_below(Matrix& m, int level);
+
 // Stops the program through Abort when the reader met a malformed stream.
 void abort_if_failed(const Input& in);
 

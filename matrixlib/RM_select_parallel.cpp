@@ -34,18 +34,6 @@ struct Slot {
     int note_values[NOTEVALS];
 };
 
-// Zeroes the written counters of every level below `level`, as the reader did
-// while it read the entries of those levels.
-void forget_written_below(Matrix& m, int level) {
-    if (level < L_NEG) m.negno_out = 0;
-    if (level < L_ORD) m.ordno_out = 0;
-    if (level < L_DES) m.desno_out = 0;
-    if (level < L_ARO) m.matno_out = 0;
-    if (level < L_BOX) m.boxno_out = 0;
-    for (int i = 0; i < m.ncon; ++i)
-        if (level < L_CON + i) m.plusno_out[i] = 0;
-}
-
 void copy_written(const Matrix& from, Matrix& to) {
     to.negno_out = from.negno_out;
     to.ordno_out = from.ordno_out;

@@ -3,10 +3,11 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_help.h"
+#include "RM_invert.h"
 #include "closure.h"
 
 const char* const usage =
-    "usage: anchorsel [-u|-p|-t] [-j N] < STREAM\n"
+    "usage: anchorsel [-u|-p|-t] [-j N] [-x] < STREAM\n"
     "Keeps the matrices whose algebra one element generates together with the\n"
     "truth element t (and the nullary connectives); with -p and -t each is\n"
     "labelled with its generators.\n"
@@ -14,12 +15,13 @@ const char* const usage =
     "  -p      print them as plain-text tables, each with its number\n"
     "  -t      write them as one LaTeX document\n"
     "  -j N    evaluate on N threads (default: every core); the output is the same\n"
+    "  -x      keep the matrices that would be dropped, and drop the others\n"
     "  --help  show this text;  --version  show the version\n"
     "See anchorsel(1) and matrixstream(5).\n";
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "anchorsel", usage);
     SelectionOptions o = selection_options(argc, argv);
-    selectmats_threads(g2, o.mode, thread_count(o.threads));
+    selectmats_threads(o.invert ? inverted(g2) : g2, o.mode, thread_count(o.threads));
     return 0;
 }

@@ -2,10 +2,11 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_help.h"
+#include "RM_invert.h"
 #include "closure.h"
 
 const char* const usage =
-    "usage: seedsel [-u|-p|-t] [-j N] < STREAM\n"
+    "usage: seedsel [-u|-p|-t] [-j N] [-x] < STREAM\n"
     "Keeps the matrices whose algebra one element generates (together with the\n"
     "values of the nullary connectives); with -p and -t each is labelled with its\n"
     "generators.\n"
@@ -13,12 +14,13 @@ const char* const usage =
     "  -p      print them as plain-text tables, each with its number\n"
     "  -t      write them as one LaTeX document\n"
     "  -j N    evaluate on N threads (default: every core); the output is the same\n"
+    "  -x      keep the matrices that would be dropped, and drop the others\n"
     "  --help  show this text;  --version  show the version\n"
     "See seedsel(1) and matrixstream(5).\n";
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "seedsel", usage);
     SelectionOptions o = selection_options(argc, argv);
-    selectmats_threads(g1, o.mode, thread_count(o.threads));
+    selectmats_threads(o.invert ? inverted(g1) : g1, o.mode, thread_count(o.threads));
     return 0;
 }

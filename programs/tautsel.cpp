@@ -2,6 +2,7 @@
 // are valid and the -n formulas are not.
 #include "RM.h"
 #include "RM_help.h"
+#include "RM_invert.h"
 #include "formula.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 #include <vector>
 
 const char* const usage =
-    "usage: tautsel [-u|-p|-t] [-j N] [-n FORMULA]... [-f FILE] FORMULA...\n"
+    "usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...\n"
     "Keeps the matrices of the stream on standard input in which every FORMULA is\n"
     "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
     "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
@@ -23,6 +24,7 @@ const char* const usage =
     "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
     "  -u -p -t   stream (default), plain-text tables, LaTeX\n"
     "  -j N       evaluate on N threads (default: every core)\n"
+    "  -x         keep the matrices that would be dropped, and drop the others\n"
     "  -n FORMULA a formula that must fail in a kept matrix\n"
     "  -f FILE    formulas one per line; # starts a comment, \"not \" a -n formula\n"
     "  --help, --version\n"
@@ -110,8 +112,9 @@ int taut(Matrix& m) {
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "tautsel", usage);
     int mode = 2, threads = 0;
+    bool invert = false;
     int c;
-    while ((c = getopt(argc, argv, "uptj:n:f:")) != -1) {
+    while ((c = getopt(argc, argv, "uptj:n:f:x")) != -1) {
         switch (c) {
         case 'p':
             mode = 1;
@@ -133,6 +136,9 @@ int main(int argc, char** argv) {
         case 'f':
             read_formula_file(optarg);
             break;
+        case 'x':
+            invert = true;
+            break;
         default:
             break;
         }
@@ -140,8 +146,9 @@ int main(int argc, char** argv) {
     for (int k = optind; k < argc; ++k)
         given.push_back({argv[k], false, "argument " + std::to_string(k - optind + 1)});
     if (given.empty())
-        Abort("usage: tautsel [-u|-p|-t] [-j N] [-n FORMULA]... [-f FILE] FORMULA...", -1);
+        Abort("usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...", -1);
     if (threads == 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-    selectmats_threads(taut, mode, threads > 0 ? threads : 1, compile_all);
+    selectmats_threads(invert ? inverted(taut) : taut, mode, threads > 0 ? threads : 1,
+                       compile_all);
     return 0;
 }

@@ -1,1 +1,1 @@
-for p in kernsel seedsel anchorsel typeset handpick homomorphic nonconst; do $p --version; done
+for p in kernsel seedsel anchorsel typeset handpick homomorphic nonconst tautsel matconv; do $p --version; done

@@ -1,0 +1,1 @@
+matconv --help

@@ -1,0 +1,1 @@
+matconv --to yaml < streams/boolean2.txt

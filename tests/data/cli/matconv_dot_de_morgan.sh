@@ -1,0 +1,1 @@
+matconv --to dot < ../../examples/de-morgan.txt

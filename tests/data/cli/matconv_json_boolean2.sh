@@ -1,0 +1,1 @@
+matconv --to json < streams/boolean2.txt

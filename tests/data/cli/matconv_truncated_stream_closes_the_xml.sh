@@ -1,0 +1,1 @@
+head -n 6 streams/boolean2.txt | matconv --to ua

@@ -1,0 +1,1 @@
+matconv --to ua < streams/boolean2.txt
