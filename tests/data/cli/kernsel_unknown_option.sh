@@ -1,1 +1,1 @@
-kernsel -x < ../../examples/classic.txt
+kernsel -z < ../../examples/classic.txt
