@@ -1,5 +1,5 @@
 #!/bin/sh
-# One table of bad inputs, run against all seven programs: each case must end
+# One table of bad inputs, run against every program of the suite: each case must end
 # with its exit status and its one-line message on standard error (after the
 # fixed banner), and standard output must still be a well-formed stream or
 # document of what was completed before the fault (the pair programs print
@@ -61,6 +61,12 @@ check() { # program case status message stdout-kind
             failures=$((failures + 1))
         fi
         ;;
+    xml)
+        if [ "$(tail -n 1 out)" != '</algebraList>' ]; then
+            echo "$prog $name: the algebra list is not closed"
+            failures=$((failures + 1))
+        fi
+        ;;
     none)
         if [ "$want_status" != 0 ] && [ -s out ]; then
             echo "$prog $name: output before the fault"
@@ -77,8 +83,12 @@ while IFS='|' read -r name input want_status message; do
         "$prog" < case.txt > out 2> err
         check "$prog" "$name" "$want_status" "$message" stream $?
     done
+    tautsel 'p -> p' < case.txt > out 2> err
+    check tautsel "$name" "$want_status" "$message" stream $?
     typeset < case.txt > out 2> err
     check typeset "$name" "$want_status" "$message" latex $?
+    matconv --to ua < case.txt > out 2> err
+    check matconv "$name" "$want_status" "$message" xml $?
     pty_run 'yyyyyyyyyyyy\n' screen handpick < case.txt > out 2> err
     check handpick "$name" "$want_status" "$message" stream $?
     pair_message=$message
