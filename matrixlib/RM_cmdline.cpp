@@ -25,7 +25,11 @@ SelectionOptions selection_options(int argc, char** argv) {
 }
 
 int thread_count(int threads) {
-    if (threads > 0) return threads;
-    int n = static_cast<int>(std::thread::hardware_concurrency());
-    return n > 0 ? n : 1;
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (cores <= 0) cores = 1;
+    // The reader and the writer have threads of their own; more evaluating
+    // threads than the cores left for them only compete for those cores.
+    int room = cores >= 4 ? cores - 2 : cores;
+    if (threads <= 0) return room;
+    return threads < room ? threads : room;
 }

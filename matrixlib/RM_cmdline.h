@@ -14,5 +14,6 @@ struct SelectionOptions {
 // value of -j that is not a number from 1 to 1024 stops the program.
 SelectionOptions selection_options(int argc, char** argv);
 
-// The number of threads to use for `threads` (0: every available core).
+// The number of evaluating threads for -j `threads` (0: every available
+// core): at most the cores that the reading and writing threads leave free.
 int thread_count(int threads);

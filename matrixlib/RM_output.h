@@ -5,6 +5,7 @@
 #include "RM.h"
 
 #include <cstdio>
+#include <string>
 
 // Print counters and singlematrix: module state, reloaded by every printmat.
 extern int pnegno, pordno, pdesno, pmatno, pboxno;
@@ -67,5 +68,6 @@ void tex_dymatprint(const Matrix& m, int indent, const char* label, int style,
 void tex_dyprint(const Matrix& m, const char* label1, int style1, const int (*table1)[MAXEL],
                  const char* label2, int style2, const int (*table2)[MAXEL]);
 
-// The pair report line.
+// The pair report line, and the same line appended to a string.
 void print_related(const Matrix& outer, const Matrix& inner, const char* label);
+void format_related(const char* label, int outer, int inner, std::string& out);

@@ -6,6 +6,7 @@
 // evaluated ahead of the printing.
 #include "RM_pairs.h"
 
+#include "RM_cmdline.h"
 #include "RM_input.h"
 #include "RM_output.h"
 #include "RM_pack.h"
@@ -99,6 +100,18 @@ bool print_row(const std::vector<signed char>& results, int outer_number, const 
     return true;
 }
 
+// The lines of one row, formatted by the thread that evaluated it; false
+// when the row holds a stop.
+bool format_row(const std::vector<signed char>& results, int outer_number, const char* label,
+                std::string& text) {
+    text.clear();
+    for (std::size_t j = 0; j < results.size(); ++j) {
+        if (results[j] == -1) return false;
+        if (results[j] == 1) format_related(label, outer_number, static_cast<int>(j + 1), text);
+    }
+    return true;
+}
+
 } // namespace
 
 void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row, const char* label,
@@ -110,9 +123,7 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
         if (static_cast<int>((i + 1) % static_cast<std::size_t>(options.modulus)) ==
             options.residue)
             rows.push_back(i);
-    int threads = options.threads;
-    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-    if (threads <= 0) threads = 1;
+    int threads = thread_count(options.threads);
     std::unique_ptr<Matrix> outer_no = mat_initial(), inner_no = mat_initial();
     Progress progress(options.progress, rows.size() * matrices);
 
@@ -133,7 +144,8 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
     // The writer sleeps until the row it prints next is done; a worker sleeps
     // only when it is a whole window of rows ahead of the writer.
     const std::size_t window = static_cast<std::size_t>(threads) * 16;
-    std::vector<std::vector<signed char>> results(rows.size());
+    std::vector<std::string> texts(rows.size());
+    std::vector<char> stops(rows.size(), 0);
     std::vector<char> ready(rows.size(), 0);
     std::atomic<std::size_t> next{0};
     std::mutex mu;
@@ -158,8 +170,11 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
                 if (stop) return;
             }
             row_fn(rows[r], mine);
+            std::string text;
+            bool go_on = format_row(mine, static_cast<int>(rows[r] + 1), label, text);
             std::lock_guard<std::mutex> lock(mu);
-            results[r].swap(mine);
+            texts[r].swap(text);
+            stops[r] = go_on ? 0 : 1;
             ready[r] = 1;
             if (r == awaited) row_done.notify_one();
         }
@@ -167,15 +182,17 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(work, make_row());
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::vector<signed char> row;
+        std::string text;
+        bool go_on;
         {
             std::unique_lock<std::mutex> lock(mu);
             awaited = r;
             row_done.wait(lock, [&] { return ready[r] != 0; });
-            row.swap(results[r]);
+            text.swap(texts[r]);
+            go_on = stops[r] == 0;
         }
         progress.advance(matrices);
-        bool go_on = print_row(row, static_cast<int>(rows[r] + 1), label, *outer_no, *inner_no);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::lock_guard<std::mutex> lock(mu);
         printed = r + 1;
         if (!go_on) stop = true;

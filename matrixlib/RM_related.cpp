@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,16 +22,22 @@ char* put_uint(char* p, unsigned v) {
 
 } // namespace
 
-void print_related(const Matrix& outer, const Matrix& inner, const char* label) {
-    std::fputs(label, stdout);
+void format_related(const char* label, int outer, int inner, std::string& out) {
+    out.append(label);
     char line[32];
     char* p = line;
     *p++ = ' ';
     *p++ = 'm';
-    p = put_uint(p, static_cast<unsigned>(outer.totread));
+    p = put_uint(p, static_cast<unsigned>(outer));
     *p++ = ' ';
     *p++ = 'm';
-    p = put_uint(p, static_cast<unsigned>(inner.totread));
+    p = put_uint(p, static_cast<unsigned>(inner));
     *p++ = '\n';
-    std::fwrite(line, 1, static_cast<std::size_t>(p - line), stdout);
+    out.append(line, static_cast<std::size_t>(p - line));
+}
+
+void print_related(const Matrix& outer, const Matrix& inner, const char* label) {
+    std::string line;
+    format_related(label, outer.totread, inner.totread, line);
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }

@@ -1,6 +1,7 @@
 // tautsel: keeps the matrices of standard input in which the given formulas
 // are valid and the -n formulas are not.
 #include "RM.h"
+#include "RM_cmdline.h"
 #include "RM_help.h"
 #include "RM_invert.h"
 #include "formula.h"
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -147,8 +147,6 @@ int main(int argc, char** argv) {
         given.push_back({argv[k], false, "argument " + std::to_string(k - optind + 1)});
     if (given.empty())
         Abort("usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...", -1);
-    if (threads == 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-    selectmats_threads(invert ? inverted(taut) : taut, mode, threads > 0 ? threads : 1,
-                       compile_all);
+    selectmats_threads(invert ? inverted(taut) : taut, mode, thread_count(threads), compile_all);
     return 0;
 }
