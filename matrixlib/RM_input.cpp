@@ -72,11 +72,15 @@ int read_row(Input& in, Matrix& m, int level, int max, int* row, int first) {
 }
 
 // A table of (siz+1)^2 values, row by row, whose first value is already known.
+// The values are scanned in one run and then laid out in rows, which costs
+// less than a scan per row for the small tables that most streams hold.
 int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], int first) {
-    table[0][0] = first;
-    if (!read_cells(in, level, max, table[0] + 1, m.siz)) return 0;
-    for (int a = 1; a <= m.siz; ++a)
-        if (!read_cells(in, level, max, table[a], m.siz + 1)) return 0;
+    int n = m.siz + 1;
+    int cells[MAXEL * MAXEL];
+    cells[0] = first;
+    if (!read_cells(in, level, max, cells + 1, n * n - 1)) return 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) table[a][b] = cells[a * n + b];
     return 1;
 }
 

@@ -116,7 +116,7 @@ void alloc_buffer(Input& in, std::size_t cap) {
 
 } // namespace
 
-Scan scan_int(Input& in, int& v) {
+Scan scan_int_slow(Input& in, int& v) {
     // Whitespace: the zero after the buffered bytes ends the run.
     for (;;) {
         const char* p = in.buf + in.pos;

@@ -38,6 +38,9 @@ void nullprint(const Matrix& m, const char* name, int value, FILE* stream);
 
 // Print mode 2: the matrix stream.
 void write_header(const Matrix& m);
+// The end marks that close the stream after the last matrix; everything
+// written in this mode is on standard output after it.
+void uend_print(const Matrix& m);
 void uu_print(const Matrix& m, int k);
 void usizprint(const Matrix& m);
 void unegprint(const Matrix& m);

@@ -14,8 +14,7 @@ void write_trailer(const Matrix& m, int mode) {
                      m.totwritten);
         break;
     case 2:
-        for (int i = 0; i < m.ncon; ++i) std::fputs(" -1", stdout);
-        std::fputs(" -1 -1 -1 -1 -1\n", stdout);
+        uend_print(m);
         break;
     case 3:
         std::fputs("\n\n\\end{document}\n", stdout);

@@ -6,11 +6,57 @@
 #include "RM_output.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
+// The stream's lines gather in a buffer of their own and go to standard
+// output in large writes: a stream of small matrices is mostly short lines.
+// Everything print mode 2 writes goes through it, and it is emptied into
+// standard output when the stream ends and when the program exits.
+struct Buffer {
+    char data[1 << 16];
+    std::size_t used = 0;
+    bool registered = false;
+};
+Buffer out;
+
+void empty_buffer() {
+    if (out.used > 0) std::fwrite(out.data, 1, out.used, stdout);
+    out.used = 0;
+}
+
+inline void put(const char* text, std::size_t length) {
+    if (out.used + length > sizeof out.data) {
+        if (!out.registered) {
+            std::atexit(empty_buffer);
+            out.registered = true;
+        }
+        empty_buffer();
+        if (length > sizeof out.data) {
+            std::fwrite(text, 1, length, stdout);
+            return;
+        }
+    }
+    std::memcpy(out.data + out.used, text, length);
+    out.used += length;
+}
+
+// Where a line of at most `length` bytes can be formatted in place.
+inline char* room(std::size_t length) {
+    if (out.used + length > sizeof out.data) {
+        if (!out.registered) {
+            std::atexit(empty_buffer);
+            out.registered = true;
+        }
+        empty_buffer();
+    }
+    return out.data + out.used;
+}
+
 void end_mark(const Matrix& m) {
-    if (m.totwritten > 1) std::fwrite(" -1\n", 1, 4, stdout);
+    if (m.totwritten > 1) put(" -1\n", 4);
 }
 
 bool climbs(int counter) {
@@ -20,35 +66,61 @@ bool climbs(int counter) {
 } // namespace
 
 void write_header(const Matrix& m) {
-    for (int f : m.flags) std::fprintf(stdout, " %d", f);
-    std::fprintf(stdout, "\n %d", m.ncon);
-    for (int i = 0; i < m.ncon; ++i) std::fprintf(stdout, " %d %s", m.conarity[i], m.conname[i]);
-    std::fputc('\n', stdout);
+    if (!out.registered) {
+        std::atexit(empty_buffer);
+        out.registered = true;
+    }
+    char line[MAXCON * (NAMELEN + 16) + 128];
+    char* p = line;
+    for (int f : m.flags) p = put_blank_int(p, f);
+    *p++ = '\n';
+    p = put_blank_int(p, m.ncon);
+    for (int i = 0; i < m.ncon; ++i) {
+        p = put_blank_int(p, m.conarity[i]);
+        *p++ = ' ';
+        std::size_t n = std::strlen(m.conname[i]);
+        std::memcpy(p, m.conname[i], n);
+        p += n;
+    }
+    *p++ = '\n';
+    put(line, static_cast<std::size_t>(p - line));
+}
+
+void uend_print(const Matrix& m) {
+    for (int i = 0; i < m.ncon; ++i) put(" -1", 3);
+    put(" -1 -1 -1 -1 -1\n", 16);
+    empty_buffer();
 }
 
 void umonprint(const Matrix& m, const int* values) {
-    char line[MAXEL * 12 + 2];
-    char* p = line;
+    char* p = room(MAXEL * 12 + 2);
+    char* start = p;
     for (int a = 0; a <= m.siz; ++a) p = put_blank_int(p, values[a]);
     *p++ = '\n';
-    std::fwrite(line, 1, static_cast<std::size_t>(p - line), stdout);
+    out.used += static_cast<std::size_t>(p - start);
 }
 
 void udyprint(const Matrix& m, const int (*table)[MAXEL]) {
-    char line[MAXEL * MAXEL * 12 + 2];
-    char* p = line;
+    char* p = room(MAXEL * MAXEL * 12 + 2);
+    char* start = p;
     for (int a = 0; a <= m.siz; ++a)
         for (int b = 0; b <= m.siz; ++b) p = put_blank_int(p, table[a][b]);
     *p++ = '\n';
-    std::fwrite(line, 1, static_cast<std::size_t>(p - line), stdout);
+    out.used += static_cast<std::size_t>(p - start);
 }
 
 void unullprint(const Matrix&, int value) {
-    std::fprintf(stdout, "%d\n", value);
+    char line[20];
+    char* p = put_blank_int(line, value);
+    *p++ = '\n';
+    put(line + 1, static_cast<std::size_t>(p - line - 1)); // no blank before it
 }
 
 void usizprint(const Matrix& m) {
-    std::fprintf(stdout, " %d\n", m.siz);
+    char line[20];
+    char* p = put_blank_int(line, m.siz);
+    *p++ = '\n';
+    put(line, static_cast<std::size_t>(p - line));
 }
 
 void unegprint(const Matrix& m) {
