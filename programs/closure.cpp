@@ -11,9 +11,10 @@
 thread_local int got[MAXEL];
 thread_local int tot_got;
 
-void try_element(const Matrix& m, int a) {
+namespace {
+
+void close_over(const Matrix& m, const Ops& ops, int a) {
     if (!is_element(m, a) || got[a] == 1) return;
-    Ops ops = congruence_ops(m, false);
     int pending[MAXEL];
     int npending = 0;
     auto add = [&](int e) {
@@ -37,21 +38,26 @@ void try_element(const Matrix& m, int a) {
     }
 }
 
+} // namespace
+
+void try_element(const Matrix& m, int a) { close_over(m, congruence_ops(m, false), a); }
+
 namespace {
 
 // Tries every element j as the generator, over a start set of the constants
 // and, for g2, the truth element; labels the matrix with those found.
 int generators(Matrix& m, bool with_t) {
+    const Ops ops = congruence_ops(m, false);
     int found = 0;
     for (int j = 0; j <= m.siz; ++j) {
         for (int e = 0; e <= m.siz; ++e) got[e] = 0;
         tot_got = 0;
         for (int c = 0; c < m.ncon; ++c)
-            if (m.conarity[c] == 0) try_element(m, m.connull[c]);
+            if (m.conarity[c] == 0) close_over(m, ops, m.connull[c]);
         // t enters like a constant, closed with its images; a matrix without
         // a designated element has no t.
-        if (with_t && m.t_ok != 0 && is_element(m, m.t_elem)) try_element(m, m.t_elem);
-        try_element(m, j);
+        if (with_t && m.t_ok != 0 && is_element(m, m.t_elem)) close_over(m, ops, m.t_elem);
+        close_over(m, ops, j);
         if (tot_got > m.siz) {
             // Beyond the tenth generator the list has no room; the note
             // already says there are several.

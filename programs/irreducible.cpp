@@ -22,7 +22,7 @@ namespace {
 constexpr int MAXPAIRS = MAXEL * (MAXEL - 1) / 2;
 
 struct PairSet {
-    std::uint64_t w[2] = {0, 0};
+    std::uint64_t w[2];
     void set(int p) { w[p >> 6] |= 1ULL << (p & 63); }
     bool has(int p) const { return (w[p >> 6] >> (p & 63)) & 1; }
     void add(const PairSet& o) {
@@ -55,7 +55,7 @@ struct Pairs {
 
     // The pairs that lie in one class of the partition.
     PairSet within(const Matrix& m, const std::uint16_t class_of[MAXEL]) const {
-        PairSet s;
+        PairSet s{};
         for (int a = 0; a <= m.siz; ++a)
             for (std::uint16_t u = static_cast<std::uint16_t>(class_of[a] >> (a + 1)) << (a + 1);
                  u != 0; u &= u - 1)
@@ -111,10 +111,11 @@ template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit
     Ops ops = congruence_ops(m);
     Pairs pairs(m);
     // reach[p]: the pairs that translations lead to from p, p included.
-    PairSet reach[MAXPAIRS];
+    PairSet reach[MAXPAIRS]; // only the first pairs.n are used, and set below
     for (int p = 0; p < pairs.n; ++p) {
         int x = pairs.x[p], y = pairs.y[p];
         PairSet& r = reach[p];
+        r.w[0] = r.w[1] = 0;
         r.set(p);
         auto image = [&](int u, int v) {
             if (u != v && is_element(m, u) && is_element(m, v)) r.set(pairs.id[u][v]);
@@ -135,7 +136,7 @@ template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit
     for (int p = 0; p < pairs.n; ++p) {
         std::uint16_t class_of[MAXEL];
         PairSet generators = reach[p];
-        PairSet cg;
+        PairSet cg{};
         for (;;) {
             equivalence_classes(m, pairs, generators, class_of);
             cg = pairs.within(m, class_of);
@@ -155,7 +156,7 @@ template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit
 } // namespace
 
 int si(Matrix& m) {
-    PairSet meet;
+    PairSet meet{};
     meet.w[0] = meet.w[1] = ~0ULL;
     for_each_principal(m, [&](const PairSet& cg) {
         meet.keep(cg);
@@ -167,7 +168,7 @@ int si(Matrix& m) {
 bool simple(const Matrix& m) {
     int n = m.siz + 1;
     int npairs = n * (n - 1) / 2;
-    PairSet all;
+    PairSet all{};
     for (int p = 0; p < npairs; ++p) all.set(p);
     bool every = true;
     for_each_principal(m, [&](const PairSet& cg) {
