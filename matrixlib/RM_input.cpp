@@ -263,7 +263,7 @@ int gotord(Input& in, Matrix& m) {
     int v;
     if (!read_first(in, L_ORD, INT_MAX, v)) return 0;
     if (!read_table(in, m, L_ORD, INT_MAX, m.ord, v)) return 0;
-    derive_lattice(m);
+    if (in.derive) derive_lattice(m);
     ++m.ordno_in;
     m.desno_in = m.desno_out = 0;
     note_new(in, L_ORD);
@@ -274,7 +274,7 @@ int gotdes(Input& in, Matrix& m) {
     int v;
     if (!read_first(in, L_DES, INT_MAX, v)) return 0;
     if (!read_row(in, m, L_DES, INT_MAX, m.des, v)) return 0;
-    derive_truth(m);
+    if (in.derive) derive_truth(m);
     ++m.desno_in;
     m.matno_in = m.matno_out = 0;
     note_new(in, L_DES);
@@ -285,7 +285,7 @@ int gotaro(Input& in, Matrix& m) {
     int v;
     if (!read_first(in, L_ARO, m.siz, v)) return 0;
     if (!read_table(in, m, L_ARO, m.siz, m.aro, v)) return 0;
-    derive_fusion(m);
+    if (in.derive) derive_fusion(m);
     ++m.matno_in;
     if (has_box(m)) {
         m.boxno_in = m.boxno_out = 0;

@@ -38,7 +38,10 @@ struct Input {
     // the driver last reset it; every level below it received one too.
     int highest_new = 1 << 30;
     bool no_header = false; // the input held end marks only: an empty stream
-    std::string path;       // for messages; empty for standard input
+    // Whether the read steps derive join, meet, t and fusion; a driver that
+    // derives them on other threads turns it off.
+    bool derive = true;
+    std::string path; // for messages; empty for standard input
 };
 
 // Opens a named file; returns false (and leaves in closed) when it cannot.

@@ -6,15 +6,17 @@ namespace {
 
 // The fields of one matrix in a fixed order; the same walk packs and unpacks.
 // `visit` takes a run of ints and its length.
-template <typename Visit> void walk(Matrix& m, Visit&& visit) {
+template <typename Visit> void walk(Matrix& m, bool derived, Visit&& visit) {
     int n = m.siz + 1;
     auto row = [&](int* r) { visit(r, n); };
     auto table = [&](int(*t)[MAXEL]) {
         for (int a = 0; a < n; ++a) row(t[a]);
     };
-    visit(&m.t_elem, 1);
-    visit(&m.t_ok, 1);
-    visit(&m.fus_ok, 1);
+    if (derived) {
+        visit(&m.t_elem, 1);
+        visit(&m.t_ok, 1);
+        visit(&m.fus_ok, 1);
+    }
     visit(&m.totread, 1);
     visit(&m.negno_in, 1);
     visit(&m.ordno_in, 1);
@@ -25,10 +27,12 @@ template <typename Visit> void walk(Matrix& m, Visit&& visit) {
     if (has_neg(m)) row(m.neg);
     table(m.ord);
     row(m.des);
-    table(m.join);
-    table(m.meet);
+    if (derived) {
+        table(m.join);
+        table(m.meet);
+    }
     table(m.aro);
-    table(m.fus);
+    if (derived) table(m.fus);
     if (has_box(m)) row(m.box);
     for (int i = 0; i < m.ncon; ++i) {
         if (m.conarity[i] == 0) visit(&m.connull[i], 1);
@@ -42,7 +46,7 @@ template <typename Visit> void walk(Matrix& m, Visit&& visit) {
 void pack_matrix(PackedFile& file, const Matrix& m) {
     file.start.push_back(file.pool.size());
     file.pool.push_back(m.siz);
-    walk(const_cast<Matrix&>(m),
+    walk(const_cast<Matrix&>(m), file.derived,
          [&](int* v, int count) { file.pool.insert(file.pool.end(), v, v + count); });
 }
 
@@ -59,7 +63,7 @@ void unpack_header(const PackedFile& file, Matrix& m) {
 void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m) {
     const int* p = file.pool.data() + file.start[k];
     m.siz = *p++;
-    walk(m, [&](int* v, int count) {
+    walk(m, file.derived, [&](int* v, int count) {
         std::memcpy(v, p, static_cast<std::size_t>(count) * sizeof(int));
         p += count;
     });

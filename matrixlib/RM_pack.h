@@ -11,6 +11,7 @@ struct PackedFile {
     Matrix header; // flags, ncon, conarity and conname; the rest unused
     std::vector<int> pool;
     std::vector<std::size_t> start; // where each matrix begins in pool
+    bool derived = true;            // the derived tables are kept too
 };
 
 // Reads a whole stream file; stops through Abort when it cannot be opened or

@@ -9,10 +9,12 @@
 // output is the single-threaded output byte for byte.
 #include "RM.h"
 
+#include "RM_derived.h"
 #include "RM_input.h"
 #include "RM_output.h"
 #include "RM_pack.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,7 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
     const std::size_t window = static_cast<std::size_t>(threads) * 32;
     const std::size_t batch = 8; // matrices a worker takes at once
     std::vector<Slot> slots(window);
+    for (Slot& slot : slots) slot.packed.derived = false;
     std::mutex mu;
     // The reader waits for a free slot, the workers for matrices to judge, the
     // writer for the verdict it needs next.
@@ -68,32 +71,43 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
     header_file.header = rm;
     const Matrix& header = header_file.header;
 
+    // The reader only reads: the derived tables of each matrix are computed
+    // by the worker that judges it (and again by the writer for the tables of
+    // print modes 1 and 3), from the matrix's own tables, as the reader would
+    // have computed them.
+    in.derive = false;
+    // The reader publishes matrices a batch at a time and learns the free
+    // slots once per batch, so that the lock is not taken per matrix.
     std::thread reader([&] {
         int more = in.failed ? 0 : newsiz(in, rm);
+        std::size_t read = 0;  // matrices packed, published or not
+        std::size_t limit = 0; // slots known to be free up to here
         while (more == 1) {
-            Slot* slot;
-            {
+            if (read == limit) {
                 std::unique_lock<std::mutex> lock(mu);
-                slot_free.wait(lock, [&] { return stop || total < next_write + window; });
+                if (read > total) {
+                    for (std::size_t k = total; k < read; ++k) slots[k % window].state = READ;
+                    total = read;
+                    work_ready.notify_all();
+                }
+                slot_free.wait(lock, [&] { return stop || read < next_write + window; });
                 if (stop) break;
-                slot = &slots[total % window];
+                limit = std::min(next_write + window, read + batch);
             }
+            Slot* slot = &slots[read % window];
             slot->packed.pool.clear();
             slot->packed.start.clear();
-            rm.totread = static_cast<int>(total + 1);
+            rm.totread = static_cast<int>(read + 1);
             pack_matrix(slot->packed, rm);
             slot->highest_new = in.highest_new;
+            slot->number = read;
             in.highest_new = 1 << 30;
-            {
-                std::lock_guard<std::mutex> lock(mu);
-                slot->number = total;
-                slot->state = READ;
-                ++total;
-            }
-            work_ready.notify_one();
+            ++read;
             more = newcase(in, rm);
         }
         std::lock_guard<std::mutex> lock(mu);
+        for (std::size_t k = total; k < read; ++k) slots[k % window].state = READ;
+        total = read;
         reading_done = true;
         work_ready.notify_all();
         verdict_ready.notify_all();
@@ -115,6 +129,9 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
             for (std::size_t k = first; k < last; ++k) {
                 Slot& slot = slots[k % window];
                 unpack_matrix(slot.packed, 0, *m);
+                derive_lattice(*m);
+                derive_truth(*m);
+                derive_fusion(*m);
                 clear_label(*m);
                 slot.verdict = predicate(*m);
                 std::memcpy(slot.note, m->note, NOTELEN);
@@ -139,8 +156,10 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
     std::unique_ptr<Matrix> shown = mat_initial();
     unpack_header(header_file, *shown);
     bool stopped = false;
-    for (std::size_t k = 0;; ++k) {
-        Slot* slot;
+    // The writer takes every verdict that is in, in order, under one lock,
+    // and frees their slots under one more.
+    for (std::size_t k = 0;;) {
+        std::size_t end;
         {
             std::unique_lock<std::mutex> lock(mu);
             verdict_ready.wait(lock, [&] {
@@ -149,27 +168,38 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
                        (reading_done && k >= total);
             });
             if (reading_done && k >= total) break;
-            slot = &slots[k % window];
+            end = k + 1;
+            while (end < total && end < k + window && slots[end % window].state == JUDGED &&
+                   slots[end % window].number == end)
+                ++end;
         }
-        ++counters->totread;
-        forget_written_below(*counters, slot->highest_new);
-        int verdict = slot->verdict;
-        if (verdict == -1) {
-            stopped = true;
-        } else if (verdict == 1) {
-            ++counters->totwritten;
-            increment_ok(*counters);
-            unpack_matrix(slot->packed, 0, *shown);
-            copy_written(*counters, *shown);
-            shown->totwritten = counters->totwritten;
-            std::memcpy(shown->note, slot->note, NOTELEN);
-            std::memcpy(shown->note_values, slot->note_values, sizeof shown->note_values);
-            printmat(*shown, mode, 0, stdout);
+        for (; k < end && !stopped; ++k) {
+            Slot* slot = &slots[k % window];
+            ++counters->totread;
+            forget_written_below(*counters, slot->highest_new);
+            int verdict = slot->verdict;
+            if (verdict == -1) {
+                stopped = true;
+            } else if (verdict == 1) {
+                ++counters->totwritten;
+                increment_ok(*counters);
+                unpack_matrix(slot->packed, 0, *shown);
+                if (mode != 2) {
+                    derive_lattice(*shown);
+                    derive_truth(*shown);
+                    derive_fusion(*shown);
+                }
+                copy_written(*counters, *shown);
+                shown->totwritten = counters->totwritten;
+                std::memcpy(shown->note, slot->note, NOTELEN);
+                std::memcpy(shown->note_values, slot->note_values, sizeof shown->note_values);
+                printmat(*shown, mode, 0, stdout);
+            }
         }
         {
             std::lock_guard<std::mutex> lock(mu);
-            slot->state = FREE;
-            next_write = k + 1;
+            for (std::size_t j = next_write; j < k; ++j) slots[j % window].state = FREE;
+            next_write = k;
             if (stopped) stop = true;
         }
         slot_free.notify_one();
