@@ -17,3 +17,12 @@ SelectionOptions selection_options(int argc, char** argv);
 // The number of evaluating threads for -j `threads` (0: every available
 // core): at most the cores that the reading and writing threads leave free.
 int thread_count(int threads);
+
+// The options part of the selectors' --help.
+#define SELECTION_OPTIONS_USAGE                                                                    \
+    "  -u      write the kept matrices as a matrix stream (the default)\n"                         \
+    "  -p      print them as plain-text tables, each with its number\n"                            \
+    "  -t      write them as one LaTeX document\n"                                                 \
+    "  -j N    evaluate on N threads (default: every core); the output is the same\n"              \
+    "  -x      keep the matrices that would be dropped, and drop the others\n"                     \
+    "  --help  show this text;  --version  show the version\n"

@@ -10,13 +10,7 @@ const char* const usage =
     "usage: anchorsel [-u|-p|-t] [-j N] [-x] < STREAM\n"
     "Keeps the matrices whose algebra one element generates together with the\n"
     "truth element t (and the nullary connectives); with -p and -t each is\n"
-    "labelled with its generators.\n"
-    "  -u      write the kept matrices as a matrix stream (the default)\n"
-    "  -p      print them as plain-text tables, each with its number\n"
-    "  -t      write them as one LaTeX document\n"
-    "  -j N    evaluate on N threads (default: every core); the output is the same\n"
-    "  -x      keep the matrices that would be dropped, and drop the others\n"
-    "  --help  show this text;  --version  show the version\n"
+    "labelled with its generators.\n" SELECTION_OPTIONS_USAGE
     "See anchorsel(1) and matrixstream(5).\n";
 
 int main(int argc, char** argv) {

@@ -40,7 +40,9 @@ void close_over(const Matrix& m, const Ops& ops, int a) {
 
 } // namespace
 
-void try_element(const Matrix& m, int a) { close_over(m, congruence_ops(m, false), a); }
+void try_element(const Matrix& m, int a) {
+    close_over(m, congruence_ops(m, false), a);
+}
 
 namespace {
 

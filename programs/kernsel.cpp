@@ -8,13 +8,7 @@
 const char* const usage =
     "usage: kernsel [-u|-p|-t] [-j N] [-x] < STREAM\n"
     "Keeps the matrices of the matrix stream on standard input whose algebra is\n"
-    "subdirectly irreducible, and writes them to standard output.\n"
-    "  -u      write the kept matrices as a matrix stream (the default)\n"
-    "  -p      print them as plain-text tables, each with its number\n"
-    "  -t      write them as one LaTeX document\n"
-    "  -j N    evaluate on N threads (default: every core); the output is the same\n"
-    "  -x      keep the matrices that would be dropped, and drop the others\n"
-    "  --help  show this text;  --version  show the version\n"
+    "subdirectly irreducible, and writes them to standard output.\n" SELECTION_OPTIONS_USAGE
     "See kernsel(1) and matrixstream(5).\n";
 
 int main(int argc, char** argv) {

@@ -9,14 +9,7 @@ const char* const usage =
     "usage: seedsel [-u|-p|-t] [-j N] [-x] < STREAM\n"
     "Keeps the matrices whose algebra one element generates (together with the\n"
     "values of the nullary connectives); with -p and -t each is labelled with its\n"
-    "generators.\n"
-    "  -u      write the kept matrices as a matrix stream (the default)\n"
-    "  -p      print them as plain-text tables, each with its number\n"
-    "  -t      write them as one LaTeX document\n"
-    "  -j N    evaluate on N threads (default: every core); the output is the same\n"
-    "  -x      keep the matrices that would be dropped, and drop the others\n"
-    "  --help  show this text;  --version  show the version\n"
-    "See seedsel(1) and matrixstream(5).\n";
+    "generators.\n" SELECTION_OPTIONS_USAGE "See seedsel(1) and matrixstream(5).\n";
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "seedsel", usage);
