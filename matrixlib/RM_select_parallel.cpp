@@ -49,7 +49,8 @@ void copy_written(const Matrix& from, Matrix& to) {
 
 void select_parallel(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook) {
     const std::size_t window = static_cast<std::size_t>(threads) * 32;
-    const std::size_t batch = 8; // matrices a worker takes at once
+    const std::size_t batch = 4;    // matrices a worker takes at once
+    const std::size_t publish = 32; // matrices the reader reads between two looks at the lock
     std::vector<Slot> slots(window);
     for (Slot& slot : slots) slot.packed.derived = false;
     std::mutex mu;
@@ -87,12 +88,14 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
                 std::unique_lock<std::mutex> lock(mu);
                 if (read > total) {
                     for (std::size_t k = total; k < read; ++k) slots[k % window].state = READ;
+                    // One worker for each batch: waking them all for a few
+                    // matrices costs more than the matrices.
+                    for (std::size_t k = total; k < read; k += batch) work_ready.notify_one();
                     total = read;
-                    work_ready.notify_all();
                 }
                 slot_free.wait(lock, [&] { return stop || read < next_write + window; });
                 if (stop) break;
-                limit = std::min(next_write + window, read + batch);
+                limit = std::min(next_write + window, read + publish);
             }
             Slot* slot = &slots[read % window];
             slot->packed.pool.clear();
