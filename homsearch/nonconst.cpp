@@ -10,11 +10,7 @@ const char* const usage =
     "Prints \"NontrivialHomomorphism mI mJ\" for every ordered pair of matrices of the stream "
     "FILE\n"
     "(numbered from 1 in file order, each matrix with itself included) such that\n"
-    "a homomorphism that is not constant leads from the I-th into the J-th.\n"
-    "  -j N        use N threads (default: every core); the output is the same\n"
-    "  -r RES/MOD  only the outer matrices whose number is RES modulo MOD\n"
-    "  -q          no progress line on a terminal's standard error\n"
-    "  --help      show this text;  --version  show the version\n"
+    "a homomorphism that is not constant leads from the I-th into the J-th.\n" PAIR_OPTIONS_USAGE
     "See nonconst(1) and matrixstream(5).\n";
 
 int main(int argc, char** argv) {
