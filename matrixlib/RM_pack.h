@@ -8,7 +8,9 @@
 #include <vector>
 
 struct PackedFile {
-    Matrix header; // flags, ncon, conarity and conname; the rest unused
+    // Flags, ncon, conarity and conname of the file (the rest unused); none
+    // for a store of single matrices that takes its header from elsewhere.
+    std::unique_ptr<Matrix> header;
     std::vector<int> pool;
     std::vector<std::size_t> start; // where each matrix begins in pool
     bool derived = true;            // the derived tables are kept too

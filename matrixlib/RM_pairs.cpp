@@ -46,7 +46,8 @@ PackedFile read_pair_file(const char* path) {
     Matrix& m = *owner;
     m.totread = 0;
     read_header(in, m);
-    file.header = m;
+    file.header = mat_initial();
+    *file.header = m;
     for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
         ++m.totread;
         pack_matrix(file, m);

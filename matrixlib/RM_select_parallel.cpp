@@ -69,8 +69,9 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
     read_header(in, rm);
     if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
     PackedFile header_file;
-    header_file.header = rm;
-    const Matrix& header = header_file.header;
+    header_file.header = mat_initial();
+    *header_file.header = rm;
+    const Matrix& header = *header_file.header;
 
     // The reader only reads: the derived tables of each matrix are computed
     // by the worker that judges it (and again by the writer for the tables of
