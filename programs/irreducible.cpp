@@ -107,7 +107,10 @@ namespace {
 
 // Calls visit with the set of pairs of every principal congruence Cg(p), pair
 // by pair, until visit returns false.
-template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit) {
+// `skip(reach)` may answer that a congruence need not be computed; it is then
+// not visited.
+template <typename Visit, typename Skip>
+void for_each_principal(const Matrix& m, Visit&& visit, Skip&& skip) {
     Ops ops = congruence_ops(m);
     Pairs pairs(m);
     // reach[p]: the pairs that translations lead to from p, p included.
@@ -134,6 +137,7 @@ template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit
             if (reach[i].has(k)) reach[i].add(reach[k]);
 
     for (int p = 0; p < pairs.n; ++p) {
+        if (skip(reach[p])) continue;
         std::uint16_t class_of[MAXEL];
         PairSet generators = reach[p];
         PairSet cg{};
@@ -149,7 +153,7 @@ template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit
             if (further.w[0] == cg.w[0] && further.w[1] == cg.w[1]) break;
             generators = further;
         }
-        if (!visit(cg)) return;
+        if (!visit(p, cg)) return;
     }
 }
 
@@ -158,22 +162,35 @@ template <typename Visit> void for_each_principal(const Matrix& m, Visit&& visit
 int si(Matrix& m) {
     PairSet meet{};
     meet.w[0] = meet.w[1] = ~0ULL;
-    for_each_principal(m, [&](const PairSet& cg) {
-        meet.keep(cg);
-        return !meet.empty();
-    });
+    for_each_principal(
+        m,
+        [&](int, const PairSet& cg) {
+            meet.keep(cg);
+            return !meet.empty();
+        },
+        [](const PairSet&) { return false; });
     return meet.empty() ? 0 : 1;
 }
 
+// Cg(p) contains Cg(q) for every pair q that translations reach from p, so a
+// pair that reaches a pair already known to collapse everything collapses
+// everything too, and its congruence is not computed.
 bool simple(const Matrix& m) {
     int n = m.siz + 1;
     int npairs = n * (n - 1) / 2;
     PairSet all{};
     for (int p = 0; p < npairs; ++p) all.set(p);
+    PairSet total{};
     bool every = true;
-    for_each_principal(m, [&](const PairSet& cg) {
-        every = cg.w[0] == all.w[0] && cg.w[1] == all.w[1];
-        return every;
-    });
+    for_each_principal(
+        m,
+        [&](int p, const PairSet& cg) {
+            every = cg.w[0] == all.w[0] && cg.w[1] == all.w[1];
+            if (every) total.set(p);
+            return every;
+        },
+        [&](const PairSet& reach) {
+            return ((reach.w[0] & total.w[0]) | (reach.w[1] & total.w[1])) != 0;
+        });
     return every;
 }
