@@ -5,7 +5,6 @@
 #include "hom_search.h"
 #include "irreducible.h"
 
-#include <array>
 #include <memory>
 #include <thread>
 #include <unordered_map>
