@@ -187,9 +187,11 @@ int scan_cells(Input& in, int* dst, int count, int max) {
             unsigned d1 = static_cast<unsigned>(q[1]) - '0';
             unsigned d2 = static_cast<unsigned>(q[2]) - '0';
             if (d1 < 10) {
-                bool two = d2 < 10;
-                unsigned value = two ? d1 * 10 + d2 : d1;
-                const char* t = q + 2 + (two ? 1 : 0);
+                // Without a branch on the number of digits, which is as
+                // likely one as two in a table of up to 16 elements.
+                unsigned two = d2 < 10 ? 1u : 0u;
+                unsigned value = d1 * (1 + 9 * two) + two * d2;
+                const char* t = q + 2 + two;
                 char c = *t;
                 if (t < end && (c == ' ' || (c >= '\t' && c <= '\r')) &&
                     value <= static_cast<unsigned>(max)) {
