@@ -7,13 +7,16 @@
 #include "json_value.h"
 #include "matconv.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 namespace {
 
-[[noreturn]] void bad_line(long line, const std::string& what, const Matrix& m, bool open) {
-    if (open) write_trailer(m, 2);
+// The stream written so far is closed first, as the selection programs close
+// theirs (with no matrix yet, the end marks alone: an empty stream).
+[[noreturn]] void bad_line(long line, const std::string& what, const Matrix& m) {
+    write_trailer(m, 2);
     std::fflush(stdout);
     std::string message = "line " + std::to_string(line) + ": " + what;
     Abort_text(message.c_str());
@@ -22,15 +25,15 @@ namespace {
 struct Reader {
     long line;
     const Matrix& shown; // for the trailer on a fault
-    bool open;
 
-    [[noreturn]] void fail(const std::string& what) const { bad_line(line, what, shown, open); }
+    [[noreturn]] void fail(const std::string& what) const { bad_line(line, what, shown); }
 
     int integer(const Json* v, const char* name, int lo, int hi) const {
-        if (v == nullptr || v->kind != Json::number ||
-            v->num != static_cast<double>(static_cast<long>(v->num)))
+        // The range first: a cast of a value beyond every integer type is
+        // undefined.
+        if (v == nullptr || v->kind != Json::number || std::floor(v->num) != v->num)
             fail(std::string("\"") + name + "\" needs integers");
-        if (v->num < lo || v->num > hi)
+        if (!(v->num >= lo && v->num <= hi))
             fail(std::string("a value of \"") + name + "\" is outside " + std::to_string(lo) +
                  ".." + std::to_string(hi));
         return static_cast<int>(v->num);
@@ -114,7 +117,7 @@ void stream_from_json(FILE* in) {
         more = true;
         ++line;
         if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
-        Reader r{line, m, m.totwritten > 0};
+        Reader r{line, m};
         Json obj;
         std::string error = parse_json(text, obj);
         if (!error.empty()) r.fail("bad JSON: " + error);
