@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -27,9 +28,10 @@ const char* pair_command_line(int argc, char** argv, const char* synopsis, PairO
             break;
         case 'r': {
             int res = -1, mod = 0;
-            char rest = 0;
-            if (std::sscanf(optarg, "%d/%d%c", &res, &mod, &rest) != 2 || mod < 1 || res < 0 ||
-                res >= mod)
+            std::string text = optarg;
+            std::size_t slash = text.find('/');
+            if (slash == std::string::npos || !parse_int(text.substr(0, slash).c_str(), res) ||
+                !parse_int(text.substr(slash + 1).c_str(), mod) || mod < 1 || res >= mod)
                 Abort(synopsis, -1);
             options.residue = res;
             options.modulus = mod;
