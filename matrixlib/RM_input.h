@@ -57,6 +57,11 @@ void input_close(Input& in);
 // elsewhere.
 void forget_written_below(Matrix& m, int level);
 
+// Text from outside (a path, a token, a name) as it may be shown: bytes that
+// are not printable ASCII become '?', so it cannot steer a terminal or a file
+// format.
+std::string printable(const std::string& text);
+
 // Stops the program through Abort when the reader met a malformed stream.
 void abort_if_failed(const Input& in);
 

@@ -23,16 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-std::string printable(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-        out += (*p >= 0x20 && *p < 0x7f) ? static_cast<char>(*p) : '?';
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 PackedFile read_pair_file(const char* path) {
     Input in;
@@ -87,20 +78,6 @@ struct RowEvaluator {
     }
 };
 
-// Prints the related pairs of one row; false when the row holds a stop.
-bool print_row(const std::vector<signed char>& results, int outer_number, const char* label,
-               Matrix& outer, Matrix& inner) {
-    outer.totread = outer_number;
-    for (std::size_t j = 0; j < results.size(); ++j) {
-        if (results[j] == -1) return false;
-        if (results[j] == 1) {
-            inner.totread = static_cast<int>(j + 1);
-            print_related(outer, inner, label);
-        }
-    }
-    return true;
-}
-
 // The lines of one row, formatted by the thread that evaluated it; false
 // when the row holds a stop.
 bool format_row(const std::vector<signed char>& results, int outer_number, const char* label,
@@ -125,17 +102,18 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
             options.residue)
             rows.push_back(i);
     int threads = thread_count(options.threads);
-    std::unique_ptr<Matrix> outer_no = mat_initial(), inner_no = mat_initial();
     Progress progress(options.progress, rows.size() * matrices);
 
     if (threads == 1 || rows.size() < 2) {
         RowFn row_fn = make_row();
         std::vector<signed char> results;
+        std::string text;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             row_fn(rows[r], results);
             progress.advance(matrices);
-            if (!print_row(results, static_cast<int>(rows[r] + 1), label, *outer_no, *inner_no))
-                break;
+            bool go_on = format_row(results, static_cast<int>(rows[r] + 1), label, text);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            if (!go_on) break;
         }
         progress.finish();
         std::fflush(stdout);

@@ -1,17 +1,11 @@
 // The writers of matconv --to: UACalc XML, JSON Lines and Graphviz.
 #include "matconv.h"
 
+#include "RM_input.h"
+
 #include <string>
 
 namespace {
-
-// Text for XML and JSON: unprintable and non-ASCII bytes become '?'.
-std::string clean(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-        out += *p >= 0x20 && *p < 0x7f ? static_cast<char>(*p) : '?';
-    return out;
-}
 
 std::string xml(const std::string& text) {
     std::string out;
@@ -148,7 +142,7 @@ void ua_matrix(const Matrix& m, FILE* out) {
         ua_binary(out, m, "join", m.join);
     }
     for (int c = 0; c < m.ncon; ++c) {
-        std::string name = clean(m.conname[c]);
+        std::string name = printable(m.conname[c]);
         switch (m.conarity[c]) {
         case 0:
             ua_op(out, name, 0);
@@ -172,7 +166,7 @@ void json_matrix(const Matrix& m, FILE* out) {
     std::fputs("],\"connectives\":[", out);
     for (int c = 0; c < m.ncon; ++c)
         std::fprintf(out, "%s{\"name\":%s,\"arity\":%d}", c ? "," : "",
-                     json_string(clean(m.conname[c])).c_str(), m.conarity[c]);
+                     json_string(printable(m.conname[c])).c_str(), m.conarity[c]);
     std::fputc(']', out);
     if (has_neg(m)) {
         std::fputs(",\"neg\":", out);

@@ -3,6 +3,7 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_help.h"
+#include "RM_input.h"
 #include "RM_invert.h"
 #include "formula.h"
 
@@ -40,12 +41,6 @@ struct Given {
 
 std::vector<Given> given;
 std::vector<Formula> formulas; // compiled once the header is known
-
-std::string printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    return out;
-}
 
 void read_formula_file(const char* path) {
     FILE* f = std::fopen(path, "r");
