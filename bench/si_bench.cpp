@@ -4,7 +4,7 @@
 // of each and checks that they accept the same matrices.
 #include "RM_input.h"
 #include "congruence_literal.h"
-#include "irreducible.h"
+#include "congruence.h"
 
 #include <chrono>
 #include <cstdio>

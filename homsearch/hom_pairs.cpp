@@ -1,9 +1,9 @@
 // The pair programs build the compact tables, the generator order and the
 // absorbing element of every matrix once, and pair them from memory.
+#include "hom_pairs.h"
+
 #include "RM_cmdline.h"
 #include "RM_pack.h"
-#include "hom_search.h"
-#include "irreducible.h"
 
 #include <memory>
 #include <thread>
@@ -28,7 +28,7 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
     PackedFile file = read_pair_file(path);
     std::size_t count = file.start.size();
     std::vector<std::uint8_t> pool;
-    std::vector<HomView> views(count);
+    std::vector<OpView> views(count);
     std::vector<HomInfo> infos(count);
     // The tables of every matrix in the pool, then what the searches need to
     // know of each, on every core: for many matrices this takes a while.
@@ -39,7 +39,7 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
         for (std::size_t k = 0; k < count; ++k) {
             unpack_matrix(file, k, *m);
             std::size_t used = 0;
-            views[k] = hom_view(*m, *m, one.data(), used);
+            views[k] = op_view(*m, *m, one.data(), used);
             pool.insert(pool.end(), one.begin(), one.begin() + static_cast<std::ptrdiff_t>(used));
         }
         // The views point into the pool, which no longer moves.
@@ -54,13 +54,9 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
     std::vector<std::thread> helpers;
     for (int t = 0; t < threads; ++t)
         helpers.emplace_back([&, t] {
-            std::unique_ptr<Matrix> m = mat_initial();
-            unpack_header(file, *m);
             for (std::size_t k = static_cast<std::size_t>(t); k < count;
-                 k += static_cast<std::size_t>(threads)) {
-                unpack_matrix(file, k, *m);
-                infos[k] = hom_info(views[k], simple(*m));
-            }
+                 k += static_cast<std::size_t>(threads))
+                infos[k] = hom_info(views[k]);
         });
     for (std::thread& h : helpers) h.join();
     // A simple source with total operations that one element g generates maps

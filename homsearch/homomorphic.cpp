@@ -1,22 +1,25 @@
 // homomorphic FILE: the ordered pairs of matrices of FILE joined by a
 // homomorphism.
-#include "RM_help.h"
-#include "hmi.h"
-#include "hom_search.h"
-#include "pair_cmdline.h"
+#include "RM_cmdline.h"
+#include "hom_pairs.h"
 
-const char* const usage =
-    "usage: homomorphic [-j N] [-r RES/MOD] [-q] FILE\n"
-    "Prints \"Homomorphism mI mJ\" for every ordered pair of matrices of the stream FILE\n"
-    "(numbered from 1 in file order, each matrix with itself included) such that\n"
-    "a homomorphism leads from the I-th into the J-th.\n" PAIR_OPTIONS_USAGE
-    "See homomorphic(1) and matrixstream(5).\n";
+#define USAGE "usage: homomorphic [-j N] [-r RES/MOD] [-q] FILE"
+
+const ProgramSpec program{
+    "homomorphic",
+    USAGE,
+    USAGE "\n"
+          "Prints \"Homomorphism mI mJ\" for every ordered pair of matrices of the stream FILE\n"
+          "(numbered from 1 in file order, each matrix with itself included) such that\n"
+          "a homomorphism leads from the I-th into the J-th.\n" PAIR_OPTIONS_USAGE
+          "See homomorphic(1) and matrixstream(5).\n",
+    OPT_THREADS | OPT_SPLIT | OPT_QUIET,
+    1,
+    "synopsis: homomorphic <file of algebras>",
+    true};
 
 int main(int argc, char** argv) {
-    answer_help_and_version(argc, argv, "homomorphic", usage);
-    PairOptions options;
-    const char* path =
-        pair_command_line(argc, argv, "synopsis: homomorphic <file of algebras>", options);
-    relate_file_hom(HomKind::any, path, "Homomorphism", options);
+    CommandLine line = parse_command_line(argc, argv, program);
+    relate_file_hom(HomKind::any, line.operands[0], "Homomorphism", pair_options(line));
     return 0;
 }

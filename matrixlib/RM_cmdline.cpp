@@ -1,27 +1,149 @@
+// Options are read in the POSIX getopt manner, with its own message for a
+// letter outside the option string and for a missing value.
 #include "RM_cmdline.h"
 
 #include "RM.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
-SelectionOptions selection_options(int argc, char** argv) {
-    SelectionOptions o;
-    int c;
-    while ((c = getopt(argc, argv, "uptj:x")) != -1) {
-        if (c == 'p') o.mode = 1;
-        if (c == 't') o.mode = 3;
-        if (c == 'x') o.invert = true;
-        if (c == 'j') {
-            char* end = nullptr;
-            long n = std::strtol(optarg, &end, 10);
-            if (end == optarg || *end != 0 || n < 1 || n > 1024)
-                Abort("Option -j wants a number of threads from 1 to 1024", -1);
-            o.threads = static_cast<int>(n);
+#ifndef SUITE_VERSION
+#define SUITE_VERSION "0"
+#endif
+
+namespace {
+
+constexpr long MAX_THREADS = 1024;
+constexpr long MAX_MODULUS = 1000000;
+
+// --help and --version are answered before the option parser sees them
+// (it would read --help as -h -e -l -p); "--" ends the search.
+void answer_help_and_version(int argc, char** argv, const ProgramSpec& program) {
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--") == 0) return;
+        if (std::strcmp(argv[k], "--help") == 0) {
+            std::fputs(program.help, stdout);
+            std::exit(0);
+        }
+        if (std::strcmp(argv[k], "--version") == 0) {
+            std::printf("%s %s\n", program.name, SUITE_VERSION);
+            std::exit(0);
         }
     }
-    return o;
+}
+
+// A decimal number from lo to hi, the whole text and nothing else.
+bool parse_number(const char* text, long lo, long hi, int& value) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end != 0 || v < lo || v > hi) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+const char* const THREADS_FAULT = "Option -j wants a number of threads from 1 to 1024";
+const char* const SPLIT_FAULT = "Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000";
+
+void read_split(const ProgramSpec& program, const char* text, CommandLine& line) {
+    const char* slash = std::strchr(text, '/');
+    if (slash == nullptr) option_fault(program, SPLIT_FAULT);
+    std::string res(text, static_cast<std::size_t>(slash - text));
+    if (!parse_number(res.c_str(), 0, MAX_MODULUS, line.residue) ||
+        !parse_number(slash + 1, 1, MAX_MODULUS, line.modulus) || line.residue >= line.modulus)
+        option_fault(program, SPLIT_FAULT);
+}
+
+// --to FORMAT or --from FORMAT, and nothing else.
+void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
+    if (argc != 3) option_fault(program, "matconv takes --to FORMAT or --from FORMAT");
+    if (std::strcmp(argv[1], "--to") == 0)
+        line.to = argv[2];
+    else if (std::strcmp(argv[1], "--from") == 0)
+        line.from = argv[2];
+    else
+        option_fault(program, "matconv takes --to FORMAT or --from FORMAT");
+}
+
+} // namespace
+
+void option_fault(const ProgramSpec& program, const char* what) {
+    std::string message = what;
+    message.append("\n ").append(program.usage);
+    Abort_text(message.c_str());
+}
+
+CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program) {
+    answer_help_and_version(argc, argv, program);
+    CommandLine line;
+    const unsigned o = program.options;
+    if (o == 0) return line;
+    if ((o & OPT_CONVERT) != 0) {
+        read_conversion(argc, argv, program, line);
+        return line;
+    }
+    std::string letters;
+    if ((o & OPT_MODES) != 0) letters += "upt";
+    if ((o & OPT_THREADS) != 0) letters += "j:";
+    if ((o & OPT_INVERT) != 0) letters += "x";
+    if ((o & OPT_SPLIT) != 0) letters += "r:";
+    if ((o & OPT_QUIET) != 0) letters += "q";
+    if ((o & OPT_FORMULAS) != 0) letters += "n:f:";
+    int c;
+    while ((c = getopt(argc, argv, letters.c_str())) != -1) {
+        switch (c) {
+        case 'u':
+            break;
+        case 'p':
+            line.mode = 1;
+            break;
+        case 't':
+            line.mode = 3;
+            break;
+        case 'j':
+            if (!parse_number(optarg, 1, MAX_THREADS, line.threads))
+                option_fault(program, THREADS_FAULT);
+            break;
+        case 'x':
+            line.invert = true;
+            break;
+        case 'r':
+            read_split(program, optarg, line);
+            break;
+        case 'q':
+            line.quiet = true;
+            break;
+        case 'n':
+        case 'f':
+            line.formulas.push_back({static_cast<char>(c), optarg});
+            break;
+        default:
+            // getopt has said what it met. A missing value is a fault of
+            // the option; a letter outside the set is the program's to judge.
+            switch (optopt) {
+            case 'j':
+                option_fault(program, THREADS_FAULT);
+            case 'r':
+                option_fault(program, SPLIT_FAULT);
+            case 'n':
+                option_fault(program, "Option -n wants a formula");
+            case 'f':
+                option_fault(program, "Option -f wants the path of a file of formulas");
+            default:
+                break;
+            }
+            if (program.unknown_fatal) Abort(program.synopsis, -1);
+            break;
+        }
+    }
+    for (int k = optind; k < argc; ++k) line.operands.push_back(argv[k]);
+    if (program.operands >= 0 && static_cast<int>(line.operands.size()) != program.operands)
+        Abort(program.synopsis, -1);
+    return line;
 }
 
 int thread_count(int threads) {

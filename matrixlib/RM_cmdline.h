@@ -1,18 +1,61 @@
-// The command line that the property selectors share.
+// The one command line of the suite's programs: a program declares which
+// options it takes, its usage line and its help text; the parser answers
+// --help and --version, reads the options and their values, and ends every
+// fault in them through Abort with what is wrong and the usage line.
 #pragma once
 
-struct SelectionOptions {
-    int mode = 2;        // print mode
-    int threads = 0;     // 0: every available core
-    bool invert = false; // -x: keep the matrices the predicate drops
+#include <vector>
+
+// The options a program may take, as bits of ProgramSpec::options.
+enum Option : unsigned {
+    OPT_MODES = 1u << 0,    // -u, -p, -t: the print mode
+    OPT_THREADS = 1u << 1,  // -j N
+    OPT_INVERT = 1u << 2,   // -x
+    OPT_SPLIT = 1u << 3,    // -r RES/MOD
+    OPT_QUIET = 1u << 4,    // -q
+    OPT_FORMULAS = 1u << 5, // -n FORMULA, -f FILE
+    OPT_CONVERT = 1u << 6,  // --to FORMAT or --from FORMAT, alone
 };
 
-// Reads -u, -p and -t (the last -p or -t wins; -u changes nothing), -j N and
-// -x.
-// The print mode is 2 by default, 1 for -p, 3 for -t. Other option letters are
-// reported by the option parser and ignored, as are non-option arguments; a
-// value of -j that is not a number from 1 to 1024 stops the program.
-SelectionOptions selection_options(int argc, char** argv);
+// What a program declares of its command line.
+struct ProgramSpec {
+    const char* name;
+    const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
+    const char* help;  // the whole text of --help
+    unsigned options;  // Option bits; 0: the arguments are not read at all
+    // The number of operands wanted, or -1 for any (they are ignored). A
+    // wrong number ends through Abort with `synopsis`.
+    int operands;
+    const char* synopsis;
+    // An option letter outside the set: after the parser's own message, ends
+    // through Abort with `synopsis` (true), or is ignored (false).
+    bool unknown_fatal;
+};
+
+struct CommandLine {
+    int mode = 2;        // print mode: 2 by default, 1 for -p, 3 for -t; the last wins
+    int threads = 0;     // -j; 0: every available core
+    bool invert = false; // -x
+    int residue = 0;     // -r RES/MOD
+    int modulus = 1;
+    bool quiet = false; // -q
+    // -n FORMULA and -f FILE in the order given.
+    struct FormulaOption {
+        char letter;
+        const char* text;
+    };
+    std::vector<FormulaOption> formulas;
+    const char* to = nullptr; // --to FORMAT
+    const char* from = nullptr;
+    std::vector<const char*> operands;
+};
+
+// Reads the command line as the program declares it; returns only when it is
+// sound (or, for --help and --version, exits with status 0 after answering).
+CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program);
+
+// Ends the program through Abort with `what` and the program's usage line.
+[[noreturn]] void option_fault(const ProgramSpec& program, const char* what);
 
 // The number of evaluating threads for -j `threads` (0: every available
 // core): at most the cores that the reading and writing threads leave free.
@@ -26,3 +69,10 @@ int thread_count(int threads);
     "  -j N    evaluate on N threads (default: every core); the output is the same\n"              \
     "  -x      keep the matrices that would be dropped, and drop the others\n"                     \
     "  --help  show this text;  --version  show the version\n"
+
+// The options part of the pair programs' --help.
+#define PAIR_OPTIONS_USAGE                                                                         \
+    "  -j N        use N threads (default: every core); the output is the same\n"                  \
+    "  -r RES/MOD  only the outer matrices whose number is RES modulo MOD\n"                       \
+    "  -q          no progress line on a terminal's standard error\n"                              \
+    "  --help      show this text;  --version  show the version\n"

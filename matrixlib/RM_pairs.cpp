@@ -23,60 +23,16 @@
 #include <thread>
 #include <vector>
 
-namespace {} // namespace
-
-PackedFile read_pair_file(const char* path) {
-    Input in;
-    if (!input_open(in, path)) {
-        std::string message = "cannot open '";
-        message.append(printable(path)).append("': ").append(std::strerror(errno));
-        Abort_text(message.c_str());
-    }
-    PackedFile file;
-    std::unique_ptr<Matrix> owner = mat_initial();
-    Matrix& m = *owner;
-    m.totread = 0;
-    read_header(in, m);
-    file.header = mat_initial();
-    *file.header = m;
-    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
-        ++m.totread;
-        pack_matrix(file, m);
-    }
-    input_close(in);
-    abort_if_failed(in);
-    return file;
+PairOptions pair_options(const CommandLine& line) {
+    PairOptions o;
+    o.threads = line.threads;
+    o.residue = line.residue;
+    o.modulus = line.modulus;
+    o.progress = !line.quiet;
+    return o;
 }
 
 namespace {
-
-// One outer matrix against every inner one: 1 related, 0 not, and -1 where
-// the relation stopped the run (nothing after it is evaluated).
-struct RowEvaluator {
-    const PackedFile& file;
-    Relation relation;
-    std::unique_ptr<Matrix> outer = mat_initial();
-    std::unique_ptr<Matrix> inner = mat_initial();
-
-    RowEvaluator(const PackedFile& f, Relation r) : file(f), relation(r) {
-        unpack_header(file, *outer);
-        unpack_header(file, *inner);
-    }
-
-    void run(std::size_t row, std::vector<signed char>& results) {
-        std::size_t n = file.start.size();
-        results.assign(n, 0);
-        unpack_matrix(file, row, *outer);
-        clear_label(*outer);
-        for (std::size_t j = 0; j < n; ++j) {
-            unpack_matrix(file, j, *inner);
-            clear_label(*inner);
-            int r = relation(*outer, *inner);
-            results[j] = static_cast<signed char>(r == 1 ? 1 : r == -1 ? -1 : 0);
-            if (r == -1) return;
-        }
-    }
-};
 
 // The lines of one row, formatted by the thread that evaluated it; false
 // when the row holds a stop.
@@ -186,22 +142,4 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
     for (std::thread& t : pool) t.join();
     progress.finish();
     std::fflush(stdout);
-}
-
-void relate_file(Relation relation, const char* path, const char* label,
-                 const PairOptions& options) {
-    PackedFile file = read_pair_file(path);
-    run_pair_rows(
-        file.start.size(),
-        [&]() -> RowFn {
-            auto eval = std::make_shared<RowEvaluator>(file, relation);
-            return [eval](std::size_t row, std::vector<signed char>& results) {
-                eval->run(row, results);
-            };
-        },
-        label, options);
-}
-
-void relatemats(Relation relation, const char* path, const char* label) {
-    relate_file(relation, path, label, PairOptions{});
 }

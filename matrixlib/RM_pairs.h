@@ -15,9 +15,9 @@ struct PairOptions {
     bool progress = false; // a progress line on standard error
 };
 
-void relatemats(Relation relation, const char* path, const char* label);
-void relate_file(Relation relation, const char* path, const char* label,
-                 const PairOptions& options);
+struct CommandLine;
+// The options of a pair program's command line.
+PairOptions pair_options(const CommandLine& line);
 
 // The machinery beneath: every selected outer matrix (a row) evaluated against
 // every matrix of the file by a row function, 1 related, 0 not, -1 stop (and

@@ -2,20 +2,26 @@
 // together with the truth element.
 #include "RM.h"
 #include "RM_cmdline.h"
-#include "RM_help.h"
 #include "RM_invert.h"
-#include "closure.h"
+#include "generators.h"
 
-const char* const usage =
-    "usage: anchorsel [-u|-p|-t] [-j N] [-x] < STREAM\n"
-    "Keeps the matrices whose algebra one element generates together with the\n"
-    "truth element t (and the nullary connectives); with -p and -t each is\n"
-    "labelled with its generators.\n" SELECTION_OPTIONS_USAGE
-    "See anchorsel(1) and matrixstream(5).\n";
+#define USAGE "usage: anchorsel [-u|-p|-t] [-j N] [-x] < STREAM"
+
+const ProgramSpec program{
+    "anchorsel",
+    USAGE,
+    USAGE "\n"
+          "Keeps the matrices whose algebra one element generates together with the\n"
+          "truth element t (and the nullary connectives); with -p and -t each is\n"
+          "labelled with its generators.\n" SELECTION_OPTIONS_USAGE
+          "See anchorsel(1) and matrixstream(5).\n",
+    OPT_MODES | OPT_THREADS | OPT_INVERT,
+    -1,
+    nullptr,
+    false};
 
 int main(int argc, char** argv) {
-    answer_help_and_version(argc, argv, "anchorsel", usage);
-    SelectionOptions o = selection_options(argc, argv);
+    CommandLine o = parse_command_line(argc, argv, program);
     selectmats_threads(o.invert ? inverted(g2) : g2, o.mode, thread_count(o.threads));
     return 0;
 }

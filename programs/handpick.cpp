@@ -1,7 +1,7 @@
 // handpick: shows each matrix of standard input on the terminal and writes the
 // ones the user keeps to standard output as a matrix stream.
 #include "RM.h"
-#include "RM_help.h"
+#include "RM_cmdline.h"
 #include "RM_output.h"
 
 #include <cstdio>
@@ -34,17 +34,23 @@ int choose(Matrix& m) {
     }
 }
 
-const char* const usage =
+const ProgramSpec program{
+    "handpick",
+    "usage: handpick < STREAM > KEPT",
     "usage: handpick < STREAM > KEPT\n"
     "Shows each matrix of the stream on standard input on the terminal and asks\n"
     "\"Keep this matrix?  (y/n/q)\"; y keeps it, n drops it, q (or the end of the\n"
     "terminal's input) stops. The kept matrices go to standard output as a\n"
     "matrix stream. Takes no options; needs a terminal (/dev/tty).\n"
     "  --help  show this text;  --version  show the version\n"
-    "See handpick(1) and matrixstream(5).\n";
+    "See handpick(1) and matrixstream(5).\n",
+    0,
+    -1,
+    nullptr,
+    false};
 
 int main(int argc, char** argv) {
-    answer_help_and_version(argc, argv, "handpick", usage);
+    parse_command_line(argc, argv, program);
     tty = std::fopen("/dev/tty", "r");
     if (tty == nullptr)
         Abort("handpick needs a terminal for its answers: cannot open /dev/tty", -1);

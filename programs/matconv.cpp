@@ -1,19 +1,27 @@
 // matconv: matrices in and out of the formats of the field's other tools.
 #include "matconv.h"
-#include "RM_help.h"
+#include "RM_cmdline.h"
 #include "RM_input.h"
 
 #include <cstdio>
 #include <cstring>
 
-const char* const usage =
+#define USAGE "usage: matconv --to ua|json|dot, or matconv --from json"
+
+const ProgramSpec program{
+    "matconv",
+    USAGE,
     "usage: matconv --to ua|json|dot < STREAM\n"
     "       matconv --from json < MATRICES.jsonl > STREAM\n"
     "Writes every matrix of the matrix stream on standard input as UACalc's XML\n"
     "algebra list (ua), JSON Lines (json) or Graphviz Hasse diagrams of the\n"
     "order (dot); or turns JSON Lines of matrices back into a matrix stream.\n"
     "  --help, --version\n"
-    "See matconv(1).\n";
+    "See matconv(1).\n",
+    OPT_CONVERT,
+    -1,
+    nullptr,
+    false};
 
 namespace {
 
@@ -26,7 +34,7 @@ void convert(const char* format) {
     else if (std::strcmp(format, "dot") == 0)
         kind = DOT;
     else
-        Abort("usage: matconv --to ua|json|dot, or matconv --from json", -1);
+        option_fault(program, "--to wants ua, json or dot");
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
@@ -53,14 +61,12 @@ void convert(const char* format) {
 } // namespace
 
 int main(int argc, char** argv) {
-    answer_help_and_version(argc, argv, "matconv", usage);
-    if (argc == 3 && std::strcmp(argv[1], "--to") == 0) {
-        convert(argv[2]);
-    } else if (argc == 3 && std::strcmp(argv[1], "--from") == 0 &&
-               std::strcmp(argv[2], "json") == 0) {
-        stream_from_json(stdin);
+    CommandLine line = parse_command_line(argc, argv, program);
+    if (line.to != nullptr) {
+        convert(line.to);
     } else {
-        Abort("usage: matconv --to ua|json|dot, or matconv --from json", -1);
+        if (std::strcmp(line.from, "json") != 0) option_fault(program, "--from wants json");
+        stream_from_json(stdin);
     }
     return 0;
 }

@@ -2,34 +2,38 @@
 // are valid and the -n formulas are not.
 #include "RM.h"
 #include "RM_cmdline.h"
-#include "RM_help.h"
 #include "RM_input.h"
 #include "RM_invert.h"
 #include "formula.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-const char* const usage =
-    "usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...\n"
-    "Keeps the matrices of the stream on standard input in which every FORMULA is\n"
-    "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
-    "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
-    "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
-    "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
-    "join, A -> B implication (to the right); connectives of the header by name:\n"
-    "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
-    "  -u -p -t   stream (default), plain-text tables, LaTeX\n"
-    "  -j N       evaluate on N threads (default: every core)\n"
-    "  -x         keep the matrices that would be dropped, and drop the others\n"
-    "  -n FORMULA a formula that must fail in a kept matrix\n"
-    "  -f FILE    formulas one per line; # starts a comment, \"not \" a -n formula\n"
-    "  --help, --version\n"
-    "See tautsel(1).\n";
+#define USAGE "usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA..."
+
+const ProgramSpec program{
+    "tautsel",
+    USAGE,
+    USAGE "\n"
+          "Keeps the matrices of the stream on standard input in which every FORMULA is\n"
+          "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
+          "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
+          "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
+          "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
+          "join, A -> B implication (to the right); connectives of the header by name:\n"
+          "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
+          "  -u -p -t   stream (default), plain-text tables, LaTeX\n"
+          "  -j N       evaluate on N threads (default: every core)\n"
+          "  -x         keep the matrices that would be dropped, and drop the others\n"
+          "  -n FORMULA a formula that must fail in a kept matrix\n"
+          "  -f FILE    formulas one per line; # starts a comment, \"not \" a -n formula\n"
+          "  --help, --version\n"
+          "See tautsel(1).\n",
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FORMULAS,
+    -1,
+    nullptr,
+    false};
 
 namespace {
 
@@ -105,43 +109,17 @@ int taut(Matrix& m) {
 } // namespace
 
 int main(int argc, char** argv) {
-    answer_help_and_version(argc, argv, "tautsel", usage);
-    int mode = 2, threads = 0;
-    bool invert = false;
-    int c;
-    while ((c = getopt(argc, argv, "uptj:n:f:x")) != -1) {
-        switch (c) {
-        case 'p':
-            mode = 1;
-            break;
-        case 't':
-            mode = 3;
-            break;
-        case 'j': {
-            char* end = nullptr;
-            long n = std::strtol(optarg, &end, 10);
-            if (end == optarg || *end != 0 || n < 1 || n > 1024)
-                Abort("Option -j wants a number of threads from 1 to 1024", -1);
-            threads = static_cast<int>(n);
-            break;
-        }
-        case 'n':
-            given.push_back({optarg, true, "-n"});
-            break;
-        case 'f':
-            read_formula_file(optarg);
-            break;
-        case 'x':
-            invert = true;
-            break;
-        default:
-            break;
-        }
+    CommandLine line = parse_command_line(argc, argv, program);
+    for (const CommandLine::FormulaOption& f : line.formulas) {
+        if (f.letter == 'n')
+            given.push_back({f.text, true, "-n"});
+        else
+            read_formula_file(f.text);
     }
-    for (int k = optind; k < argc; ++k)
-        given.push_back({argv[k], false, "argument " + std::to_string(k - optind + 1)});
-    if (given.empty())
-        Abort("usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...", -1);
-    selectmats_threads(invert ? inverted(taut) : taut, mode, thread_count(threads), compile_all);
+    for (std::size_t k = 0; k < line.operands.size(); ++k)
+        given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
+    if (given.empty()) Abort(USAGE, -1);
+    selectmats_threads(line.invert ? inverted(taut) : taut, line.mode, thread_count(line.threads),
+                       compile_all);
     return 0;
 }

@@ -1,16 +1,22 @@
 // typeset: a matrix stream in, one LaTeX document out.
 #include "RM.h"
-#include "RM_help.h"
+#include "RM_cmdline.h"
 
-const char* const usage =
+const ProgramSpec program{
+    "typeset",
+    "usage: typeset < STREAM > DOCUMENT.tex",
     "usage: typeset < STREAM > DOCUMENT.tex\n"
     "Writes every matrix of the matrix stream on standard input as one LaTeX\n"
     "document on standard output. Takes no options.\n"
     "  --help  show this text;  --version  show the version\n"
-    "See typeset(1) and matrixstream(5).\n";
+    "See typeset(1) and matrixstream(5).\n",
+    0,
+    -1,
+    nullptr,
+    false};
 
 int main(int argc, char** argv) {
-    answer_help_and_version(argc, argv, "typeset", usage);
+    parse_command_line(argc, argv, program);
     selectmats(True, 3);
     return 0;
 }

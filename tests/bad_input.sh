@@ -107,6 +107,40 @@ printf "$base -1 -1 -1 -1 -1\n" > case.txt
 setsid -w handpick < case.txt > out 2> err
 check handpick no-terminal 1 "handpick needs a terminal for its answers: cannot open /dev/tty" none $?
 
+# Faults in the options the suite added: each program ends with what is wrong
+# and its usage line, before it reads anything.
+# program;arguments;message;usage line (the last line of standard error)
+sel_usage='[-u|-p|-t] [-j N] [-x] < STREAM'
+pair_usage='[-j N] [-r RES/MOD] [-q] FILE'
+cat > option_cases <<EOT
+kernsel;-j 0;Option -j wants a number of threads from 1 to 1024;usage: kernsel $sel_usage
+seedsel;-j 5000;Option -j wants a number of threads from 1 to 1024;usage: seedsel $sel_usage
+anchorsel;-j two;Option -j wants a number of threads from 1 to 1024;usage: anchorsel $sel_usage
+kernsel;-j;Option -j wants a number of threads from 1 to 1024;usage: kernsel $sel_usage
+homomorphic;-j 0 f;Option -j wants a number of threads from 1 to 1024;usage: homomorphic $pair_usage
+nonconst;-j 5000 f;Option -j wants a number of threads from 1 to 1024;usage: nonconst $pair_usage
+homomorphic;-r 3/3 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: homomorphic $pair_usage
+nonconst;-r 1 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: nonconst $pair_usage
+homomorphic;-r -1/2 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: homomorphic $pair_usage
+tautsel;-j 0 p;Option -j wants a number of threads from 1 to 1024;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
+tautsel;p -n;Option -n wants a formula;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
+tautsel;-f;Option -f wants the path of a file of formulas;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
+matconv;--to;matconv takes --to FORMAT or --from FORMAT;usage: matconv --to ua|json|dot, or matconv --from json
+matconv;--from xml;--from wants json;usage: matconv --to ua|json|dot, or matconv --from json
+EOT
+printf "$base -1 -1 -1 -1 -1\n" > case.txt
+while IFS=';' read -r prog args message usage; do
+    # shellcheck disable=SC2086
+    "$prog" $args < case.txt > out 2> err
+    status=$?
+    if [ "$status" != 1 ] || [ -s out ] || [ "$(tail -n 1 err)" != " $usage" ] ||
+        ! grep -qxF " $message" err; then
+        echo "$prog $args: status $status, standard error was:"
+        cat err
+        failures=$((failures + 1))
+    fi
+done < option_cases
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures"
     exit 1

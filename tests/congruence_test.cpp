@@ -1,7 +1,6 @@
 #include "RM_derived.h"
 #include "congruence.h"
 #include "congruence_literal.h"
-#include "irreducible.h"
 #include "streamgen.h"
 #include "support.h"
 
@@ -176,7 +175,7 @@ TEST(Congruence, AgreesWithEveryPartitionOnGeneratedAlgebras) {
         for (const Matrix& m : generated_algebras(seed, 5, seed % 2 == 0, 6)) {
             BruteForce brute(m);
             // Simple: only the identity and the total partition are compatible.
-            ASSERT_EQ(simple(m), brute.compatible.size() == 2) << "seed " << seed;
+            ASSERT_EQ(simple(OwnView(m).view), brute.compatible.size() == 2) << "seed " << seed;
             for (int a = 0; a <= m.siz; ++a)
                 for (int b = 0; b <= m.siz; ++b) {
                     Labels l = cong(m, a, b);
@@ -222,9 +221,9 @@ TEST(Irreducible, EdgeCases) {
     int labels[2 * MAXEL];
     non_degenerate(b4, 1, 0, labels);
     non_degenerate(b4, 2, 0, labels + MAXEL);
-    EXPECT_EQ(orthogonal(b4, labels), 1);
+    EXPECT_EQ(literal::orthogonal(b4, labels), 1);
     non_degenerate(b4, 1, 0, labels + MAXEL);
-    EXPECT_EQ(orthogonal(b4, labels), 0);
+    EXPECT_EQ(literal::orthogonal(b4, labels), 0);
     EXPECT_EQ(b4.note[0], 0);
 }
 
@@ -235,7 +234,7 @@ TEST(Irreducible, FastTestAcceptsWhatTheLiteralTestAccepts) {
             int fast = si(m);
             ASSERT_EQ(fast, literal::si(m)) << "seed " << seed << " size " << m.siz + 1;
             (fast ? accepted : rejected) += 1;
-            if (congruence_ops(m).partial) ++partial;
+            if (OwnView(m).view.partial) ++partial;
         }
     // Both outcomes, and tables with missing bounds, are well represented.
     EXPECT_GT(accepted, 100);

@@ -1,4 +1,4 @@
-#include "closure.h"
+#include "generators.h"
 #include "streamgen.h"
 #include "support.h"
 

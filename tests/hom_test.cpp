@@ -1,7 +1,9 @@
 #include "RM_pairs.h"
-#include "hmi.h"
+#include "brute_force.h"
 #include "hom_literal.h"
-#include "hom_search.h"
+#include "hom_pairs.h"
+#include "propagation.h"
+#include "relations.h"
 #include "streamgen.h"
 #include "support.h"
 
@@ -128,66 +130,6 @@ TEST(Searches, OnePassMapsWithoutAHomomorphismAreNotReported) {
     EXPECT_EQ(homo(ms[0], ms[1]), 1);
 }
 
-// Independent of the library: a map is a homomorphism when it commutes with
-// every operation that takes part; a missing source bound imposes nothing, a
-// missing target bound under a defined source entry fails.
-bool commutes(const Matrix& s, const Matrix& t, const std::vector<int>& g) {
-    int n = s.siz + 1;
-    auto ok1 = [&](const int* a, const int* b) {
-        for (int x = 0; x < n; ++x)
-            if (g[static_cast<std::size_t>(a[x])] != b[g[static_cast<std::size_t>(x)]])
-                return false;
-        return true;
-    };
-    auto ok2 = [&](const int(*a)[MAXEL], const int(*b)[MAXEL]) {
-        for (int x = 0; x < n; ++x)
-            for (int y = 0; y < n; ++y) {
-                int k = a[x][y];
-                if (k < 0 || k > s.siz) continue;
-                if (g[static_cast<std::size_t>(k)] !=
-                    b[g[static_cast<std::size_t>(x)]][g[static_cast<std::size_t>(y)]])
-                    return false;
-            }
-        return true;
-    };
-    if (has_neg(s) && !ok1(s.neg, t.neg)) return false;
-    if (has_box(s) && !ok1(s.box, t.box)) return false;
-    if (!ok2(s.aro, t.aro)) return false;
-    if (has_fus(s) && !ok2(s.fus, t.fus)) return false;
-    if (has_lat(s) && (!ok2(s.meet, t.meet) || !ok2(s.join, t.join))) return false;
-    for (int c = 0; c < s.ncon; ++c) {
-        if (s.conarity[c] == 1 && !ok1(s.conmon[c], t.conmon[c])) return false;
-        if (s.conarity[c] == 2 && !ok2(s.condy[c], t.condy[c])) return false;
-    }
-    return true;
-}
-
-struct Exists {
-    bool any = false, nonconstant = false, onto = false, injective = false;
-};
-
-Exists brute(const Matrix& s, const Matrix& t) {
-    Exists e;
-    int n = s.siz + 1, m = t.siz + 1;
-    std::vector<int> g(static_cast<std::size_t>(n), 0);
-    for (;;) {
-        if (commutes(s, t, g)) {
-            e.any = true;
-            std::vector<int> hit(static_cast<std::size_t>(m), 0);
-            for (int v : g) ++hit[static_cast<std::size_t>(v)];
-            int distinct = 0;
-            for (int c : hit) distinct += c > 0;
-            if (distinct > 1) e.nonconstant = true;
-            if (distinct == m) e.onto = true;
-            if (distinct == n) e.injective = true;
-        }
-        int x = 0;
-        while (x < n && ++g[static_cast<std::size_t>(x)] == m) g[static_cast<std::size_t>(x++)] = 0;
-        if (x == n) break;
-    }
-    return e;
-}
-
 TEST(Searches, RelationsHoldExactlyWhenAMapOfTheirKindExists) {
     int related[4] = {0, 0, 0, 0}, pairs = 0, literal_false = 0;
     for (std::uint64_t seed = 1; seed <= 120; ++seed) {
@@ -203,7 +145,7 @@ TEST(Searches, RelationsHoldExactlyWhenAMapOfTheirKindExists) {
         std::vector<Matrix> ms = read_all(generate_stream(o, nullptr));
         for (Matrix& s : ms)
             for (Matrix& t : ms) {
-                Exists e = brute(s, t);
+                MapsThatExist e = every_map(s, t);
                 ASSERT_EQ(homo(s, t), e.any ? 1 : 0) << "seed " << seed;
                 ASSERT_EQ(nt_homo(s, t), e.nonconstant ? 1 : 0) << "seed " << seed;
                 ASSERT_EQ(epimorphic_image(s, t), e.onto && s.siz >= t.siz ? 1 : 0)
@@ -214,7 +156,7 @@ TEST(Searches, RelationsHoldExactlyWhenAMapOfTheirKindExists) {
                 int h[MAXEL];
                 for (int& x : h) x = -1;
                 if (homomorphism(s, t, h)) {
-                    ASSERT_TRUE(commutes(s, t, std::vector<int>(h, h + s.siz + 1)));
+                    ASSERT_TRUE(commutes_by_definition(s, t, std::vector<int>(h, h + s.siz + 1)));
                 }
                 related[0] += e.any;
                 related[1] += e.nonconstant;
@@ -313,12 +255,12 @@ TEST(PairDriver, OrderStopAndSmallFiles) {
                     .append(" m")
                     .append(std::to_string(j))
                     .append("\n");
-        EXPECT_EQ(capture_stdout([&] { relate_file(always, three.c_str(), "R", o); }), all);
-        EXPECT_EQ(capture_stdout([&] { relate_file(stop_at_2_3, three.c_str(), "R", o); }),
+        EXPECT_EQ(capture_stdout([&] { relate_records(always, three.c_str(), "R", o); }), all);
+        EXPECT_EQ(capture_stdout([&] { relate_records(stop_at_2_3, three.c_str(), "R", o); }),
                   all.substr(0, all.find("R m2 m3")));
-        EXPECT_EQ(capture_stdout([&] { relate_file(homo, single.c_str(), "Homomorphism", o); }),
+        EXPECT_EQ(capture_stdout([&] { relate_records(homo, single.c_str(), "Homomorphism", o); }),
                   "Homomorphism m1 m1\n");
-        EXPECT_EQ(capture_stdout([&] { relate_file(always, empty.c_str(), "R", o); }), "");
+        EXPECT_EQ(capture_stdout([&] { relate_records(always, empty.c_str(), "R", o); }), "");
     }
     std::remove(three.c_str());
     std::remove(single.c_str());
@@ -345,9 +287,10 @@ TEST(PairDriver, BatchProgramsPrintWhatTheRelationsDecide) {
         one.threads = 1;
         PairOptions many;
         many.threads = 3;
-        std::string homo_lines = capture_stdout([&] { relate_file(homo, path.c_str(), "H", one); });
+        std::string homo_lines =
+            capture_stdout([&] { relate_records(homo, path.c_str(), "H", one); });
         std::string nt_lines =
-            capture_stdout([&] { relate_file(nt_homo, path.c_str(), "N", one); });
+            capture_stdout([&] { relate_records(nt_homo, path.c_str(), "N", one); });
         EXPECT_EQ(capture_stdout([&] { relate_file_hom(HomKind::any, path.c_str(), "H", many); }),
                   homo_lines)
             << "seed " << seed;

@@ -5,8 +5,8 @@
 // hand, exactly as the driver runs it, and the fault is only recorded.
 #include "RM_input.h"
 #include "RM_output.h"
-#include "closure.h"
-#include "irreducible.h"
+#include "congruence.h"
+#include "generators.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "RM_input.h"
 #include "RM_output.h"
-#include "hmi.h"
+#include "propagation.h"
 
 namespace literal {
 

@@ -3,11 +3,7 @@
 // once more before it counts. The search branches on generators first: once
 // the elements that generate the source have images, propagation usually
 // forces the rest.
-#include "hmi.h"
-
-#include "hom_algebra.h"
 #include "hom_search.h"
-#include "irreducible.h"
 
 #include <cstdint>
 
@@ -19,8 +15,8 @@ struct State {
 };
 
 struct Search {
-    const HomView& s;
-    const HomView& t;
+    const OpView& s;
+    const OpView& t;
     const int* order;
     HomKind kind;
 
@@ -105,7 +101,7 @@ struct Search {
 
 } // namespace
 
-bool commutes(const HomView& s, const HomView& t, const int* h) {
+bool commutes(const OpView& s, const OpView& t, const int* h) {
     for (int u = 0; u < s.nun; ++u)
         for (int x = 0; x < s.n; ++x) {
             std::uint8_t k = s.U(u, x);
@@ -180,8 +176,8 @@ std::uint32_t first_images(const HomInfo& s, const HomInfo& t, HomKind kind) {
 } // namespace
 
 bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
-    const HomView& s = si.v;
-    const HomView& t = ti.v;
+    const OpView& s = si.v;
+    const OpView& t = ti.v;
     bool empty = true;
     for (int x = 0; x < s.n; ++x) empty = empty && map[x] < 0;
     if (kind == HomKind::any && empty && ti.absorbing >= 0) {
@@ -220,40 +216,20 @@ bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
     return true;
 }
 
-namespace {
-
-int run(const Matrix& source, const Matrix& target, int* map, HomKind kind) {
+int find_hom(const Matrix& source, const Matrix& target, HomKind kind, int* map) {
     std::uint8_t sbuf[MAXTABLES], tbuf[MAXTABLES];
     std::size_t used;
-    HomView s = hom_view(source, source, sbuf, used);
-    HomView t = hom_view(target, source, tbuf, used);
-    return find_map(hom_info(s, simple(source)), hom_info(t, false), kind, map) ? 1 : 0;
+    OpView s = op_view(source, source, sbuf, used);
+    OpView t = op_view(target, source, tbuf, used);
+    return find_map(hom_info(s), hom_info(t), kind, map) ? 1 : 0;
 }
-
-} // namespace
 
 bool is_homomorphism(const Matrix& source, const Matrix& target, const int* map) {
     for (int x = 0; x <= source.siz; ++x)
         if (map[x] < 0 || map[x] > target.siz) return false;
     std::uint8_t sbuf[MAXTABLES], tbuf[MAXTABLES];
     std::size_t used;
-    HomView s = hom_view(source, source, sbuf, used);
-    HomView t = hom_view(target, source, tbuf, used);
+    OpView s = op_view(source, source, sbuf, used);
+    OpView t = op_view(target, source, tbuf, used);
     return commutes(s, t, map);
-}
-
-int homomorphism(const Matrix& source, const Matrix& target, int* map) {
-    return run(source, target, map, HomKind::any);
-}
-
-int nt_homomorphism(const Matrix& source, const Matrix& target, int* map) {
-    return run(source, target, map, HomKind::nonconstant);
-}
-
-int mapped_onto(const Matrix& source, const Matrix& target, int* map) {
-    return run(source, target, map, HomKind::onto);
-}
-
-int injected_into(const Matrix& source, const Matrix& target, int* map) {
-    return run(source, target, map, HomKind::injective);
 }

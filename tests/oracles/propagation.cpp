@@ -1,7 +1,7 @@
 // One pass of propagation, step by step in the order of the operations. A
 // source entry that is not an element (a missing bound) imposes nothing; a
 // defined source entry whose target entry is not an element is a conflict.
-#include "hmi.h"
+#include "propagation.h"
 
 namespace {
 

@@ -11,9 +11,7 @@
 // table has entries that are not elements (a missing bound imposes nothing) a
 // translation may be undefined between the two ends of a chain, and the pairs
 // that come into one class are followed again until nothing new is reached.
-#include "irreducible.h"
-
-#include "RM_ops.h"
+#include "congruence.h"
 
 #include <cstdint>
 
@@ -41,10 +39,10 @@ struct Pairs {
     int id[MAXEL][MAXEL];
     int x[MAXPAIRS], y[MAXPAIRS];
 
-    explicit Pairs(const Matrix& m) {
-        for (int a = 0; a <= m.siz; ++a) {
+    explicit Pairs(int elements) {
+        for (int a = 0; a < elements; ++a) {
             id[a][a] = -1;
-            for (int b = a + 1; b <= m.siz; ++b) {
+            for (int b = a + 1; b < elements; ++b) {
                 id[a][b] = id[b][a] = n;
                 x[n] = a;
                 y[n] = b;
@@ -54,9 +52,9 @@ struct Pairs {
     }
 
     // The pairs that lie in one class of the partition.
-    PairSet within(const Matrix& m, const std::uint16_t class_of[MAXEL]) const {
+    PairSet within(int elements, const std::uint16_t class_of[MAXEL]) const {
         PairSet s{};
-        for (int a = 0; a <= m.siz; ++a)
+        for (int a = 0; a < elements; ++a)
             for (std::uint16_t u = static_cast<std::uint16_t>(class_of[a] >> (a + 1)) << (a + 1);
                  u != 0; u &= u - 1)
                 s.set(id[a][__builtin_ctz(u)]);
@@ -65,10 +63,10 @@ struct Pairs {
 };
 
 // The classes of the equivalence that a set of pairs generates.
-void equivalence_classes(const Matrix& m, const Pairs& pairs, const PairSet& set,
+void equivalence_classes(int elements, const Pairs& pairs, const PairSet& set,
                          std::uint16_t class_of[MAXEL]) {
     int root[MAXEL];
-    for (int e = 0; e <= m.siz; ++e) {
+    for (int e = 0; e < elements; ++e) {
         root[e] = e;
         class_of[e] = static_cast<std::uint16_t>(1u << e);
     }
@@ -87,7 +85,7 @@ void equivalence_classes(const Matrix& m, const Pairs& pairs, const PairSet& set
             root[b] = a;
             class_of[a] = static_cast<std::uint16_t>(class_of[a] | class_of[b]);
         }
-    for (int e = 0; e <= m.siz; ++e) {
+    for (int e = 0; e < elements; ++e) {
         int r = e;
         while (root[r] != r) r = root[r];
         class_of[e] = class_of[r];
@@ -96,55 +94,45 @@ void equivalence_classes(const Matrix& m, const Pairs& pairs, const PairSet& set
 
 } // namespace
 
-int orthogonal(const Matrix& m, const int labels[2 * MAXEL]) {
-    for (int x = 0; x <= m.siz; ++x)
-        for (int y = x + 1; y <= m.siz; ++y)
-            if (labels[x] == labels[y] && labels[MAXEL + x] == labels[MAXEL + y]) return 0;
-    return 1;
-}
-
 namespace {
 
-// Calls visit with the set of pairs of every principal congruence Cg(p), pair
-// by pair, until visit returns false.
-// `skip(reach)` may answer that a congruence need not be computed; it is then
-// not visited.
-template <typename Visit, typename Skip>
-void for_each_principal(const Matrix& m, Visit&& visit, Skip&& skip) {
-    Ops ops = congruence_ops(m);
-    Pairs pairs(m);
-    // reach[p]: the pairs that translations lead to from p, p included.
-    PairSet reach[MAXPAIRS]; // only the first pairs.n are used, and set below
-    for (int p = 0; p < pairs.n; ++p) {
-        int x = pairs.x[p], y = pairs.y[p];
-        PairSet& r = reach[p];
-        r.w[0] = r.w[1] = 0;
-        r.set(p);
-        auto image = [&](int u, int v) {
-            if (u != v && is_element(m, u) && is_element(m, v)) r.set(pairs.id[u][v]);
-        };
-        for (int t = 0; t < ops.nun; ++t) image(ops.un[t][x], ops.un[t][y]);
-        for (int t = 0; t < ops.nbin; ++t) {
-            const int(*table)[MAXEL] = ops.bin[t];
-            for (int k = 0; k <= m.siz; ++k) {
-                image(table[k][x], table[k][y]);
-                image(table[x][k], table[y][k]);
-            }
-        }
-    }
-    for (int k = 0; k < pairs.n; ++k)
-        for (int i = 0; i < pairs.n; ++i)
-            if (reach[i].has(k)) reach[i].add(reach[k]);
+// The translations of the pairs, and what each pair reaches through them.
+struct Reach {
+    const OpView& v;
+    Pairs pairs;
+    // reach[p]: the pairs that translations lead to from p, p included; only
+    // the first pairs.n are set.
+    PairSet reach[MAXPAIRS];
 
-    for (int p = 0; p < pairs.n; ++p) {
-        if (skip(reach[p])) continue;
-        std::uint16_t class_of[MAXEL];
+    explicit Reach(const OpView& view) : v(view), pairs(view.n) {
+        for (int p = 0; p < pairs.n; ++p) {
+            int x = pairs.x[p], y = pairs.y[p];
+            PairSet& r = reach[p];
+            r.w[0] = r.w[1] = 0;
+            r.set(p);
+            auto image = [&](std::uint8_t u, std::uint8_t w) {
+                if (u != w && u != NONE && w != NONE) r.set(pairs.id[u][w]);
+            };
+            for (int t = 0; t < v.nun; ++t) image(v.U(t, x), v.U(t, y));
+            for (int t = 0; t < v.nbin; ++t)
+                for (int k = 0; k < v.n; ++k) {
+                    image(v.B(t, k, x), v.B(t, k, y));
+                    image(v.B(t, x, k), v.B(t, y, k));
+                }
+        }
+        for (int k = 0; k < pairs.n; ++k)
+            for (int i = 0; i < pairs.n; ++i)
+                if (reach[i].has(k)) reach[i].add(reach[k]);
+    }
+
+    // The pairs of Cg(p), and its classes.
+    PairSet principal(int p, std::uint16_t class_of[MAXEL]) const {
         PairSet generators = reach[p];
         PairSet cg{};
         for (;;) {
-            equivalence_classes(m, pairs, generators, class_of);
-            cg = pairs.within(m, class_of);
-            if (!ops.partial) break;
+            equivalence_classes(v.n, pairs, generators, class_of);
+            cg = pairs.within(v.n, class_of);
+            if (!v.partial) break;
             // With missing entries the new pairs of a class may reach further.
             PairSet further = cg;
             for (int w = 0; w < 2; ++w)
@@ -153,17 +141,50 @@ void for_each_principal(const Matrix& m, Visit&& visit, Skip&& skip) {
             if (further.w[0] == cg.w[0] && further.w[1] == cg.w[1]) break;
             generators = further;
         }
-        if (!visit(p, cg)) return;
+        return cg;
+    }
+};
+
+// Calls visit with the set of pairs of every principal congruence Cg(p), pair
+// by pair, until visit returns false.
+// `skip(reach)` may answer that a congruence need not be computed; it is then
+// not visited.
+template <typename Visit, typename Skip>
+void for_each_principal(const OpView& v, Visit&& visit, Skip&& skip) {
+    Reach r(v);
+    for (int p = 0; p < r.pairs.n; ++p) {
+        if (skip(r.reach[p])) continue;
+        std::uint16_t class_of[MAXEL];
+        if (!visit(p, r.principal(p, class_of))) return;
     }
 }
 
 } // namespace
 
+int non_degenerate(const Matrix& m, int a, int b, int labels[MAXEL]) {
+    OwnView own(m);
+    std::uint16_t class_of[MAXEL];
+    for (int e = 0; e <= m.siz; ++e) class_of[e] = static_cast<std::uint16_t>(1u << e);
+    if (a != b) {
+        Reach r(own.view);
+        r.principal(r.pairs.id[a][b], class_of);
+    }
+    for (int e = 0; e < MAXEL; ++e) labels[e] = -1;
+    int next = 0;
+    for (int e = 0; e <= m.siz; ++e) {
+        if (labels[e] >= 0) continue;
+        for (std::uint16_t u = class_of[e]; u != 0; u &= u - 1) labels[__builtin_ctz(u)] = next;
+        ++next;
+    }
+    return 1;
+}
+
 int si(Matrix& m) {
+    OwnView own(m);
     PairSet meet{};
     meet.w[0] = meet.w[1] = ~0ULL;
     for_each_principal(
-        m,
+        own.view,
         [&](int, const PairSet& cg) {
             meet.keep(cg);
             return !meet.empty();
@@ -175,15 +196,15 @@ int si(Matrix& m) {
 // Cg(p) contains Cg(q) for every pair q that translations reach from p, so a
 // pair that reaches a pair already known to collapse everything collapses
 // everything too, and its congruence is not computed.
-bool simple(const Matrix& m) {
-    int n = m.siz + 1;
+bool simple(const OpView& v) {
+    int n = v.n;
     int npairs = n * (n - 1) / 2;
     PairSet all{};
     for (int p = 0; p < npairs; ++p) all.set(p);
     PairSet total{};
     bool every = true;
     for_each_principal(
-        m,
+        v,
         [&](int p, const PairSet& cg) {
             every = cg.w[0] == all.w[0] && cg.w[1] == all.w[1];
             if (every) total.set(p);

@@ -1,0 +1,31 @@
+// A work list of the elements that entered the set and have not yet been
+// combined: each is sent through the unary operations and combined in both
+// argument orders with every element present, which reaches the same set as
+// closing depth first, without recursion.
+#include "closure.h"
+
+std::uint32_t closure(const OpView& v, std::uint32_t closed, std::uint32_t added) {
+    std::uint32_t in = closed;
+    int pending[MAXEL];
+    int np = 0;
+    auto add = [&](std::uint8_t e) {
+        if (e != NONE && (in >> e & 1u) == 0) {
+            in |= 1u << e;
+            pending[np++] = e;
+        }
+    };
+    for (std::uint32_t b = added & ~closed; b != 0; b &= b - 1)
+        add(static_cast<std::uint8_t>(__builtin_ctz(b)));
+    while (np > 0) {
+        int x = pending[--np];
+        for (int u = 0; u < v.nun; ++u) add(v.U(u, x));
+        for (int y = 0; y < v.n; ++y) {
+            if ((in >> y & 1u) == 0) continue;
+            for (int b = 0; b < v.nbin; ++b) {
+                add(v.B(b, x, y));
+                add(v.B(b, y, x));
+            }
+        }
+    }
+    return in;
+}

@@ -1,0 +1,40 @@
+// What a homomorphism search needs to know of a matrix beyond its tables,
+// computed once per matrix: the invariants that let it cut the search and let
+// the pair programs skip targets without searching.
+#pragma once
+
+#include "op_view.h"
+
+#include <cstdint>
+
+// A target element that every operation sends to itself, or -1.
+int absorbing_element(const OpView& t);
+
+// Source elements in the order a search assigns them: each next one is the
+// lowest that the ones before it do not generate, then the generated ones.
+void generator_order(const OpView& s, int order[MAXEL]);
+
+// The order of assignment, how many generators lead it, the absorbing
+// element, whether the algebra is simple, and for each element the size of
+// the subalgebra it generates and a signature that isomorphisms preserve.
+struct HomInfo {
+    OpView v;
+    int order[MAXEL];
+    int ngen = 0;
+    int absorbing = -1;
+    bool simple = false;
+    bool total = true; // every table entry is an element
+    int gen_size[MAXEL];
+    // Bit k of unary_fixed[x]: unary operation k sends x to itself; of
+    // binary_fixed[x] and binary_defined[x]: binary operation k applied to x
+    // and x gives x, or gives an element at all.
+    std::uint64_t unary_fixed[MAXEL];
+    std::uint64_t binary_fixed[MAXEL];
+    std::uint64_t binary_defined[MAXEL];
+    // A hash of the above together with the same facts of the elements that
+    // the operations make of x alone (two rounds): an isomorphism between
+    // total algebras, and any one-to-one map onto what c generates, keeps it.
+    std::uint64_t refined[MAXEL];
+};
+
+HomInfo hom_info(const OpView& v);

@@ -1,0 +1,23 @@
+// The homomorphism search: complete maps from a source matrix into a target
+// that commute with every operation of the view and meet a condition of
+// their kind.
+#pragma once
+
+#include "hom_info.h"
+
+enum class HomKind { any, nonconstant, onto, injective };
+
+// True when the complete map commutes with every operation of the views.
+bool commutes(const OpView& s, const OpView& t, const int* h);
+
+// Extends the partial map (entries 0..s.n-1, -1 for none) to a complete map of
+// the kind; on failure the map is unchanged.
+bool find_map(const HomInfo& s, const HomInfo& t, HomKind kind, int* map);
+
+// The same for two records whose headers agree, both read through the
+// source's header: 1 when a map was found (and then map holds it), else 0
+// and the map is unchanged.
+int find_hom(const Matrix& source, const Matrix& target, HomKind kind, int* map);
+
+// True when the complete map commutes with every operation that takes part.
+bool is_homomorphism(const Matrix& source, const Matrix& target, const int* map);

@@ -1,0 +1,46 @@
+// A matrix as the algebraic searches see it: the tables of the operations
+// that congruences, subalgebras and homomorphisms must respect, as bytes at a
+// stride of 16, with NONE for an entry that is not an element (a missing
+// bound). Unary operations: negation, necessity, unary connectives; binary
+// ones: implication, fusion, meet and join, binary connectives, each taken
+// when the header has it.
+#pragma once
+
+#include "RM.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::uint8_t NONE = 255;
+constexpr int MAXUN = 2 + MAXCON;
+constexpr int MAXBIN = 4 + MAXCON;
+constexpr std::size_t MAXTABLES = MAXUN * MAXEL + MAXBIN * MAXEL * MAXEL;
+
+struct OpView {
+    int n = 0; // elements
+    int nun = 0, nbin = 0;
+    bool partial = false;                 // some entry is NONE
+    const std::uint8_t* tables = nullptr; // unary tables, then binary ones
+    std::uint8_t U(int t, int x) const { return tables[t * MAXEL + x]; }
+    std::uint8_t B(int t, int x, int y) const {
+        return tables[nun * MAXEL + t * MAXEL * MAXEL + x * MAXEL + y];
+    }
+};
+
+// Writes the tables of m, read through the header of `shape` (so that two
+// matrices of one file line up), at `out` (room for MAXTABLES bytes) and
+// returns the view; `size` gets the bytes the view spans. Only the entries of
+// elements are written: nothing reads beyond them.
+OpView op_view(const Matrix& m, const Matrix& shape, std::uint8_t* out, std::size_t& size);
+
+// A view of one matrix through its own header, with its storage.
+struct OwnView {
+    std::uint8_t bytes[MAXTABLES];
+    OpView view;
+    explicit OwnView(const Matrix& m) {
+        std::size_t size;
+        view = op_view(m, m, bytes, size);
+    }
+    OwnView(const OwnView&) = delete;
+    OwnView& operator=(const OwnView&) = delete;
+};
