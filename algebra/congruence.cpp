@@ -180,6 +180,8 @@ int non_degenerate(const Matrix& m, int a, int b, int labels[MAXEL]) {
 }
 
 int si(Matrix& m) {
+    // Two elements have no congruence between the identity and the total one.
+    if (m.siz == 1) return 1;
     OwnView own(m);
     PairSet meet{};
     meet.w[0] = meet.w[1] = ~0ULL;

@@ -1,26 +1,17 @@
-// The pair driver reads its file once and pairs the matrices from memory,
-// which also lets it read a path that can be read only once. Outer matrices
-// (rows) are evaluated on several threads; one thread prints the rows in file
-// order, so the output is the single-threaded output byte for byte, and a
-// relation's -1 stops it at the same line. At most a fixed window of rows is
-// evaluated ahead of the printing.
+// The pair driver: outer matrices (rows) are evaluated by the workers of the
+// ordered engine, each row's lines formatted by the worker that evaluated
+// it; this thread prints the rows in file order, so the output is the
+// single-threaded output byte for byte, and a -1 stops it at the same line.
+// At most a window of rows is evaluated ahead of the printing.
 #include "RM_pairs.h"
 
 #include "RM_cmdline.h"
-#include "RM_input.h"
+#include "RM_ordered.h"
 #include "RM_output.h"
-#include "RM_pack.h"
 #include "RM_progress.h"
 
-#include <atomic>
-#include <cerrno>
-#include <condition_variable>
 #include <cstdio>
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 PairOptions pair_options(const CommandLine& line) {
@@ -57,89 +48,40 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
         if (static_cast<int>((i + 1) % static_cast<std::size_t>(options.modulus)) ==
             options.residue)
             rows.push_back(i);
-    int threads = thread_count(options.threads);
+    int threads = rows.size() < 2 ? 1 : thread_count(options.threads);
     Progress progress(options.progress, rows.size() * matrices);
 
-    if (threads == 1 || rows.size() < 2) {
-        RowFn row_fn = make_row();
-        std::vector<signed char> results;
+    // A slot holds a row: its number, then its lines and whether it stops.
+    struct Row {
+        std::size_t outer = 0;
         std::string text;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            row_fn(rows[r], results);
-            progress.advance(matrices);
-            bool go_on = format_row(results, static_cast<int>(rows[r] + 1), label, text);
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            if (!go_on) break;
-        }
-        progress.finish();
-        std::fflush(stdout);
-        return;
-    }
-
-    // The writer sleeps until the row it prints next is done; a worker sleeps
-    // only when it is a whole window of rows ahead of the writer.
-    const std::size_t window = static_cast<std::size_t>(threads) * 16;
-    std::vector<std::string> texts(rows.size());
-    std::vector<char> stops(rows.size(), 0);
-    std::vector<char> ready(rows.size(), 0);
-    std::atomic<std::size_t> next{0};
-    std::mutex mu;
-    std::condition_variable row_done, space;
-    std::size_t printed = 0;
-    std::size_t awaited = 0; // the row the writer waits for
-    int waiting_workers = 0;
-    bool stop = false;
-
-    auto work = [&](RowFn row_fn) {
-        std::vector<signed char> mine;
-        for (;;) {
-            std::size_t r = next.fetch_add(1);
-            if (r >= rows.size()) return;
-            {
-                std::unique_lock<std::mutex> lock(mu);
-                if (!stop && r >= printed + window) {
-                    ++waiting_workers;
-                    space.wait(lock, [&] { return stop || r < printed + window; });
-                    --waiting_workers;
-                }
-                if (stop) return;
-            }
-            row_fn(rows[r], mine);
-            std::string text;
-            bool go_on = format_row(mine, static_cast<int>(rows[r] + 1), label, text);
-            std::lock_guard<std::mutex> lock(mu);
-            texts[r].swap(text);
-            stops[r] = go_on ? 0 : 1;
-            ready[r] = 1;
-            if (r == awaited) row_done.notify_one();
-        }
+        bool go_on = true;
     };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work, make_row());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string text;
-        bool go_on;
-        {
-            std::unique_lock<std::mutex> lock(mu);
-            awaited = r;
-            row_done.wait(lock, [&] { return ready[r] != 0; });
-            text.swap(texts[r]);
-            go_on = stops[r] == 0;
-        }
+    OrderedRun run;
+    run.window = threads > 1 ? static_cast<std::size_t>(threads) * 16 : 1;
+    run.publish = 16;
+    std::vector<Row> slots(run.window);
+    std::vector<RowFn> row_fns;
+    for (int t = 0; t < threads; ++t) row_fns.push_back(make_row());
+    std::vector<std::vector<signed char>> results(static_cast<std::size_t>(threads));
+    run.produce = [&](std::size_t k, std::size_t s) {
+        if (k >= rows.size()) return false;
+        slots[s].outer = rows[k];
+        return true;
+    };
+    run.work = [&](int worker, std::size_t s) {
+        Row& row = slots[s];
+        std::vector<signed char>& mine = results[static_cast<std::size_t>(worker)];
+        row_fns[static_cast<std::size_t>(worker)](row.outer, mine);
+        row.go_on = format_row(mine, static_cast<int>(row.outer + 1), label, row.text);
+    };
+    run.consume = [&](std::size_t, std::size_t s) {
+        Row& row = slots[s];
         progress.advance(matrices);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::lock_guard<std::mutex> lock(mu);
-        printed = r + 1;
-        if (!go_on) stop = true;
-        if (waiting_workers > 0 || stop) space.notify_all();
-        if (!go_on) break;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mu);
-        stop = true;
-        space.notify_all();
-    }
-    for (std::thread& t : pool) t.join();
+        std::fwrite(row.text.data(), 1, row.text.size(), stdout);
+        return row.go_on;
+    };
+    run_ordered(run, threads);
     progress.finish();
     std::fflush(stdout);
 }

@@ -19,10 +19,10 @@ struct CommandLine;
 // The options of a pair program's command line.
 PairOptions pair_options(const CommandLine& line);
 
-// The machinery beneath: every selected outer matrix (a row) evaluated against
-// every matrix of the file by a row function, 1 related, 0 not, -1 stop (and
-// nothing after it). make_row is called once per thread for a row function
-// with state of its own.
+// Every selected outer matrix (a row) evaluated against every matrix of the
+// file by a row function, 1 related, 0 not, -1 stop (and nothing after it);
+// the related pairs are printed as "LABEL mI mJ". make_row is called once per
+// thread for a row function with state of its own.
 using RowFn = std::function<void(std::size_t outer, std::vector<signed char>& results)>;
 void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row, const char* label,
                    const PairOptions& options);
