@@ -3,8 +3,8 @@
 // LITERAL-COUNT, both timed on the same matrices; reports matrices per second
 // of each and checks that they accept the same matrices.
 #include "RM_input.h"
-#include "congruence_literal.h"
 #include "congruence.h"
+#include "congruence_literal.h"
 
 #include <chrono>
 #include <cstdio>

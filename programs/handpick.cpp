@@ -3,6 +3,7 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_output.h"
+#include "RM_select.h"
 
 #include <cstdio>
 

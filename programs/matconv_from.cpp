@@ -3,6 +3,7 @@
 // matrix is written from the highest level at which it differs from the one
 // before.
 #include "RM_input.h"
+#include "RM_levels.h"
 #include "RM_output.h"
 #include "json_value.h"
 #include "matconv.h"

@@ -2,6 +2,7 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_invert.h"
+#include "RM_select.h"
 #include "generators.h"
 
 #define USAGE "usage: seedsel [-u|-p|-t] [-j N] [-x] < STREAM"

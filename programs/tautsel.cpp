@@ -4,6 +4,7 @@
 #include "RM_cmdline.h"
 #include "RM_input.h"
 #include "RM_invert.h"
+#include "RM_select.h"
 #include "formula.h"
 
 #include <cstdio>

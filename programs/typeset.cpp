@@ -1,6 +1,7 @@
 // typeset: a matrix stream in, one LaTeX document out.
 #include "RM.h"
 #include "RM_cmdline.h"
+#include "RM_select.h"
 
 const ProgramSpec program{
     "typeset",

@@ -1,4 +1,5 @@
 #include "RM_input.h"
+#include "RM_levels.h"
 #include "RM_output.h"
 #include "examples.h"
 #include "support.h"

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "RM_input.h"
+#include "RM_select.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 // the process through Abort on a malformed stream, so the loop is run here by
 // hand, exactly as the driver runs it, and the fault is only recorded.
 #include "RM_input.h"
+#include "RM_levels.h"
 #include "RM_output.h"
 #include "congruence.h"
 #include "generators.h"

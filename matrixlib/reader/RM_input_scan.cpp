@@ -1,7 +1,7 @@
 // Block-buffered scanning of decimal integers and words. The reader takes its
 // input in large reads and parses the digits itself: one scanf per value would
 // cost more than everything else the selection programs do.
-#include "RM_input.h"
+#include "RM_scan.h"
 
 #include <algorithm>
 #include <cerrno>

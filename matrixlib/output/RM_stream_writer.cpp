@@ -1,9 +1,9 @@
 // Print mode 2: the accepted matrices as a matrix stream again, each written
 // from the highest level that changed since the previous written matrix. Lines
 // are formatted into one buffer and written with one call each.
-#include "RM.h"
 #include "RM_format.h"
 #include "RM_output.h"
+#include "RM_printers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +59,73 @@ void end_mark(const Matrix& m) {
     if (m.totwritten > 1) put(" -1\n", 4);
 }
 
-bool climbs(int counter) {
-    return counter == 1 || singlematrix == 1;
+void umonprint(const Matrix& m, const int* values) {
+    char* p = room(MAXEL * 12 + 2);
+    char* start = p;
+    for (int a = 0; a <= m.siz; ++a) p = put_blank_int(p, values[a]);
+    *p++ = '\n';
+    out.used += static_cast<std::size_t>(p - start);
+}
+
+void udyprint(const Matrix& m, const int (*table)[MAXEL]) {
+    char* p = room(MAXEL * MAXEL * 12 + 2);
+    char* start = p;
+    for (int a = 0; a <= m.siz; ++a)
+        for (int b = 0; b <= m.siz; ++b) p = put_blank_int(p, table[a][b]);
+    *p++ = '\n';
+    out.used += static_cast<std::size_t>(p - start);
+}
+
+void unullprint(int value) {
+    char line[20];
+    char* p = put_blank_int(line, value);
+    *p++ = '\n';
+    put(line + 1, static_cast<std::size_t>(p - line - 1)); // no blank before it
+}
+
+void usizprint(const Matrix& m) {
+    char line[20];
+    char* p = put_blank_int(line, m.siz);
+    *p++ = '\n';
+    put(line, static_cast<std::size_t>(p - line));
+}
+
+// The entry of one level below the size.
+void ulevelprint(const Matrix& m, int level) {
+    switch (level) {
+    case L_NEG:
+        umonprint(m, m.neg);
+        break;
+    case L_ORD:
+        udyprint(m, m.ord);
+        break;
+    case L_DES:
+        umonprint(m, m.des);
+        break;
+    case L_ARO:
+        udyprint(m, m.aro);
+        break;
+    case L_BOX:
+        umonprint(m, m.box);
+        break;
+    default: {
+        int k = level - L_CON;
+        switch (m.conarity[k]) {
+        case 0:
+            unullprint(m.connull[k]);
+            break;
+        case 1:
+            umonprint(m, m.conmon[k]);
+            break;
+        case 2:
+            udyprint(m, m.condy[k]);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -92,103 +157,16 @@ void uend_print(const Matrix& m) {
     empty_buffer();
 }
 
-void umonprint(const Matrix& m, const int* values) {
-    char* p = room(MAXEL * 12 + 2);
-    char* start = p;
-    for (int a = 0; a <= m.siz; ++a) p = put_blank_int(p, values[a]);
-    *p++ = '\n';
-    out.used += static_cast<std::size_t>(p - start);
-}
-
-void udyprint(const Matrix& m, const int (*table)[MAXEL]) {
-    char* p = room(MAXEL * MAXEL * 12 + 2);
-    char* start = p;
-    for (int a = 0; a <= m.siz; ++a)
-        for (int b = 0; b <= m.siz; ++b) p = put_blank_int(p, table[a][b]);
-    *p++ = '\n';
-    out.used += static_cast<std::size_t>(p - start);
-}
-
-void unullprint(const Matrix&, int value) {
-    char line[20];
-    char* p = put_blank_int(line, value);
-    *p++ = '\n';
-    put(line + 1, static_cast<std::size_t>(p - line - 1)); // no blank before it
-}
-
-void usizprint(const Matrix& m) {
-    char line[20];
-    char* p = put_blank_int(line, m.siz);
-    *p++ = '\n';
-    put(line, static_cast<std::size_t>(p - line));
-}
-
-void unegprint(const Matrix& m) {
-    if (climbs(pnegno)) {
-        end_mark(m);
+// Each level the matrix climbs past closes the level below it with an end
+// mark (none before the first matrix); then the entries from the highest
+// level reached down to the deepest.
+void uu_print(const Matrix& m) {
+    int top = highest_printed(m);
+    for (int level = deepest_level(m); level != top; level = level_above(m, level)) end_mark(m);
+    int level = top;
+    if (level == L_SIZ) {
         usizprint(m);
+        level = level_below(m, level);
     }
-    umonprint(m, m.neg);
-}
-
-void uordprint(const Matrix& m) {
-    if (climbs(pordno)) {
-        end_mark(m);
-        if (has_neg(m))
-            unegprint(m);
-        else
-            usizprint(m);
-    }
-    udyprint(m, m.ord);
-}
-
-void udesprint(const Matrix& m) {
-    if (climbs(pdesno)) {
-        end_mark(m);
-        uordprint(m);
-    }
-    umonprint(m, m.des);
-}
-
-void uC_print(const Matrix& m) {
-    if (climbs(pmatno)) {
-        end_mark(m);
-        udesprint(m);
-    }
-    udyprint(m, m.aro);
-}
-
-void ubox_print(const Matrix& m) {
-    if (climbs(pboxno)) {
-        end_mark(m);
-        uC_print(m);
-    }
-    umonprint(m, m.box);
-}
-
-void uu_print(const Matrix& m, int k) {
-    if (k < 0) {
-        if (has_box(m))
-            ubox_print(m);
-        else
-            uC_print(m);
-        return;
-    }
-    if (climbs(pmatplus[k])) {
-        end_mark(m);
-        uu_print(m, k - 1);
-    }
-    switch (m.conarity[k]) {
-    case 0:
-        unullprint(m, m.connull[k]);
-        break;
-    case 1:
-        umonprint(m, m.conmon[k]);
-        break;
-    case 2:
-        udyprint(m, m.condy[k]);
-        break;
-    default:
-        break;
-    }
+    for (; level != L_NONE; level = level_below(m, level)) ulevelprint(m, level);
 }

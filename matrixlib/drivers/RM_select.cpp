@@ -1,28 +1,12 @@
 // The selection driver: read, ask, count, print, and close the output so that
 // it stays well formed even when the input was not.
-#include "RM.h"
+#include "RM_select.h"
 
 #include "RM_input.h"
+#include "RM_levels.h"
 #include "RM_output.h"
 
 #include <cstdio>
-
-void write_trailer(const Matrix& m, int mode) {
-    switch (mode) {
-    case 1:
-        std::fprintf(stdout, "\n\n Total read: %d\n Total written: %d\n\n", m.totread,
-                     m.totwritten);
-        break;
-    case 2:
-        uend_print(m);
-        break;
-    case 3:
-        std::fputs("\n\n\\end{document}\n", stdout);
-        break;
-    default:
-        break;
-    }
-}
 
 void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook) {
     std::unique_ptr<Matrix> owner = mat_initial();

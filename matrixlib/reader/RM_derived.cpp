@@ -5,17 +5,11 @@
 #include "RM_derived.h"
 
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-std::uint32_t up_set(const Matrix& m, int x) {
-    std::uint32_t s = 0;
-    for (int k = 0; k <= m.siz; ++k)
-        if (m.ord[x][k] != 0) s |= 1u << k;
-    return s;
-}
 
 void derive_lattice(Matrix& m) {
     std::uint32_t up[MAXEL] = {};

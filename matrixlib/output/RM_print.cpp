@@ -1,8 +1,8 @@
 // The print dispatcher: loads the print counters, writes what goes before the
 // first matrix of a mode, hands the matrix to its printer family and adds the
 // label trailer.
-#include "RM.h"
 #include "RM_output.h"
+#include "RM_printers.h"
 
 #include <cstdio>
 
@@ -51,20 +51,37 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
     case 0:
         break;
     case 1:
-        pu_print(m, m.ncon - 1, stream);
+        pu_print(m, stream);
         if (has_label(m)) plain_label(m, stream);
         break;
     case 2:
         if (m.totwritten == 1) write_header(m);
-        uu_print(m, m.ncon - 1);
+        uu_print(m);
         break;
     case 3:
         if (m.totwritten == 1) tex_header();
-        tex_uprint(m, m.ncon - 1);
+        tex_uprint(m);
         if (has_label(m)) tex_mystuff(m);
         break;
     default:
         Abort("Unrecognised print mode: %d", mode);
     }
     return 0;
+}
+
+void write_trailer(const Matrix& m, int mode) {
+    switch (mode) {
+    case 1:
+        std::fprintf(stdout, "\n\n Total read: %d\n Total written: %d\n\n", m.totread,
+                     m.totwritten);
+        break;
+    case 2:
+        uend_print(m);
+        break;
+    case 3:
+        std::fputs("\n\n\\end{document}\n", stdout);
+        break;
+    default:
+        break;
+    }
 }

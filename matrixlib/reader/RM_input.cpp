@@ -3,6 +3,8 @@
 #include "RM_input.h"
 
 #include "RM_derived.h"
+#include "RM_levels.h"
+#include "RM_scan.h"
 
 #include <climits>
 #include <cstdio>
@@ -21,7 +23,8 @@ void fail_range(Input& in, int level, int v, int max) {
 
 // The first value of an entry: 1 when an entry begins, 0 at an end mark or when
 // the input is malformed (then `in.failed` is set).
-int read_first(Input& in, int level, int max, int& v) {
+// Inlined: it is the first step of every entry of every level.
+[[gnu::always_inline]] inline int read_first(Input& in, int level, int max, int& v) {
     switch (scan_int(in, v)) {
     case Scan::end:
         input_fail(in, level, "input ends before the level is closed");
@@ -98,63 +101,137 @@ bool read_header_int(Input& in, int& v) {
     return false;
 }
 
-void note_new(Input& in, int level) {
+// The counters of a level that has just received an entry: its read
+// counter is raised, and the level below starts again under the new entry.
+[[gnu::always_inline]] inline void entered(Input& in, Matrix& m, int level) {
+    ++read_counter(m, level);
+    int below = level_below(m, level);
+    if (below != L_NONE) read_counter(m, below) = written_counter(m, below) = 0;
     if (level < in.highest_new) in.highest_new = level;
 }
 
-enum Step { S_SIZ, S_NEG, S_ORD, S_DES, S_ARO, S_BOX, S_CON };
+int gotsiz(Input& in, Matrix& m) {
+    int v;
+    switch (scan_int(in, v)) {
+    case Scan::end:
+        return 0; // the stream may end where a size is due
+    case Scan::bad:
+        input_fail_token(in, L_SIZ);
+        return 0;
+    case Scan::ok:
+        break;
+    }
+    int below = level_below(m, L_SIZ);
+    read_counter(m, below) = written_counter(m, below) = 0;
+    if (v < 1 || v >= MAXEL) return 0;
+    m.siz = v;
+    in.highest_new = L_SIZ;
+    return 1;
+}
 
-// The moves between the level steps: on from a level after an entry, up to
-// its parent after an end mark, until a matrix is complete or the stream ends.
-int walk(Input& in, Matrix& m, Step step, int i) {
+int gotneg(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_NEG, m.siz, v)) return 0;
+    if (!read_row(in, m, L_NEG, m.siz, m.neg, v)) return 0;
+    entered(in, m, L_NEG);
+    return 1;
+}
+
+int gotord(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_ORD, INT_MAX, v)) return 0;
+    if (!read_table(in, m, L_ORD, INT_MAX, m.ord, v)) return 0;
+    if (in.derive) derive_lattice(m);
+    entered(in, m, L_ORD);
+    return 1;
+}
+
+int gotdes(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_DES, INT_MAX, v)) return 0;
+    if (!read_row(in, m, L_DES, INT_MAX, m.des, v)) return 0;
+    if (in.derive) derive_truth(m);
+    entered(in, m, L_DES);
+    return 1;
+}
+
+int gotaro(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_ARO, m.siz, v)) return 0;
+    if (!read_table(in, m, L_ARO, m.siz, m.aro, v)) return 0;
+    if (in.derive) derive_fusion(m);
+    entered(in, m, L_ARO);
+    return 1;
+}
+
+int gotbox(Input& in, Matrix& m) {
+    int v;
+    if (!read_first(in, L_BOX, m.siz, v)) return 0;
+    if (!read_row(in, m, L_BOX, m.siz, m.box, v)) return 0;
+    entered(in, m, L_BOX);
+    return 1;
+}
+
+int gotcon(Input& in, Matrix& m, int i) {
+    int v;
+    int level = L_CON + i;
+    if (!read_first(in, level, m.siz, v)) return 0;
+    switch (m.conarity[i]) {
+    case 0:
+        m.connull[i] = v;
+        break;
+    case 1:
+        if (!read_row(in, m, level, m.siz, m.conmon[i], v)) return 0;
+        break;
+    default:
+        if (!read_table(in, m, level, m.siz, m.condy[i], v)) return 0;
+        break;
+    }
+    entered(in, m, level);
+    return 1;
+}
+
+// One entry of a level: 1 when it was read, 0 at an end mark, at the end of
+// the stream or at a fault (then `in.failed` is set).
+int got_entry(Input& in, Matrix& m, int level) {
+    switch (level) {
+    case L_SIZ:
+        return gotsiz(in, m);
+    case L_NEG:
+        return gotneg(in, m);
+    case L_ORD:
+        return gotord(in, m);
+    case L_DES:
+        return gotdes(in, m);
+    case L_ARO:
+        return gotaro(in, m);
+    case L_BOX:
+        return gotbox(in, m);
+    default:
+        return gotcon(in, m, level - L_CON);
+    }
+}
+
+// The moves between the levels: down after an entry, up to the parent after
+// an end mark, until a matrix is complete (an entry at the deepest level) or
+// the stream ends.
+int walk(Input& in, Matrix& m, int level) {
     if (in.failed) return 0;
+    const int deepest = deepest_level(m);
     for (;;) {
-        switch (step) {
-        case S_SIZ:
-            if (!gotsiz(in, m)) return 0;
-            step = has_neg(m) ? S_NEG : S_ORD;
-            break;
-        case S_NEG:
-            step = gotneg(in, m) ? S_ORD : S_SIZ;
-            break;
-        case S_ORD:
-            step = gotord(in, m) ? S_DES : (has_neg(m) ? S_NEG : S_SIZ);
-            break;
-        case S_DES:
-            step = gotdes(in, m) ? S_ARO : S_ORD;
-            break;
-        case S_ARO:
-            if (gotaro(in, m)) {
-                step = has_box(m) ? S_BOX : S_CON;
-                i = 0;
-            } else {
-                step = S_DES;
-            }
-            break;
-        case S_BOX:
-            if (gotbox(in, m)) {
-                step = S_CON;
-                i = 0;
-            } else {
-                step = S_ARO;
-            }
-            break;
-        case S_CON:
-            if (i >= m.ncon) return 1;
-            if (gotcon(in, m, i)) {
-                ++i;
-            } else if (i > 0) {
-                --i;
-            } else {
-                step = has_box(m) ? S_BOX : S_ARO;
-            }
-            break;
+        if (got_entry(in, m, level)) {
+            if (level == deepest) return 1;
+            level = level_below(m, level);
+        } else {
+            if (in.failed || level == L_SIZ) return 0;
+            level = level_above(m, level);
         }
-        if (in.failed) return 0;
     }
 }
 
 } // namespace
+
+namespace {
 
 // The output of a selection that accepted nothing is its trailer alone, end
 // marks without a header. Such an input is an empty stream, so that pipelines
@@ -173,6 +250,8 @@ bool only_end_marks_follow(Input& in) {
         }
     }
 }
+
+} // namespace
 
 void read_header(Input& in, Matrix& m) {
     int v[8];
@@ -230,127 +309,10 @@ void read_header(Input& in, Matrix& m) {
     }
 }
 
-int gotsiz(Input& in, Matrix& m) {
-    int v;
-    switch (scan_int(in, v)) {
-    case Scan::end:
-        return 0; // the stream may end where a size is due
-    case Scan::bad:
-        input_fail_token(in, L_SIZ);
-        return 0;
-    case Scan::ok:
-        break;
-    }
-    m.negno_in = m.negno_out = 0;
-    m.ordno_in = m.ordno_out = 0;
-    if (v < 1 || v >= MAXEL) return 0;
-    m.siz = v;
-    in.highest_new = L_SIZ;
-    return 1;
-}
-
-int gotneg(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_NEG, m.siz, v)) return 0;
-    if (!read_row(in, m, L_NEG, m.siz, m.neg, v)) return 0;
-    ++m.negno_in;
-    m.ordno_in = m.ordno_out = 0;
-    note_new(in, L_NEG);
-    return 1;
-}
-
-int gotord(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_ORD, INT_MAX, v)) return 0;
-    if (!read_table(in, m, L_ORD, INT_MAX, m.ord, v)) return 0;
-    if (in.derive) derive_lattice(m);
-    ++m.ordno_in;
-    m.desno_in = m.desno_out = 0;
-    note_new(in, L_ORD);
-    return 1;
-}
-
-int gotdes(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_DES, INT_MAX, v)) return 0;
-    if (!read_row(in, m, L_DES, INT_MAX, m.des, v)) return 0;
-    if (in.derive) derive_truth(m);
-    ++m.desno_in;
-    m.matno_in = m.matno_out = 0;
-    note_new(in, L_DES);
-    return 1;
-}
-
-int gotaro(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_ARO, m.siz, v)) return 0;
-    if (!read_table(in, m, L_ARO, m.siz, m.aro, v)) return 0;
-    if (in.derive) derive_fusion(m);
-    ++m.matno_in;
-    if (has_box(m)) {
-        m.boxno_in = m.boxno_out = 0;
-    } else {
-        m.plusno_in[0] = m.plusno_out[0] = 0;
-    }
-    note_new(in, L_ARO);
-    return 1;
-}
-
-int gotbox(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_BOX, m.siz, v)) return 0;
-    if (!read_row(in, m, L_BOX, m.siz, m.box, v)) return 0;
-    ++m.boxno_in;
-    m.plusno_in[0] = m.plusno_out[0] = 0;
-    note_new(in, L_BOX);
-    return 1;
-}
-
-int gotcon(Input& in, Matrix& m, int i) {
-    int v;
-    int level = L_CON + i;
-    if (!read_first(in, level, m.siz, v)) return 0;
-    switch (m.conarity[i]) {
-    case 0:
-        m.connull[i] = v;
-        break;
-    case 1:
-        if (!read_row(in, m, level, m.siz, m.conmon[i], v)) return 0;
-        break;
-    default:
-        if (!read_table(in, m, level, m.siz, m.condy[i], v)) return 0;
-        break;
-    }
-    ++m.plusno_in[i];
-    if (i + 1 < m.ncon) m.plusno_in[i + 1] = m.plusno_out[i + 1] = 0;
-    note_new(in, level);
-    return 1;
-}
-
 int newsiz(Input& in, Matrix& m) {
-    return walk(in, m, S_SIZ, 0);
-}
-int newneg(Input& in, Matrix& m) {
-    return walk(in, m, S_NEG, 0);
-}
-int neword(Input& in, Matrix& m) {
-    return walk(in, m, S_ORD, 0);
-}
-int newdes(Input& in, Matrix& m) {
-    return walk(in, m, S_DES, 0);
-}
-int newC(Input& in, Matrix& m) {
-    return walk(in, m, S_ARO, 0);
-}
-int newbox(Input& in, Matrix& m) {
-    return walk(in, m, S_BOX, 0);
-}
-int newcon(Input& in, Matrix& m, int i) {
-    return walk(in, m, S_CON, i);
+    return walk(in, m, L_SIZ);
 }
 
 int newcase(Input& in, Matrix& m) {
-    if (m.ncon > 0) return newcon(in, m, m.ncon - 1);
-    if (has_box(m)) return newbox(in, m);
-    return newC(in, m);
+    return walk(in, m, deepest_level(m));
 }

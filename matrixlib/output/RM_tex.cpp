@@ -1,16 +1,14 @@
 // Print mode 3: one LaTeX document, a box per printed level. Every label from
 // the input goes through texchar, so that a connective name can neither run a
 // LaTeX command nor stop the compilation.
-#include "RM.h"
 #include "RM_output.h"
+#include "RM_printers.h"
 
 #include <cstdio>
 
 namespace {
 
-bool climbs(int counter) {
-    return counter == 1 || singlematrix == 1;
-}
+void texchar(int c);
 
 void box_prefix() {
     std::fputs("\n\n\\hugeskip\\noindent\\parbox[t]{160mm}{", stdout);
@@ -64,6 +62,8 @@ void tex_header() {
                stdout);
 }
 
+namespace {
+
 void texchar(int c) {
     switch (c) {
     case '~':
@@ -114,9 +114,13 @@ void texchar(int c) {
     }
 }
 
+} // namespace
+
 void texstring(const char* s) {
     for (; *s != 0; ++s) texchar(static_cast<unsigned char>(*s));
 }
+
+namespace {
 
 void tex_nullprint(const Matrix&, const char* name, int value) {
     std::fputs(" \\ ", stdout);
@@ -162,83 +166,68 @@ void tex_sizprint(const Matrix& m) {
     std::fprintf(stdout, "\\noindent Size: %d", m.siz + 1);
 }
 
-void tex_negprint(const Matrix& m) {
-    if (climbs(pnegno)) tex_sizprint(m);
+// The box of one level below the size.
+void tex_levelprint(const Matrix& m, int level) {
     box_prefix();
-    std::fputs("Negation table ", stdout);
-    neg_number(m, stdout);
-    tex_monprint(m, "~", 0, m.neg);
-    std::fputc('}', stdout);
-}
-
-void tex_ordprint(const Matrix& m) {
-    if (climbs(pordno)) {
-        if (has_neg(m))
-            tex_negprint(m);
-        else
-            tex_sizprint(m);
-    }
-    box_prefix();
-    std::fputs("Order table ", stdout);
-    ord_number(m, stdout);
-    tex_dyprint(m, "<", '-', m.ord, "", 0, nullptr);
-    std::fputc('}', stdout);
-}
-
-void tex_desprint(const Matrix& m) {
-    if (climbs(pdesno)) tex_ordprint(m);
-    box_prefix();
-    std::fputs("Choice of truths ", stdout);
-    des_number(m, stdout);
-    tex_monprint(m, "True", '-', m.des);
-    std::fputc('}', stdout);
-}
-
-void tex_Cprint(const Matrix& m) {
-    if (climbs(pmatno)) tex_desprint(m);
-    box_prefix();
-    std::fputs("Implication ", stdout);
-    C_number(m, stdout);
-    tex_dyprint(m, ">", 0, m.aro, m.fus_ok ? "o" : "", 0, m.fus);
-    std::fputc('}', stdout);
-}
-
-void tex_boxprint(const Matrix& m) {
-    if (climbs(pboxno)) tex_Cprint(m);
-    box_prefix();
-    std::fputs("Necessity ", stdout);
-    box_number(m, stdout);
-    tex_monprint(m, "!", 0, m.box);
-    std::fputc('}', stdout);
-}
-
-void tex_uprint(const Matrix& m, int k) {
-    if (k < 0) {
-        if (has_box(m))
-            tex_boxprint(m);
-        else
-            tex_Cprint(m);
-        return;
-    }
-    if (climbs(pmatplus[k])) tex_uprint(m, k - 1);
-    box_prefix();
-    texstring(m.conname[k]);
-    std::fputs(" table ", stdout);
-    u_number(m, k, stdout);
-    switch (m.conarity[k]) {
-    case 0:
-        tex_nullprint(m, m.conname[k], m.connull[k]);
+    switch (level) {
+    case L_NEG:
+        std::fputs("Negation table ", stdout);
+        level_number(m, level, stdout);
+        tex_monprint(m, "~", 0, m.neg);
         break;
-    case 1:
-        tex_monprint(m, m.conname[k], 0, m.conmon[k]);
+    case L_ORD:
+        std::fputs("Order table ", stdout);
+        level_number(m, level, stdout);
+        tex_dyprint(m, "<", '-', m.ord, "", 0, nullptr);
         break;
-    case 2:
-        tex_dyprint(m, m.conname[k], 0, m.condy[k], "", 0, nullptr);
+    case L_DES:
+        std::fputs("Choice of truths ", stdout);
+        level_number(m, level, stdout);
+        tex_monprint(m, "True", '-', m.des);
         break;
-    default:
+    case L_ARO:
+        std::fputs("Implication ", stdout);
+        level_number(m, level, stdout);
+        tex_dyprint(m, ">", 0, m.aro, m.fus_ok ? "o" : "", 0, m.fus);
+        break;
+    case L_BOX:
+        std::fputs("Necessity ", stdout);
+        level_number(m, level, stdout);
+        tex_monprint(m, "!", 0, m.box);
+        break;
+    default: {
+        int k = level - L_CON;
+        texstring(m.conname[k]);
+        std::fputs(" table ", stdout);
+        level_number(m, level, stdout);
+        switch (m.conarity[k]) {
+        case 0:
+            tex_nullprint(m, m.conname[k], m.connull[k]);
+            break;
+        case 1:
+            tex_monprint(m, m.conname[k], 0, m.conmon[k]);
+            break;
+        case 2:
+            tex_dyprint(m, m.conname[k], 0, m.condy[k], "", 0, nullptr);
+            break;
+        default:
+            break;
+        }
         break;
     }
+    }
     std::fputc('}', stdout);
+}
+
+} // namespace
+
+void tex_uprint(const Matrix& m) {
+    int level = highest_printed(m);
+    if (level == L_SIZ) {
+        tex_sizprint(m);
+        level = level_below(m, level);
+    }
+    for (; level != L_NONE; level = level_below(m, level)) tex_levelprint(m, level);
 }
 
 void tex_mystuff(const Matrix& m) {

@@ -4,11 +4,6 @@
 
 #include "RM.h"
 
-#include <cstdint>
-
 void derive_lattice(Matrix& m);
 void derive_truth(Matrix& m);
 void derive_fusion(Matrix& m);
-
-// Bit k of up_set(m, x) is set when x <= k (a nonzero order entry).
-std::uint32_t up_set(const Matrix& m, int x);

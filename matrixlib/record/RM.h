@@ -1,5 +1,5 @@
-// The matrix record, the selection driver, the written-counter update and the
-// one fatal exit that every program of the suite shares.
+// The matrix record, the predicate that accepts every matrix, and the one
+// fatal exit that every program of the suite shares.
 #pragma once
 
 #include <memory>
@@ -63,9 +63,6 @@ inline bool is_element(const Matrix& m, int v) {
 }
 
 using Predicate = int (*)(Matrix&);
-// Called by the selection driver once the header is read, before the first
-// matrix (not for an empty stream without a header).
-using HeaderHook = void (*)(const Matrix& header);
 using Relation = int (*)(Matrix&, Matrix&);
 
 // A zeroed record, owned by the caller.
@@ -74,26 +71,6 @@ std::unique_ptr<Matrix> mat_initial();
 // Empties note and sets every note value to -1, as the drivers do before each
 // call of a predicate or relation.
 void clear_label(Matrix& m);
-
-struct Input;
-
-// Reads a matrix stream from standard input, asks the predicate about every
-// matrix and prints the accepted ones in the print mode, then the mode's trailer.
-void selectmats(Predicate predicate, int mode);
-
-// The same loop over an input that is already open.
-void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
-
-// The same driver on `threads` threads (1: selectmats itself), for predicates
-// that read nothing but their matrix; the output is the same byte for byte.
-void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr);
-void select_parallel(Input& in, Predicate predicate, int mode, int threads,
-                     HeaderHook hook = nullptr);
-
-// Writes the closing lines of a print mode to standard output.
-void write_trailer(const Matrix& m, int mode);
-
-void increment_ok(Matrix& m);
 
 int True(Matrix& m);
 

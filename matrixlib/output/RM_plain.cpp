@@ -1,16 +1,12 @@
 // Print mode 1: readable tables, one per printed level, elements in
 // lower-case hexadecimal.
-#include "RM.h"
 #include "RM_output.h"
+#include "RM_printers.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-bool climbs(int counter) {
-    return counter == 1 || singlematrix == 1;
-}
 
 void cell(int style, int value, FILE* stream) {
     if (style == '-')
@@ -33,8 +29,6 @@ int label_width(const char* label) {
     for (const char* p = label; *p != 0; ++p) w += *p == '\b' ? -1 : 1;
     return w;
 }
-
-} // namespace
 
 void monprint(const Matrix& m, const char* label, int style, const int* values, FILE* stream) {
     int l = static_cast<int>(std::strlen(label));
@@ -96,68 +90,63 @@ void psizprint(const Matrix& m, FILE* stream) {
     std::fprintf(stream, "\n\n\n Size: %d\n", m.siz + 1);
 }
 
-void pnegprint(const Matrix& m, FILE* stream) {
-    if (climbs(pnegno)) psizprint(m, stream);
-    std::fputs("\n\n\n Negation table ", stream);
-    neg_number(m, stream);
-    monprint(m, "~", 0, m.neg, stream);
-}
-
-void pordprint(const Matrix& m, FILE* stream) {
-    if (climbs(pordno)) {
-        if (has_neg(m))
-            pnegprint(m, stream);
-        else
-            psizprint(m, stream);
-    }
-    std::fputs("\n\n\n Order table ", stream);
-    ord_number(m, stream);
-    dyprint(m, "_\b<", '-', m.ord, "", 0, nullptr, stream);
-}
-
-void pdesprint(const Matrix& m, FILE* stream) {
-    if (climbs(pdesno)) pordprint(m, stream);
-    std::fputs("\n\n\n Choice of truths ", stream);
-    des_number(m, stream);
-    monprint(m, "True", '-', m.des, stream);
-}
-
-void pC_print(const Matrix& m, FILE* stream) {
-    if (climbs(pmatno)) pdesprint(m, stream);
-    std::fputs("\n\n Implication ", stream);
-    C_number(m, stream);
-    dyprint(m, "->", 0, m.aro, m.fus_ok ? "o" : "", 0, m.fus, stream);
-}
-
-void pbox_print(const Matrix& m, FILE* stream) {
-    if (climbs(pboxno)) pC_print(m, stream);
-    std::fputs("\n\n Necessity ", stream);
-    box_number(m, stream);
-    monprint(m, "!", 0, m.box, stream);
-}
-
-void pu_print(const Matrix& m, int k, FILE* stream) {
-    if (k < 0) {
-        if (has_box(m))
-            pbox_print(m, stream);
-        else
-            pC_print(m, stream);
-        return;
-    }
-    if (climbs(pmatplus[k])) pu_print(m, k - 1, stream);
-    std::fprintf(stream, "\n\n %s table ", m.conname[k]);
-    u_number(m, k, stream);
-    switch (m.conarity[k]) {
-    case 0:
-        nullprint(m, m.conname[k], m.connull[k], stream);
+// The table of one level below the size, with its heading and number.
+void plevelprint(const Matrix& m, int level, FILE* stream) {
+    switch (level) {
+    case L_NEG:
+        std::fputs("\n\n\n Negation table ", stream);
+        level_number(m, level, stream);
+        monprint(m, "~", 0, m.neg, stream);
         break;
-    case 1:
-        monprint(m, m.conname[k], 0, m.conmon[k], stream);
+    case L_ORD:
+        std::fputs("\n\n\n Order table ", stream);
+        level_number(m, level, stream);
+        dyprint(m, "_\b<", '-', m.ord, "", 0, nullptr, stream);
         break;
-    case 2:
-        dyprint(m, m.conname[k], 0, m.condy[k], "", 0, nullptr, stream);
+    case L_DES:
+        std::fputs("\n\n\n Choice of truths ", stream);
+        level_number(m, level, stream);
+        monprint(m, "True", '-', m.des, stream);
         break;
-    default:
+    case L_ARO:
+        std::fputs("\n\n Implication ", stream);
+        level_number(m, level, stream);
+        dyprint(m, "->", 0, m.aro, m.fus_ok ? "o" : "", 0, m.fus, stream);
+        break;
+    case L_BOX:
+        std::fputs("\n\n Necessity ", stream);
+        level_number(m, level, stream);
+        monprint(m, "!", 0, m.box, stream);
+        break;
+    default: {
+        int k = level - L_CON;
+        std::fprintf(stream, "\n\n %s table ", m.conname[k]);
+        level_number(m, level, stream);
+        switch (m.conarity[k]) {
+        case 0:
+            nullprint(m, m.conname[k], m.connull[k], stream);
+            break;
+        case 1:
+            monprint(m, m.conname[k], 0, m.conmon[k], stream);
+            break;
+        case 2:
+            dyprint(m, m.conname[k], 0, m.condy[k], "", 0, nullptr, stream);
+            break;
+        default:
+            break;
+        }
         break;
     }
+    }
+}
+
+} // namespace
+
+void pu_print(const Matrix& m, FILE* stream) {
+    int level = highest_printed(m);
+    if (level == L_SIZ) {
+        psizprint(m, stream);
+        level = level_below(m, level);
+    }
+    for (; level != L_NONE; level = level_below(m, level)) plevelprint(m, level, stream);
 }

@@ -1,0 +1,25 @@
+// The selection driver: read a stream, ask a predicate about every matrix,
+// print the accepted ones in a print mode, close the output with the mode's
+// trailer.
+#pragma once
+
+#include "RM.h"
+
+struct Input;
+
+// Called by the selection driver once the header is read, before the first
+// matrix (not for an empty stream without a header).
+using HeaderHook = void (*)(const Matrix& header);
+
+// Reads a matrix stream from standard input, asks the predicate about every
+// matrix and prints the accepted ones in the print mode, then the mode's trailer.
+void selectmats(Predicate predicate, int mode);
+
+// The same loop over an input that is already open.
+void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
+
+// The same driver on `threads` threads (1: selectmats itself), for predicates
+// that read nothing but their matrix; the output is the same byte for byte.
+void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr);
+void select_parallel(Input& in, Predicate predicate, int mode, int threads,
+                     HeaderHook hook = nullptr);

@@ -1,0 +1,34 @@
+// Matrix numbers: the number of elements, then the print counters from the
+// negation level (when the stream has one) down to the printed level.
+#include "RM_output.h"
+#include "RM_printers.h"
+
+int print_counter(int level) {
+    switch (level) {
+    case L_NEG:
+        return pnegno;
+    case L_ORD:
+        return pordno;
+    case L_DES:
+        return pdesno;
+    case L_ARO:
+        return pmatno;
+    case L_BOX:
+        return pboxno;
+    default:
+        return pmatplus[level - L_CON];
+    }
+}
+
+int highest_printed(const Matrix& m) {
+    if (singlematrix == 1) return L_SIZ;
+    return climb_while_one(m, print_counter);
+}
+
+void level_number(const Matrix& m, int level, FILE* stream) {
+    std::fprintf(stream, "%d", m.siz + 1);
+    for (int l = level_below(m, L_SIZ);; l = level_below(m, l)) {
+        std::fprintf(stream, ".%d", print_counter(l));
+        if (l == level) break;
+    }
+}

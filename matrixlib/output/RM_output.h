@@ -1,0 +1,34 @@
+// Everything that prints a matrix: the dispatcher over the print modes, the
+// trailers that close them, the terminal display and the pair report line.
+#pragma once
+
+#include "RM.h"
+
+#include <cstdio>
+#include <string>
+
+// 1 while the terminal display prints a matrix: every level is printed, as if
+// it were the only matrix. Module state, as the print counters are.
+extern int singlematrix;
+
+// Prints the matrix in the print mode (0 nothing, 1 plain-text tables, 2 the
+// matrix stream, 3 LaTeX), numbered and climbing by the written counters
+// (print_counter 0) or the read counters (1); the stream header or LaTeX
+// preamble goes before the first written matrix. An unknown mode or
+// print_counter stops the program through Abort.
+int printmat(Matrix& m, int mode, int print_counter, FILE* stream);
+
+// Writes the closing lines of a print mode to standard output.
+void write_trailer(const Matrix& m, int mode);
+
+// Shows the matrix on the terminal, every level, numbered by the read
+// counters, with the prompt after it.
+void displaymat(Matrix& m, const char* prompt);
+
+// A text as LaTeX: characters that LaTeX would read as commands become
+// symbols or escapes.
+void texstring(const char* s);
+
+// The pair report line, and the same line appended to a string.
+void print_related(const Matrix& outer, const Matrix& inner, const char* label);
+void format_related(const char* label, int outer, int inner, std::string& out);

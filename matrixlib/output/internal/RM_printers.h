@@ -1,0 +1,39 @@
+// What the three printer families share, internal to the output: the print
+// counters that printmat loads, how far up a matrix is printed, its number,
+// and the families' entry points.
+#pragma once
+
+#include "RM.h"
+#include "RM_levels.h"
+
+#include <cstdio>
+
+// Print counters: module state, reloaded by every printmat.
+extern int pnegno, pordno, pdesno, pmatno, pboxno;
+extern int pmatplus[MAXCON];
+
+// The print counter of a level below the size.
+int print_counter(int level);
+
+// The highest level printed: from the deepest level up while its print
+// counter is 1, or every level when singlematrix is set.
+int highest_printed(const Matrix& m);
+
+// The dotted number of a printed level: the number of elements, then the
+// print counters from the level below the size down to `level`.
+void level_number(const Matrix& m, int level, FILE* stream);
+
+// Print mode 1: plain-text tables.
+void pu_print(const Matrix& m, FILE* stream);
+
+// Print mode 2: the matrix stream.
+void write_header(const Matrix& m);
+// The end marks that close the stream after the last matrix; everything
+// written in this mode is on standard output after it.
+void uend_print(const Matrix& m);
+void uu_print(const Matrix& m);
+
+// Print mode 3: the LaTeX document.
+void tex_header();
+void tex_uprint(const Matrix& m);
+void tex_mystuff(const Matrix& m);

@@ -1,0 +1,57 @@
+// The matrix stream reader: an input over a file, standard input or bytes,
+// the header, and the steps that fill a Matrix one matrix at a time.
+#pragma once
+
+#include "RM.h"
+#include "RM_levels.h"
+
+#include <cstddef>
+#include <string>
+
+struct Input {
+    int fd = -1;
+    bool own_fd = false;
+    char* buf = nullptr;
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    std::size_t cap = 0;
+    bool at_eof = false; // no more bytes can be read into buf
+    long line = 1;       // line of the next unread character
+    long token_line = 1; // line of the last token begun
+    bool failed = false; // the stream is malformed; error holds why
+    std::string error;
+    bool too_big = false; // the last bad token was an integer beyond int
+    char token[24] = {};  // the start of the last bad token
+    // The highest level (lowest Level value) that received a new entry since
+    // the driver last reset it; every level below it received one too.
+    int highest_new = 1 << 30;
+    bool no_header = false; // the input held end marks only: an empty stream
+    // Whether the read steps derive join, meet, t and fusion; a driver that
+    // derives them on other threads turns it off.
+    bool derive = true;
+    std::string path; // for messages; empty for standard input
+};
+
+// Opens a named file; returns false (and leaves in closed) when it cannot.
+bool input_open(Input& in, const char* path);
+void input_stdin(Input& in);
+// An input that reads the given bytes; for tests.
+void input_from_string(Input& in, const std::string& bytes);
+void input_close(Input& in);
+
+// Text from outside (a path, a token, a name) as it may be shown: bytes that
+// are not printable ASCII become '?', so it cannot steer a terminal or a file
+// format.
+std::string printable(const std::string& text);
+
+// Stops the program through Abort when the reader met a malformed stream.
+void abort_if_failed(const Input& in);
+
+// Reads the header into m; a fault is recorded in `in` (and an input of end
+// marks only sets `no_header`).
+void read_header(Input& in, Matrix& m);
+// The first matrix, and each next one: 1 when a matrix was read, 0 at the end
+// of the stream or at a fault (then `in.failed` is set). Only the levels that
+// change are read; the read counters and derived tables follow.
+int newsiz(Input& in, Matrix& m);
+int newcase(Input& in, Matrix& m);

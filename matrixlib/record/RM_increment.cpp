@@ -1,0 +1,22 @@
+#include "RM_levels.h"
+
+// The reader zeroes the written counters of every level below a new entry,
+// so the counters that are 0 are those of the levels below some level: when
+// the deepest is not 0, none is.
+void increment_ok(Matrix& m) {
+    int& deepest = written_counter(m, deepest_level(m));
+    if (deepest != 0) {
+        ++deepest;
+        return;
+    }
+    int level = level_below(m, L_SIZ);
+    while (level != L_NONE && written_counter(m, level) != 0) level = level_below(m, level);
+    int parent = level_above(m, level);
+    if (parent != L_SIZ) ++written_counter(m, parent);
+    for (; level != L_NONE; level = level_below(m, level)) written_counter(m, level) = 1;
+}
+
+void forget_written_below(Matrix& m, int level) {
+    for (int below = level_below(m, level); below != L_NONE; below = level_below(m, below))
+        written_counter(m, below) = 0;
+}
