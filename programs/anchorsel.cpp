@@ -2,7 +2,6 @@
 // together with the truth element.
 #include "RM.h"
 #include "RM_cmdline.h"
-#include "RM_invert.h"
 #include "RM_select.h"
 #include "generators.h"
 
@@ -22,7 +21,5 @@ const ProgramSpec program{
     false};
 
 int main(int argc, char** argv) {
-    CommandLine o = parse_command_line(argc, argv, program);
-    selectmats_threads(o.invert ? inverted(g2) : g2, o.mode, thread_count(o.threads));
-    return 0;
+    return selection_main(argc, argv, program, g2);
 }

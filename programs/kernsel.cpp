@@ -1,7 +1,6 @@
 // kernsel: keeps the subdirectly irreducible matrices of standard input.
 #include "RM.h"
 #include "RM_cmdline.h"
-#include "RM_invert.h"
 #include "RM_select.h"
 #include "congruence.h"
 
@@ -20,7 +19,5 @@ const ProgramSpec program{
     false};
 
 int main(int argc, char** argv) {
-    CommandLine o = parse_command_line(argc, argv, program);
-    selectmats_threads(o.invert ? inverted(si) : si, o.mode, thread_count(o.threads));
-    return 0;
+    return selection_main(argc, argv, program, si);
 }

@@ -2,13 +2,15 @@
 // it stays well formed even when the input was not.
 #include "RM_select.h"
 
+#include "RM_cmdline.h"
 #include "RM_input.h"
+#include "RM_invert.h"
 #include "RM_levels.h"
 #include "RM_output.h"
 
 #include <cstdio>
 
-void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook) {
+void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook) {
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;
     m.totread = 0;
@@ -30,6 +32,10 @@ void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook) {
     }
     write_trailer(m, mode);
     std::fflush(stdout);
+}
+
+void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook) {
+    select_loop(in, predicate, mode, hook);
     abort_if_failed(in);
 }
 
@@ -40,4 +46,11 @@ void selectmats(Predicate predicate, int mode) {
     input_stdin(in);
     select_from(in, predicate, mode);
     input_close(in);
+}
+
+int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate) {
+    CommandLine line = parse_command_line(argc, argv, program);
+    selectmats_threads(line.invert ? inverted(predicate) : predicate, line.mode,
+                       thread_count(line.threads));
+    return 0;
 }

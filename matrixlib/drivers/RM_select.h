@@ -15,11 +15,20 @@ using HeaderHook = void (*)(const Matrix& header);
 // matrix and prints the accepted ones in the print mode, then the mode's trailer.
 void selectmats(Predicate predicate, int mode);
 
-// The same loop over an input that is already open.
+// The same loop over an input that is already open; a malformed stream ends
+// through Abort after the trailer.
 void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
+// The loop alone: a fault is left in `in` for the caller.
+void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
 
 // The same driver on `threads` threads (1: selectmats itself), for predicates
 // that read nothing but their matrix; the output is the same byte for byte.
 void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr);
 void select_parallel(Input& in, Predicate predicate, int mode, int threads,
                      HeaderHook hook = nullptr);
+
+struct ProgramSpec;
+// The whole of a selection program whose command line is the print mode, -j
+// and -x: the options, then the driver on standard input with the predicate,
+// or with its inverse for -x. Returns the exit status.
+int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate);

@@ -3,7 +3,7 @@
 #include "RM_output.h"
 #include "RM_printers.h"
 
-int print_counter(int level) {
+int& print_counter_of(int level) {
     switch (level) {
     case L_NEG:
         return pnegno;
@@ -22,13 +22,13 @@ int print_counter(int level) {
 
 int highest_printed(const Matrix& m) {
     if (singlematrix == 1) return L_SIZ;
-    return climb_while_one(m, print_counter);
+    return climb_while_one(m, print_counter_of);
 }
 
 void level_number(const Matrix& m, int level, FILE* stream) {
     std::fprintf(stream, "%d", m.siz + 1);
     for (int l = level_below(m, L_SIZ);; l = level_below(m, l)) {
-        std::fprintf(stream, ".%d", print_counter(l));
+        std::fprintf(stream, ".%d", print_counter_of(l));
         if (l == level) break;
     }
 }

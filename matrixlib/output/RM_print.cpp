@@ -12,24 +12,12 @@ int singlematrix;
 
 namespace {
 
-void load_counters(const Matrix& m, int print_counter) {
-    if (print_counter == 0) {
-        pnegno = m.negno_out;
-        pordno = m.ordno_out;
-        pdesno = m.desno_out;
-        pmatno = m.matno_out;
-        pboxno = m.boxno_out;
-        for (int k = 0; k < m.ncon; ++k) pmatplus[k] = m.plusno_out[k];
-    } else if (print_counter == 1) {
-        pnegno = m.negno_in;
-        pordno = m.ordno_in;
-        pdesno = m.desno_in;
-        pmatno = m.matno_in;
-        pboxno = m.boxno_in;
-        for (int k = 0; k < m.ncon; ++k) pmatplus[k] = m.plusno_in[k];
-    } else {
+void load_counters(Matrix& m, int print_counter) {
+    if (print_counter != 0 && print_counter != 1)
         Abort("Unrecognised print_counter mode: %d", print_counter);
-    }
+    for (int level = level_below(m, L_SIZ); level != L_NONE; level = level_below(m, level))
+        print_counter_of(level) =
+            print_counter == 0 ? written_counter(m, level) : read_counter(m, level);
 }
 
 bool has_label(const Matrix& m) {

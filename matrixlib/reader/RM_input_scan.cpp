@@ -16,14 +16,12 @@ namespace {
 
 constexpr std::size_t BLOCK = 1 << 18;
 
-bool refill(Input& in) {
-    if (in.at_eof) return false;
-    if (in.fd < 0) {
-        in.at_eof = true;
-        return false;
-    }
+// One read into dst, again after an interruption. At the end of the input or
+// on an error (recorded in `in`) the input is at its end and the result is
+// not positive.
+ssize_t read_some(Input& in, char* dst, std::size_t room) {
     ssize_t n;
-    do n = read(in.fd, in.buf, in.cap);
+    do n = read(in.fd, dst, room);
     while (n < 0 && errno == EINTR);
     if (n <= 0) {
         in.at_eof = true;
@@ -32,8 +30,18 @@ bool refill(Input& in) {
             in.error = "read error: ";
             in.error += std::strerror(errno);
         }
+    }
+    return n;
+}
+
+bool refill(Input& in) {
+    if (in.at_eof) return false;
+    if (in.fd < 0) {
+        in.at_eof = true;
         return false;
     }
+    ssize_t n = read_some(in, in.buf, in.cap);
+    if (n <= 0) return false;
     in.pos = 0;
     in.len = static_cast<std::size_t>(n);
     in.buf[in.len] = 0;
@@ -48,18 +56,8 @@ void top_up(Input& in, std::size_t want) {
     in.pos = 0;
     in.len = tail;
     while (in.len < want && !in.at_eof && in.fd >= 0) {
-        ssize_t n;
-        do n = read(in.fd, in.buf + in.len, in.cap - in.len);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            in.at_eof = true;
-            if (n < 0 && !in.failed) {
-                in.failed = true;
-                in.error = "read error: ";
-                in.error += std::strerror(errno);
-            }
-            break;
-        }
+        ssize_t n = read_some(in, in.buf + in.len, in.cap - in.len);
+        if (n <= 0) break;
         in.len += static_cast<std::size_t>(n);
     }
     if (in.fd < 0) in.at_eof = true;

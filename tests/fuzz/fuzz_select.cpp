@@ -1,11 +1,11 @@
 // libFuzzer target: the reader and the selection driver's steps over any bytes,
 // in every print mode, with every predicate. The first byte chooses the mode
-// and the predicate; the rest is the stream. The driver's own loop would stop
-// the process through Abort on a malformed stream, so the loop is run here by
-// hand, exactly as the driver runs it, and the fault is only recorded.
+// and the predicate; the rest is the stream. The driver's loop runs without
+// its last step, which would stop the process through Abort on a malformed
+// stream.
 #include "RM_input.h"
-#include "RM_levels.h"
 #include "RM_output.h"
+#include "RM_select.h"
 #include "congruence.h"
 #include "generators.h"
 
@@ -25,22 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Predicate predicate = predicates[(data[0] >> 2) & 3];
     Input in;
     input_from_string(in, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    std::unique_ptr<Matrix> owner = mat_initial();
-    Matrix& m = *owner;
-    m.totread = m.totwritten = 0;
-    read_header(in, m);
-    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
-        ++m.totread;
-        clear_label(m);
-        int verdict = predicate(m);
-        if (verdict == -1) break;
-        if (verdict == 1) {
-            ++m.totwritten;
-            increment_ok(m);
-            printmat(m, mode, 0, stdout);
-        }
-    }
-    write_trailer(m, mode);
+    select_loop(in, predicate, mode);
     input_close(in);
     return 0;
 }

@@ -13,7 +13,7 @@ extern int pnegno, pordno, pdesno, pmatno, pboxno;
 extern int pmatplus[MAXCON];
 
 // The print counter of a level below the size.
-int print_counter(int level);
+int& print_counter_of(int level);
 
 // The highest level printed: from the deepest level up while its print
 // counter is 1, or every level when singlematrix is set.
