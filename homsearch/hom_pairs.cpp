@@ -100,3 +100,9 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
         },
         label, options);
 }
+
+int pair_main(int argc, char** argv, const ProgramSpec& program, HomKind kind, const char* label) {
+    CommandLine line = parse_command_line(argc, argv, program);
+    relate_file_hom(kind, line.operands[0], label, pair_options(line));
+    return 0;
+}

@@ -6,3 +6,9 @@
 #include "hom_search.h"
 
 void relate_file_hom(HomKind kind, const char* path, const char* label, const PairOptions& options);
+
+struct ProgramSpec;
+// The whole of a pair program: its command line ([-j N] [-r RES/MOD] [-q]
+// FILE), then every pair of FILE with a map of the kind, one line each
+// beginning with the label. Returns the exit status.
+int pair_main(int argc, char** argv, const ProgramSpec& program, HomKind kind, const char* label);

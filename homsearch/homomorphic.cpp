@@ -19,7 +19,5 @@ const ProgramSpec program{
     true};
 
 int main(int argc, char** argv) {
-    CommandLine line = parse_command_line(argc, argv, program);
-    relate_file_hom(HomKind::any, line.operands[0], "Homomorphism", pair_options(line));
-    return 0;
+    return pair_main(argc, argv, program, HomKind::any, "Homomorphism");
 }

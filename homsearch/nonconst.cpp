@@ -21,8 +21,5 @@ const ProgramSpec program{
     true};
 
 int main(int argc, char** argv) {
-    CommandLine line = parse_command_line(argc, argv, program);
-    relate_file_hom(HomKind::nonconstant, line.operands[0], "NontrivialHomomorphism",
-                    pair_options(line));
-    return 0;
+    return pair_main(argc, argv, program, HomKind::nonconstant, "NontrivialHomomorphism");
 }
