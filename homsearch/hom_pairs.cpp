@@ -3,6 +3,7 @@
 #include "hom_pairs.h"
 
 #include "RM_cmdline.h"
+#include "RM_output.h"
 #include "RM_pack.h"
 
 #include <memory>
@@ -104,5 +105,5 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
 int pair_main(int argc, char** argv, const ProgramSpec& program, HomKind kind, const char* label) {
     CommandLine line = parse_command_line(argc, argv, program);
     relate_file_hom(kind, line.operands[0], label, pair_options(line));
-    return 0;
+    return close_output();
 }

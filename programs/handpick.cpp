@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);
     tty = std::fopen("/dev/tty", "r");
     if (tty == nullptr)
-        Abort("handpick needs a terminal for its answers: cannot open /dev/tty", -1);
+        Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
     selectmats(choose, 2);
-    return 0;
+    return close_output();
 }

@@ -2,6 +2,7 @@
 #include "matconv.h"
 #include "RM_cmdline.h"
 #include "RM_input.h"
+#include "RM_output.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,11 +50,12 @@ void convert(const char* format) {
         if (kind == UA) ua_matrix(m, stdout);
         if (kind == JSON) json_matrix(m, stdout);
         if (kind == DOT) dot_matrix(m, stdout);
+        check_output();
     }
     // The document is closed before a fault is reported, as the selection
     // programs close theirs.
     if (kind == UA) ua_end(stdout);
-    std::fflush(stdout);
+    flush_output();
     input_close(in);
     abort_if_failed(in);
 }
@@ -68,5 +70,5 @@ int main(int argc, char** argv) {
         if (std::strcmp(line.from, "json") != 0) option_fault(program, "--from wants json");
         stream_from_json(stdin);
     }
-    return 0;
+    return close_output();
 }

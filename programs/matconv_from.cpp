@@ -18,7 +18,7 @@ namespace {
 // theirs (with no matrix yet, the end marks alone: an empty stream).
 [[noreturn]] void bad_line(long line, const std::string& what, const Matrix& m) {
     write_trailer(m, 2);
-    std::fflush(stdout);
+    flush_output();
     std::string message = "line " + std::to_string(line) + ": " + what;
     Abort_text(message.c_str());
 }
@@ -188,5 +188,5 @@ void stream_from_json(FILE* in) {
         printmat(m, 2, 0, stdout);
     }
     write_trailer(m, 2);
-    std::fflush(stdout);
+    flush_output();
 }

@@ -4,6 +4,7 @@
 #include "RM_cmdline.h"
 #include "RM_input.h"
 #include "RM_invert.h"
+#include "RM_output.h"
 #include "RM_select.h"
 #include "formula.h"
 
@@ -122,5 +123,5 @@ int main(int argc, char** argv) {
     if (given.empty()) Abort(USAGE, -1);
     selectmats_threads(line.invert ? inverted(taut) : taut, line.mode, thread_count(line.threads),
                        compile_all);
-    return 0;
+    return close_output();
 }

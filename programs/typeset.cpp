@@ -1,6 +1,7 @@
 // typeset: a matrix stream in, one LaTeX document out.
 #include "RM.h"
 #include "RM_cmdline.h"
+#include "RM_output.h"
 #include "RM_select.h"
 
 const ProgramSpec program{
@@ -19,5 +20,5 @@ const ProgramSpec program{
 int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);
     selectmats(True, 3);
-    return 0;
+    return close_output();
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # One table of bad inputs, run against every program of the suite: each case must end
 # with its exit status and its one-line message on standard error (after the
-# fixed banner), and standard output must still be a well-formed stream or
+# fixed banner and the program's name), and standard output must still be a well-formed stream or
 # document of what was completed before the fault (the pair programs print
 # nothing before they have read their whole file).
 #   tests/bad_input.sh BUILD_BIN_DIR
@@ -41,7 +41,7 @@ check() { # program case status message stdout-kind
     if [ "$message" = "-" ]; then
         expected_err=""
     else
-        expected_err="$banner$message"
+        expected_err="$banner$prog: $message"
     fi
     if [ "$(cat err)" != "$expected_err" ]; then
         echo "$prog $name: standard error was:"
@@ -105,7 +105,7 @@ for prog in homomorphic nonconst; do
 done
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
 setsid -w handpick < case.txt > out 2> err
-check handpick no-terminal 1 "handpick needs a terminal for its answers: cannot open /dev/tty" none $?
+check handpick no-terminal 1 "needs a terminal for its answers: cannot open /dev/tty" none $?
 
 # Faults in the options the suite added: each program ends with what is wrong
 # and its usage line, before it reads anything.
@@ -125,7 +125,7 @@ homomorphic;-r -1/2 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 10
 tautsel;-j 0 p;Option -j wants a number of threads from 1 to 1024;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
 tautsel;p -n;Option -n wants a formula;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
 tautsel;-f;Option -f wants the path of a file of formulas;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
-matconv;--to;matconv takes --to FORMAT or --from FORMAT;usage: matconv --to ua|json|dot, or matconv --from json
+matconv;--to;takes --to FORMAT or --from FORMAT;usage: matconv --to ua|json|dot, or matconv --from json
 matconv;--from xml;--from wants json;usage: matconv --to ua|json|dot, or matconv --from json
 EOT
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
@@ -134,12 +134,41 @@ while IFS=';' read -r prog args message usage; do
     "$prog" $args < case.txt > out 2> err
     status=$?
     if [ "$status" != 1 ] || [ -s out ] || [ "$(tail -n 1 err)" != " $usage" ] ||
-        ! grep -qxF " $message" err; then
+        ! grep -qxF " $prog: $message" err; then
         echo "$prog $args: status $status, standard error was:"
         cat err
         failures=$((failures + 1))
     fi
 done < option_cases
+
+# Write errors: standard output on a full device, or closed. Each program
+# ends with "PROGRAM: write error: REASON" and status 1.
+printf "$base -1 -1 -1 -1 -1\n" > case.txt
+write_fault() { # reason program args...: runs the program, output already redirected
+    reason=$1
+    shift
+    "$@" < case.txt 2> err
+    status=$?
+    prog=$1
+    [ "$prog" = pty_run ] && prog=handpick
+    if [ "$status" != 1 ] || [ "$(tail -n 1 err)" != " $prog: write error: $reason" ]; then
+        echo "$* with $reason: status $status, standard error was:"
+        cat err
+        failures=$((failures + 1))
+    fi
+}
+for args in kernsel "kernsel -p" "seedsel -t" "anchorsel -j 3" "tautsel p->p" typeset \
+    "matconv --to ua" "matconv --to json" "matconv --to dot" "homomorphic -q case.txt" \
+    "nonconst -q -j 2 case.txt"; do
+    # shellcheck disable=SC2086
+    write_fault "No space left on device" $args > /dev/full
+    # shellcheck disable=SC2086
+    write_fault "Bad file descriptor" $args >&-
+done
+write_fault "No space left on device" pty_run 'y\n' screen handpick > /dev/full
+matconv --to json < case.txt > json.txt
+cp json.txt case.txt
+write_fault "No space left on device" matconv --from json > /dev/full
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures"

@@ -1,10 +1,13 @@
 #include "RM_input.h"
 #include "examples.h"
+#include "streamgen.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -195,8 +198,133 @@ INSTANTIATE_TEST_SUITE_P(
                 " 0 0 0 0 0 0 0\n 1 1 sq\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n 0 3\n",
                 "line 7, level of connective 0: value 3 is outside 0..1", 0},
         BadCase{"control bytes are not echoed", one + " \x1b[2J\n",
-                "line 7, implication level: '?[2J' is not an integer", 1}),
+                "line 7, implication level: '?[2J' is not an integer", 1},
+        BadCase{"a long bad token is shown cut", one + " 1 1 0 1abcdefghijklmnopqrstuvwxyz\n",
+                "line 7, implication level: '1abcdefghijklmno...' is not an integer", 1},
+        BadCase{"more zeros than any integer has", one + " 1 1 0 " + std::string(80, '0') + "1\n",
+                "line 7, implication level: '0000000000000000...' is not an integer", 1},
+        BadCase{"eleven significant digits", one + " 1 1 0 +00012345678901\n",
+                "line 7, implication level: '+00012345678901' is too large for an int", 1},
+        BadCase{"NUL bytes end the read at once", one + std::string(1 << 20, '\0'),
+                "line 7, implication level: '????????????????...' is not an integer", 1}),
     [](const testing::TestParamInfo<BadCase>& p) { return "case" + std::to_string(p.index); });
+
+TEST(Reader, LeadingZerosAndSignsAreReadByValue) {
+    std::vector<Matrix> ms =
+        read_all(" 0 0 0 0 0 0 0\n 0\n 00000000001\n +1 1 0 0000000000001\n 0 +0001\n"
+                 " 1 1 0 000000000000000000000000000000000001\n -0000000001 -1 -1 -1\n");
+    ASSERT_EQ(ms.size(), 1u);
+    EXPECT_EQ(ms[0].siz, 1);
+    EXPECT_EQ(ms[0].ord[1][1], 1);
+    EXPECT_EQ(ms[0].des[1], 1);
+    EXPECT_EQ(ms[0].aro[1][1], 1);
+}
+
+// Every token boundary at every offset around the end of a full buffer: the
+// same stream read from a file (whole blocks of 256 KiB) and from memory,
+// shifted by 0 to 39 bytes, gives the same matrices. The streams are the
+// writer's layout, messy spacing, and runs of 8 to 23 blanks between tokens,
+// which let a table's text run past what the scanner tops the buffer up to.
+TEST(Reader, TokensAtEveryOffsetAroundTheEndOfAFullBuffer) {
+    for (int variant = 0; variant < 3; ++variant) {
+        GenOptions o;
+        o.seed = 8 + static_cast<std::uint64_t>(variant);
+        o.min_siz = 1;
+        o.max_siz = 4;
+        o.messy_spacing = variant == 1;
+        o.max_bytes = variant == 2 ? 40000 : 300000;
+        o.max_matrices = -1;
+        o.size_entries = 1 << 30;
+        std::string base = generate_stream(o, nullptr);
+        if (variant == 2) {
+            std::string wide;
+            int k = 0;
+            for (char c : base) {
+                if (c == ' ')
+                    wide.append(static_cast<std::size_t>(k++ % 16 + 8), ' ');
+                else
+                    wide += c;
+            }
+            base = wide;
+        }
+        ASSERT_GT(base.size(), 262144u + 40);
+        const std::vector<Matrix> expected = read_all(base);
+        ASSERT_GT(expected.size(), 10u);
+        char name[] = "/tmp/boundaryXXXXXX";
+        int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        for (int shift = 0; shift < 40; ++shift) {
+            std::string text = std::string(static_cast<std::size_t>(shift), ' ') + base;
+            std::FILE* f = std::fopen(name, "w");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+            Input in;
+            ASSERT_TRUE(input_open(in, name));
+            auto m = mat_initial();
+            read_header(in, *m);
+            std::size_t k = 0;
+            for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m), ++k) {
+                ASSERT_LT(k, expected.size());
+                ASSERT_TRUE(same_tables(*m, expected[k]))
+                    << "variant " << variant << " shift " << shift << " matrix " << k;
+            }
+            EXPECT_FALSE(in.failed) << in.error;
+            EXPECT_EQ(k, expected.size()) << "variant " << variant << " shift " << shift;
+            input_close(in);
+        }
+        std::remove(name);
+    }
+}
+
+// A table whose text runs past what the scanner tops the buffer up to, and
+// whose cells end at every offset before the end of the first full buffer.
+TEST(Reader, AWideTableAcrossTheEndOfTheFirstBuffer) {
+    const std::string gap(20, ' ');
+    std::string table;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            table += gap;
+            table += i <= j ? '1' : '0';
+        }
+    std::string matrix = " 0 0 0 0 0 0 0\n 0\n 15\n";
+    const std::size_t order_at = matrix.size();
+    matrix += table + "\n";
+    for (int i = 0; i < 16; ++i) matrix += i == 15 ? " 1" : " 0";
+    matrix += "\n";
+    for (int i = 0; i < 256; ++i) {
+        matrix += ' ';
+        matrix += std::to_string(i % 16);
+    }
+    matrix += "\n -1 -1 -1 -1\n";
+    const std::size_t block = 1 << 18;
+    char name[] = "/tmp/widetableXXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (std::size_t shift = 0; shift < 2 * gap.size() + 2; ++shift) {
+        // The order table begins 3000 bytes before the end of the buffer.
+        std::string text(block - 3000 - order_at + shift, ' ');
+        text += matrix;
+        std::FILE* f = std::fopen(name, "w");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        Input in;
+        ASSERT_TRUE(input_open(in, name));
+        auto m = mat_initial();
+        read_header(in, *m);
+        ASSERT_EQ(newsiz(in, *m), 1) << in.error;
+        EXPECT_EQ(m->ord[3][2], 0);
+        EXPECT_EQ(m->ord[2][3], 1);
+        EXPECT_EQ(m->aro[15][15], 15);
+        EXPECT_EQ(newcase(in, *m), 0);
+        EXPECT_FALSE(in.failed) << in.error;
+        input_close(in);
+    }
+    std::remove(name);
+}
 
 TEST(Reader, StopsAtTheFirstFaultAndReadsNoFurther) {
     Input in;

@@ -60,13 +60,13 @@ void read_split(const ProgramSpec& program, const char* text, CommandLine& line)
 
 // --to FORMAT or --from FORMAT, and nothing else.
 void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
-    if (argc != 3) option_fault(program, "matconv takes --to FORMAT or --from FORMAT");
+    if (argc != 3) option_fault(program, "takes --to FORMAT or --from FORMAT");
     if (std::strcmp(argv[1], "--to") == 0)
         line.to = argv[2];
     else if (std::strcmp(argv[1], "--from") == 0)
         line.from = argv[2];
     else
-        option_fault(program, "matconv takes --to FORMAT or --from FORMAT");
+        option_fault(program, "takes --to FORMAT or --from FORMAT");
 }
 
 } // namespace
@@ -78,6 +78,7 @@ void option_fault(const ProgramSpec& program, const char* what) {
 }
 
 CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program) {
+    set_program_name(program.name);
     answer_help_and_version(argc, argv, program);
     CommandLine line;
     const unsigned o = program.options;

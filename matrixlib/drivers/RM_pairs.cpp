@@ -10,6 +10,7 @@
 #include "RM_output.h"
 #include "RM_progress.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -78,10 +79,11 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
     run.consume = [&](std::size_t, std::size_t s) {
         Row& row = slots[s];
         progress.advance(matrices);
-        std::fwrite(row.text.data(), 1, row.text.size(), stdout);
+        if (std::fwrite(row.text.data(), 1, row.text.size(), stdout) != row.text.size())
+            Abort_write(errno);
         return row.go_on;
     };
     run_ordered(run, threads);
     progress.finish();
-    std::fflush(stdout);
+    flush_output();
 }

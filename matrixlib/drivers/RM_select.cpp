@@ -31,7 +31,7 @@ void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook) {
         more = newcase(in, m);
     }
     write_trailer(m, mode);
-    std::fflush(stdout);
+    flush_output();
 }
 
 void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook) {
@@ -52,5 +52,5 @@ int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate 
     CommandLine line = parse_command_line(argc, argv, program);
     selectmats_threads(line.invert ? inverted(predicate) : predicate, line.mode,
                        thread_count(line.threads));
-    return 0;
+    return close_output();
 }

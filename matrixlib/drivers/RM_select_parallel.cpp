@@ -126,7 +126,7 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
 
     bool stopped = !run_ordered(run, threads);
     write_trailer(*counters, mode);
-    std::fflush(stdout);
+    flush_output();
     // A fault the reader met after a predicate stopped the run is not reported:
     // the single-threaded driver would not have read that far.
     if (!stopped) abort_if_failed(in);

@@ -21,6 +21,14 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream);
 // Writes the closing lines of a print mode to standard output.
 void write_trailer(const Matrix& m, int mode);
 
+// Standard output's faults end the program through Abort_write: one already
+// met by a write (check_output), one met in flushing it (flush_output), or in
+// closing it at the end of the program (close_output, which returns the exit
+// status 0 otherwise).
+void check_output();
+void flush_output();
+int close_output();
+
 // Shows the matrix on the terminal, every level, numbered by the read
 // counters, with the prompt after it.
 void displaymat(Matrix& m, const char* prompt);

@@ -54,6 +54,8 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
     default:
         Abort("Unrecognised print mode: %d", mode);
     }
+    // The stream writer checks its own writes; these went through stdio.
+    if (mode != 2 && stream == stdout) check_output();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "RM.h"
 #include "RM_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,5 +40,5 @@ void format_related(const char* label, int outer, int inner, std::string& out) {
 void print_related(const Matrix& outer, const Matrix& inner, const char* label) {
     std::string line;
     format_related(label, outer.totread, inner.totread, line);
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) Abort_write(errno);
 }

@@ -5,6 +5,7 @@
 #include "RM_output.h"
 #include "RM_printers.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,9 @@ struct Buffer {
 Buffer out;
 
 void empty_buffer() {
-    if (out.used > 0) std::fwrite(out.data, 1, out.used, stdout);
+    std::size_t used = out.used;
     out.used = 0;
+    if (used > 0 && std::fwrite(out.data, 1, used, stdout) != used) Abort_write(errno);
 }
 
 inline void put(const char* text, std::size_t length) {
@@ -35,7 +37,7 @@ inline void put(const char* text, std::size_t length) {
         }
         empty_buffer();
         if (length > sizeof out.data) {
-            std::fwrite(text, 1, length, stdout);
+            if (std::fwrite(text, 1, length, stdout) != length) Abort_write(errno);
             return;
         }
     }

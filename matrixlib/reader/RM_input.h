@@ -35,6 +35,10 @@ struct Input {
 // Opens a named file; returns false (and leaves in closed) when it cannot.
 bool input_open(Input& in, const char* path);
 void input_stdin(Input& in);
+// An open descriptor, read `block` bytes at a time (4096 at the least); the
+// caller closes it. Tests and fuzz targets use small blocks to reach the end
+// of a full buffer often.
+void input_fd(Input& in, int fd, std::size_t block);
 // An input that reads the given bytes; for tests.
 void input_from_string(Input& in, const std::string& bytes);
 void input_close(Input& in);

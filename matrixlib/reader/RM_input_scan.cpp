@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::size_t BLOCK = 1 << 18;
+constexpr std::size_t SMALLEST_BLOCK = 4096;
 
 // One read into dst, again after an interruption. At the end of the input or
 // on an error (recorded in `in`) the input is at its end and the result is
@@ -55,7 +56,7 @@ void top_up(Input& in, std::size_t want) {
     std::memmove(in.buf, in.buf + in.pos, tail);
     in.pos = 0;
     in.len = tail;
-    while (in.len < want && !in.at_eof && in.fd >= 0) {
+    while (in.len < want && in.len < in.cap && !in.at_eof && in.fd >= 0) {
         ssize_t n = read_some(in, in.buf + in.len, in.cap - in.len);
         if (n <= 0) break;
         in.len += static_cast<std::size_t>(n);
@@ -89,27 +90,35 @@ inline int skip_space(Input& in) {
     }
 }
 
-// Consumes the rest of a bad token, keeping its start for the message.
-void take_bad_token(Input& in, int kept) {
-    int c;
-    while ((c = peek(in)) >= 0 && !is_space(c)) {
-        if (kept < static_cast<int>(sizeof in.token) - 4) {
-            in.token[kept++] = static_cast<char>(c);
-        } else if (kept == static_cast<int>(sizeof in.token) - 4) {
-            std::memcpy(in.token + kept, "...", 3);
-            kept += 3;
-        }
-        ++in.pos;
-    }
-    in.token[kept] = 0;
-}
+// The bytes after the capacity: the zero that stops the scanning loops, and
+// room for the look-ahead of the fast paths, which may read a few bytes past
+// the zero before they test where the data ends.
+constexpr std::size_t PADDING = 16;
 
-// One byte more than the capacity holds the zero that stops the scanning loops.
 void alloc_buffer(Input& in, std::size_t cap) {
-    in.buf = static_cast<char*>(std::malloc(cap + 1));
+    in.buf = static_cast<char*>(std::calloc(cap + PADDING, 1));
     if (in.buf == nullptr) Abort("Out of memory for the input buffer", -1);
     in.cap = cap;
-    in.buf[0] = 0;
+}
+
+// A token longer than this is no integer, however many leading zeros it has;
+// the read stops at it at once, without looking for its end.
+constexpr std::size_t LONGEST_TOKEN = 64;
+// What a message shows of a bad token.
+constexpr std::size_t SHOWN = 16;
+
+void keep_token(Input& in, const char* start, std::size_t length) {
+    std::size_t kept = length < SHOWN ? length : SHOWN;
+    // As the message will show it: a NUL byte would end the text.
+    for (std::size_t k = 0; k < kept; ++k) {
+        unsigned char c = static_cast<unsigned char>(start[k]);
+        in.token[k] = c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    if (length > SHOWN) {
+        std::memcpy(in.token + kept, "...", 3);
+        kept += 3;
+    }
+    in.token[kept] = 0;
 }
 
 } // namespace
@@ -126,44 +135,33 @@ Scan scan_int_slow(Input& in, int& v) {
         if (!refill(in)) return Scan::end;
     }
     in.token_line = in.line;
-    if (in.len - in.pos < 24 && !in.at_eof) top_up(in, 24);
-    const char* p = in.buf + in.pos;
-    const char* start = p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    const char* digits = p;
-    std::uint64_t value = 0;
-    unsigned d;
-    while ((d = static_cast<unsigned>(*p) - '0') < 10 && p - digits < 19) {
-        value = value * 10 + d;
+    if (in.len - in.pos <= LONGEST_TOKEN && !in.at_eof) top_up(in, LONGEST_TOKEN + 1);
+    const char* start = in.buf + in.pos;
+    const char* end = in.buf + in.len;
+    const char* p = start;
+    while (p < end && !is_space(static_cast<unsigned char>(*p)) &&
+           static_cast<std::size_t>(p - start) <= LONGEST_TOKEN)
         ++p;
-    }
-    std::size_t ndigits = static_cast<std::size_t>(p - digits);
-    bool big = ndigits > 10;
+    std::size_t length = static_cast<std::size_t>(p - start);
     in.pos = static_cast<std::size_t>(p - in.buf);
-    int next = in.pos < in.len ? static_cast<unsigned char>(*p) : peek(in);
-    if (ndigits == 0 || (next >= 0 && !is_space(next) && !(next >= '0' && next <= '9'))) {
-        int kept = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(p - start), 16));
-        std::memcpy(in.token, start, static_cast<std::size_t>(kept));
-        in.too_big = false;
-        take_bad_token(in, kept);
+    keep_token(in, start, length);
+    in.too_big = false;
+    // An optional sign, then digits only; leading zeros count for nothing.
+    const char* q = start;
+    bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    const char* digits = q;
+    while (q < p && *q == '0') ++q;
+    const char* significant = q;
+    while (q < p && static_cast<unsigned>(*q) - '0' < 10) ++q;
+    if (q != p || p == digits || length > LONGEST_TOKEN) return Scan::bad;
+    if (p - significant > 10) {
+        in.too_big = true;
         return Scan::bad;
     }
-    if (next >= '0' && next <= '9') {
-        // More digits than any int has: consume them all.
-        big = true;
-        while ((next = peek(in)) >= '0' && next <= '9') ++in.pos;
-        if (next >= 0 && !is_space(next)) {
-            in.too_big = false;
-            std::memcpy(in.token, "(long number)", 14);
-            take_bad_token(in, 13);
-            return Scan::bad;
-        }
-    }
-    if (big || value > (negative ? 2147483648ULL : 2147483647ULL)) {
-        int kept = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(p - start), 16));
-        std::memcpy(in.token, start, static_cast<std::size_t>(kept));
-        in.token[kept] = 0;
+    std::uint64_t value = 0;
+    for (q = significant; q < p; ++q) value = value * 10 + static_cast<unsigned>(*q - '0');
+    if (value > (negative ? 2147483648ULL : 2147483647ULL)) {
         in.too_big = true;
         return Scan::bad;
     }
@@ -250,9 +248,14 @@ bool input_open(Input& in, const char* path) {
 }
 
 void input_stdin(Input& in) {
+    input_fd(in, 0, BLOCK);
+}
+
+void input_fd(Input& in, int fd, std::size_t block) {
     in = Input{};
-    in.fd = 0;
-    alloc_buffer(in, BLOCK);
+    in.fd = fd;
+    // The scanner tops the buffer up to a whole table's text.
+    alloc_buffer(in, block < SMALLEST_BLOCK ? SMALLEST_BLOCK : block);
 }
 
 void input_from_string(Input& in, const std::string& bytes) {

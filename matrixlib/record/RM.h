@@ -81,3 +81,10 @@ int True(Matrix& m);
 
 // As Abort, with a message that is written exactly as given.
 [[noreturn]] void Abort_text(const char* text);
+
+// As Abort for a failed write of standard output: "write error: REASON", and
+// the program ends at once, without flushing what it still holds.
+[[noreturn]] void Abort_write(int error);
+
+// The name that every message of Abort begins with; set by the command line.
+void set_program_name(const char* name);

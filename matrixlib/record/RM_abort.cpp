@@ -2,16 +2,31 @@
 // everything written before the fault reaches the reader of the output.
 #include "RM.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
+// Set once by the command line, before anything is read or written.
+const char* name_of_program = nullptr;
+
+// The banner, then the program's name, so that a failure in a pipeline says
+// which program failed.
 void banner() {
     std::fputs("\n\n Aborting on detection of an error\n ", stderr);
+    if (name_of_program != nullptr) {
+        std::fputs(name_of_program, stderr);
+        std::fputs(": ", stderr);
+    }
 }
 
 } // namespace
+
+void set_program_name(const char* name) {
+    name_of_program = name;
+}
 
 void Abort(const char* message, int value) {
     banner();
@@ -36,4 +51,14 @@ void Abort_text(const char* text) {
     std::fputs(text, stderr);
     std::fputc('\n', stderr);
     std::exit(1);
+}
+
+void Abort_write(int error) {
+    banner();
+    std::fputs("write error: ", stderr);
+    std::fputs(std::strerror(error != 0 ? error : EIO), stderr);
+    std::fputc('\n', stderr);
+    // What is still buffered for standard output cannot be written either;
+    // exit() would try again.
+    std::_Exit(1);
 }

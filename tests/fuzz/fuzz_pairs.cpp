@@ -4,6 +4,7 @@
 // commute with every operation.
 #include "RM_input.h"
 #include "brute_force.h"
+#include "fuzz_input.h"
 #include "hom_literal.h"
 #include "hom_search.h"
 #include "propagation.h"
@@ -16,7 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in;
-    input_from_string(in, std::string(reinterpret_cast<const char*>(data), size));
+    int fd = open_fuzz_input(in, data, size);
     std::unique_ptr<Matrix> m = mat_initial();
     read_header(in, *m);
     std::vector<Matrix> ms;
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          more = newcase(in, *m))
         ms.push_back(*m);
     input_close(in);
+    if (fd >= 0) close(fd);
     for (Matrix& s : ms)
         for (Matrix& t : ms) {
             int results[4] = {homo(s, t), nt_homo(s, t), epimorphic_image(s, t), embedding(s, t)};

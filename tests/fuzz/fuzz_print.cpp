@@ -3,6 +3,7 @@
 // first bytes choose the label's values and length.
 #include "RM_input.h"
 #include "RM_output.h"
+#include "fuzz_input.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 12) return 0;
     Input in;
-    input_from_string(in, std::string(reinterpret_cast<const char*>(data) + 12, size - 12));
+    int fd = open_fuzz_input(in, data + 12, size - 12);
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;
     m.totread = m.totwritten = 0;
@@ -36,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         singlematrix = 0;
     }
     input_close(in);
+    if (fd >= 0) close(fd);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "RM_output.h"
 #include "RM_select.h"
 #include "congruence.h"
+#include "fuzz_input.h"
 #include "generators.h"
 
 #include <cstdint>
@@ -24,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int mode = data[0] & 3;
     Predicate predicate = predicates[(data[0] >> 2) & 3];
     Input in;
-    input_from_string(in, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    int fd = open_fuzz_input(in, data + 1, size - 1);
     select_loop(in, predicate, mode);
     input_close(in);
+    if (fd >= 0) close(fd);
     return 0;
 }

@@ -1,0 +1,21 @@
+// Every write to standard output is checked: a program never reports success
+// for output that was lost.
+#include "RM_output.h"
+
+#include <cerrno>
+#include <cstdio>
+
+void check_output() {
+    if (std::ferror(stdout)) Abort_write(errno);
+}
+
+void flush_output() {
+    if (std::fflush(stdout) != 0) Abort_write(errno);
+    check_output();
+}
+
+int close_output() {
+    flush_output();
+    if (std::fclose(stdout) != 0) Abort_write(errno);
+    return 0;
+}
