@@ -27,7 +27,7 @@ struct Formula {
     std::vector<int> premises;    // root nodes of the premises; empty for a formula
     int conclusion = -1;
     int nvars = 0;
-    bool uses_fus = false, uses_lat = false;
+    bool uses_fus = false, uses_meet = false, uses_join = false;
 };
 
 // Compiles the text against the stream's header. Returns an empty string, or

@@ -6,11 +6,15 @@
 // after it if wanted.
 #include "formula.h"
 
+#include "RM_input.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 namespace {
+
+constexpr int MAXDEPTH = 1000;
 
 struct Parser {
     const std::string& s;
@@ -19,6 +23,7 @@ struct Parser {
     std::vector<std::string> vars;
     std::size_t pos = 0;
     std::string error;
+    int depth = 0; // nested formulas and prefix operators on the way here
 
     bool fail(std::size_t at, const std::string& what) {
         if (error.empty()) error = "column " + std::to_string(at + 1) + ": " + what;
@@ -93,12 +98,27 @@ struct Parser {
 
     int formula() { return implication(); }
 
+    // The parser descends once per nested formula, implication to the right
+    // and prefix operator; bounding that keeps any input from exhausting the
+    // stack.
+    bool deeper() {
+        if (++depth <= MAXDEPTH) return true;
+        skip();
+        return fail(pos, "the formula nests deeper than " + std::to_string(MAXDEPTH));
+    }
+
     int implication() {
+        if (!deeper()) return -1;
         int left = disjunction();
-        if (left < 0) return -1;
-        if (!take("->")) return left;
-        int right = implication();
-        return right < 0 ? -1 : binary_node(NodeOp::aro, left, right);
+        int result = -1;
+        if (left >= 0 && !take("->")) {
+            result = left;
+        } else if (left >= 0) {
+            int right = implication();
+            if (right >= 0) result = binary_node(NodeOp::aro, left, right);
+        }
+        --depth;
+        return result;
     }
 
     int disjunction() {
@@ -108,7 +128,7 @@ struct Parser {
             std::size_t at = pos;
             if (!take("v") && !take("|")) break;
             if (!need(has_lat(h), "join", "has_lat", at)) return -1;
-            f.uses_lat = true;
+            f.uses_join = true;
             int right = conjunction();
             if (right < 0) return -1;
             left = binary_node(NodeOp::join, left, right);
@@ -123,7 +143,7 @@ struct Parser {
             std::size_t at = pos;
             if (!take("&")) break;
             if (!need(has_lat(h), "meet", "has_lat", at)) return -1;
-            f.uses_lat = true;
+            f.uses_meet = true;
             int right = fusion();
             if (right < 0) return -1;
             left = binary_node(NodeOp::meet, left, right);
@@ -149,17 +169,20 @@ struct Parser {
     int prefix() {
         skip();
         std::size_t at = pos;
+        NodeOp op;
         if (take("~")) {
             if (!need(has_neg(h), "negation", "has_neg", at)) return -1;
-            int a = prefix();
-            return a < 0 ? -1 : binary_node(NodeOp::neg, a, -1);
-        }
-        if (take("!")) {
+            op = NodeOp::neg;
+        } else if (take("!")) {
             if (!need(has_box(h), "necessity", "has_box", at)) return -1;
-            int a = prefix();
-            return a < 0 ? -1 : binary_node(NodeOp::box, a, -1);
+            op = NodeOp::box;
+        } else {
+            return atom();
         }
-        return atom();
+        if (!deeper()) return -1;
+        int a = prefix();
+        --depth;
+        return a < 0 ? -1 : binary_node(op, a, -1);
     }
 
     int arguments(int con, std::size_t at) {
@@ -213,7 +236,7 @@ struct Parser {
             if (it == vars.end()) vars.push_back(w);
             return add(n);
         }
-        return fail(at, std::string("unexpected '") + s[pos] + "'"), -1;
+        return fail(at, "unexpected '" + printable(std::string(1, s[pos])) + "'"), -1;
     }
 };
 
@@ -281,7 +304,8 @@ std::string compile_formula(const std::string& text, const Matrix& header, Formu
     }
     p.skip();
     if (p.pos < text.size())
-        return "column " + std::to_string(p.pos + 1) + ": unexpected '" + text[p.pos] + "'";
+        return "column " + std::to_string(p.pos + 1) + ": unexpected '" +
+               printable(std::string(1, text[p.pos])) + "'";
     if (p.vars.size() > NOTEVALS * 3)
         return "column 1: more than " + std::to_string(NOTEVALS * 3) + " variables";
     f.nvars = static_cast<int>(p.vars.size());

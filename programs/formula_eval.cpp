@@ -38,10 +38,13 @@ inline int eval_node(const Node& n, const int* value, const int* assignment, con
 
 int defined_in(const Formula& f, const Matrix& m) {
     if (f.uses_fus && m.fus_ok == 0) return 0;
-    if (f.uses_lat)
-        for (int x = 0; x <= m.siz; ++x)
-            for (int y = 0; y <= m.siz; ++y)
-                if (!is_element(m, m.join[x][y]) || !is_element(m, m.meet[x][y])) return 0;
+    // Each lattice operation only where the formula uses it: a gap in the
+    // meet does not concern a formula that joins only.
+    for (int x = 0; x <= m.siz; ++x)
+        for (int y = 0; y <= m.siz; ++y)
+            if ((f.uses_join && !is_element(m, m.join[x][y])) ||
+                (f.uses_meet && !is_element(m, m.meet[x][y])))
+                return 0;
     return 1;
 }
 

@@ -53,8 +53,7 @@ const ProgramSpec program{
 int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);
     tty = std::fopen("/dev/tty", "r");
-    if (tty == nullptr)
-        Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
+    if (tty == nullptr) Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
     selectmats(choose, 2);
     return close_output();
 }

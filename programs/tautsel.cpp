@@ -8,7 +8,9 @@
 #include "RM_select.h"
 #include "formula.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,29 +50,42 @@ struct Given {
 std::vector<Given> given;
 std::vector<Formula> formulas; // compiled once the header is known
 
+[[noreturn]] void formula_file_fault(const char* path, int error) {
+    std::string message = "cannot read the formula file '";
+    message.append(printable(path)).append("': ").append(std::strerror(error));
+    Abort_text(message.c_str());
+}
+
+// Lines of any length; a line that fails to read (a directory, say) is a
+// fault, not the end of the file.
 void read_formula_file(const char* path) {
     FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
-        std::string message = "cannot open the formula file '";
-        message.append(printable(path)).append("'");
-        Abort_text(message.c_str());
-    }
-    char line[4096];
+    if (f == nullptr) formula_file_fault(path, errno);
     int number = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
+    std::string text;
+    for (int c = 0; c != EOF;) {
+        text.clear();
+        while ((c = std::fgetc(f)) != EOF && c != '\n') text += static_cast<char>(c);
+        if (c == EOF && std::ferror(f)) formula_file_fault(path, errno);
+        if (c == EOF && text.empty()) break;
         ++number;
-        std::string text = line;
         std::size_t hash = text.find('#');
         if (hash != std::string::npos) text.erase(hash);
         std::size_t first = text.find_first_not_of(" \t\r\n");
         if (first == std::string::npos) continue;
         std::size_t last = text.find_last_not_of(" \t\r\n");
-        text = text.substr(first, last - first + 1);
-        bool must_fail = text.compare(0, 4, "not ") == 0;
-        if (must_fail) text.erase(0, 4);
-        given.push_back({text, must_fail, printable(path) + " line " + std::to_string(number)});
+        std::string formula = text.substr(first, last - first + 1);
+        bool must_fail = formula.compare(0, 4, "not ") == 0;
+        if (must_fail) formula.erase(0, 4);
+        given.push_back({formula, must_fail, printable(path) + " line " + std::to_string(number)});
     }
     std::fclose(f);
+}
+
+// What a message shows of a formula: enough to find it.
+std::string shown(const std::string& text) {
+    const std::size_t most = 60;
+    return text.size() <= most ? printable(text) : printable(text.substr(0, most)) + "...";
 }
 
 void compile_all(const Matrix& header) {
@@ -78,7 +93,7 @@ void compile_all(const Matrix& header) {
         Formula f;
         std::string error = compile_formula(g.text, header, f);
         if (!error.empty()) {
-            std::string message = "formula '" + printable(g.text) + "' (" + g.where + "): " + error;
+            std::string message = "formula '" + shown(g.text) + "' (" + g.where + "): " + error;
             Abort_text(message.c_str());
         }
         f.must_fail = g.must_fail;

@@ -21,3 +21,14 @@ if ! pdflatex -interaction=nonstopmode -halt-on-error all.tex > log.txt 2>&1; th
     exit 1
 fi
 [ -s all.pdf ] || { echo "no PDF written"; exit 1; }
+# A document of no matrix compiles too: a typeset empty stream, and a
+# selection that keeps nothing.
+printf ' 0 0 0 0 0 0 0\n 0\n -1\n' | "$bin_dir/typeset" > empty.tex || exit 1
+"$bin_dir/kernsel" -t -x < "$OLDPWD/streams/boolean2.txt" > none.tex || exit 1
+for doc in empty none; do
+    if ! pdflatex -interaction=nonstopmode -halt-on-error "$doc.tex" > log.txt 2>&1; then
+        echo "$doc.tex does not compile:"
+        grep -A5 '^!' log.txt
+        exit 1
+    fi
+done

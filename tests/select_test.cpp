@@ -157,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrailerCase{2, reject_all, EXAMPLE1, " -1 -1 -1 -1 -1\n", true},
         TrailerCase{2, reject_all, EXAMPLE2, " -1 -1 -1 -1 -1 -1\n", true},
         TrailerCase{2, True, EXAMPLE1, " 1 1 0 1\n -1 -1 -1 -1 -1\n", false},
-        TrailerCase{3, reject_all, EXAMPLE1, "\n\n\\end{document}\n", true},
+        // With nothing kept the document still compiles: preamble, then end.
+        TrailerCase{3, reject_all, EXAMPLE1, "\n\\setlength{\\tabcolsep}{1.5mm}\n\n\n\n\\end{document}\n",
+                    false},
         TrailerCase{3, True, EXAMPLE1, "\\end{tabular}}\n\n\\end{document}\n", false},
         TrailerCase{0, True, EXAMPLE1, "", true}),
     [](const testing::TestParamInfo<TrailerCase>& p) { return "case" + std::to_string(p.index); });

@@ -69,6 +69,9 @@ void write_trailer(const Matrix& m, int mode) {
         uend_print(m);
         break;
     case 3:
+        // With no matrix written the preamble is not out yet; without it the
+        // document would not compile.
+        if (m.totwritten == 0) tex_header();
         std::fputs("\n\n\\end{document}\n", stdout);
         break;
     default:
