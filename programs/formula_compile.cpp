@@ -187,7 +187,7 @@ struct Parser {
 
     int arguments(int con, std::size_t at) {
         int arity = h.conarity[con];
-        if (!take("(")) return fail(pos, std::string("expected '(' after ") + h.conname[con]), -1;
+        if (!take("(")) return fail(pos, "expected '(' after " + printable(h.conname[con])), -1;
         int a = formula();
         if (a < 0) return -1;
         int b = -1;

@@ -89,8 +89,9 @@ TEST(Plain, ImplicationStandsAloneWhenFusionFails) {
 }
 
 TEST(Plain, ConnectiveNamesSetTheirColumns) {
-    // sq and "a" unary; "x\by" binary, two columns narrower than its bytes:
-    // on a terminal y overprints x.
+    // sq and "a" unary; "x\by" binary: a name from the input reaches the
+    // terminal with its control bytes as '?', so the backspace cannot make y
+    // overprint x, and the name is three columns wide.
     const std::string s = " 0 0 0 0 0 0 0\n 3 1 sq 1 a 2 x\by\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n"
                           " 1 0\n 0 0\n 0 1 1 0\n -1 -1 -1 -1 -1 -1 -1\n";
     std::string out = select_string(s, True, 1);
@@ -99,8 +100,8 @@ TEST(Plain, ConnectiveNamesSetTheirColumns) {
               std::string::npos);
     EXPECT_NE(out.find("\n\n a table 2.1.1.1.1.1\n\n      a | 0 1\n     ---+----\n     aa | 0 0\n"),
               std::string::npos);
-    EXPECT_NE(out.find("\n\n x\by table 2.1.1.1.1.1.1\n\n      x\by | 0 1\n     ---+----\n"
-                       "      0 | 0 1\n      1 | 1 0\n"),
+    EXPECT_NE(out.find("\n\n x?y table 2.1.1.1.1.1.1\n\n      x?y | 0 1\n     -----+----\n"
+                       "        0 | 0 1\n        1 | 1 0\n"),
               std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -120,17 +121,20 @@ void plevelprint(const Matrix& m, int level, FILE* stream) {
         break;
     default: {
         int k = level - L_CON;
-        std::fprintf(stream, "\n\n %s table ", m.conname[k]);
+        // A name from the input reaches a terminal here: only printable bytes.
+        const std::string shown = printable(m.conname[k]);
+        const char* name = shown.c_str();
+        std::fprintf(stream, "\n\n %s table ", name);
         level_number(m, level, stream);
         switch (m.conarity[k]) {
         case 0:
-            nullprint(m, m.conname[k], m.connull[k], stream);
+            nullprint(m, name, m.connull[k], stream);
             break;
         case 1:
-            monprint(m, m.conname[k], 0, m.conmon[k], stream);
+            monprint(m, name, 0, m.conmon[k], stream);
             break;
         case 2:
-            dyprint(m, m.conname[k], 0, m.condy[k], "", 0, nullptr, stream);
+            dyprint(m, name, 0, m.condy[k], "", 0, nullptr, stream);
             break;
         default:
             break;

@@ -43,11 +43,6 @@ void input_fd(Input& in, int fd, std::size_t block);
 void input_from_string(Input& in, const std::string& bytes);
 void input_close(Input& in);
 
-// Text from outside (a path, a token, a name) as it may be shown: bytes that
-// are not printable ASCII become '?', so it cannot steer a terminal or a file
-// format.
-std::string printable(const std::string& text);
-
 // Stops the program through Abort when the reader met a malformed stream.
 void abort_if_failed(const Input& in);
 

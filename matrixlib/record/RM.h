@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 constexpr int MAXEL = 16;   // elements of a matrix
 constexpr int MAXCON = 32;  // extra connectives
@@ -88,3 +89,8 @@ int True(Matrix& m);
 
 // The name that every message of Abort begins with; set by the command line.
 void set_program_name(const char* name);
+
+// Text from outside (a path, a token, a name) as it may be shown: bytes that
+// are not printable ASCII become '?', so it cannot steer a terminal or a file
+// format.
+std::string printable(const std::string& text);
