@@ -5,28 +5,55 @@
 #include "RM_output.h"
 #include "RM_select.h"
 
+#include <csignal>
 #include <cstdio>
+#include <signal.h>
 
 namespace {
 
 // The terminal the answers come from; standard input carries the stream.
 FILE* tty = nullptr;
 
+// SIGINT or SIGHUP, once one has come: the user stops, as with q.
+volatile std::sig_atomic_t stopped_by = 0;
+
+extern "C" void on_stop(int signal) {
+    stopped_by = signal;
+}
+
+// Without SA_RESTART a wait for an answer returns at the signal.
+void stop_on_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 } // namespace
 
-// y keeps the matrix, n drops it, q stops; every other character is skipped.
-// The end of the terminal's input, or an error on it, counts as q, so that a
-// closed terminal never leaves the program waiting.
+// y keeps the matrix, n drops it, q stops, in either case; every other
+// character is skipped. The end of the terminal's input, an error on it, an
+// interrupt or a hang-up count as q, so that a closed terminal never leaves
+// the program waiting. The matrices kept so far are written out before each
+// question, so that none is lost whatever ends the run.
 int choose(Matrix& m) {
+    flush_output();
+    if (stopped_by != 0) return -1;
     displaymat(m, "Keep this matrix?  (y/n/q).....");
     for (;;) {
+        if (stopped_by != 0) return -1;
         int c = std::fgetc(tty);
         switch (c) {
         case 'y':
+        case 'Y':
             return 1;
         case 'n':
+        case 'N':
             return 0;
         case 'q':
+        case 'Q':
         case EOF:
             return -1;
         default:
@@ -54,6 +81,10 @@ int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);
     tty = std::fopen("/dev/tty", "r");
     if (tty == nullptr) Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
+    stop_on_signals();
     selectmats(choose, 2);
-    return close_output();
+    int status = close_output();
+    // Stopped by the terminal: the kept matrices and the trailer are out, and
+    // the status says the run was interrupted, 128 and the signal's number.
+    return stopped_by != 0 ? 128 + stopped_by : status;
 }

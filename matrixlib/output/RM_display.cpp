@@ -4,15 +4,14 @@
 #include "RM_output.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 void displaymat(Matrix& m, const char* prompt) {
     FILE* tty = std::fopen("/dev/tty", "w");
     if (tty == nullptr) return; // nothing is written through a stream that failed to open
     singlematrix = 1;
-    // A fixed command: nothing from the input reaches the shell.
-    int status = std::system("clear > /dev/tty");
-    (void)status;
+    // Cursor home and clear the screen, leaving the terminal's scrollback
+    // alone (the clear command erases that too, on many terminals).
+    std::fputs("\033[H\033[2J", tty);
     printmat(m, 1, 1, tty);
     std::fprintf(tty, "\n\n %s", prompt);
     singlematrix = 0;

@@ -1,6 +1,7 @@
 // Every write to standard output is checked: a program never reports success
 // for output that was lost.
 #include "RM_output.h"
+#include "RM_printers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@ void check_output() {
 }
 
 void flush_output() {
+    flush_stream_writer();
     if (std::fflush(stdout) != 0) Abort_write(errno);
     check_output();
 }

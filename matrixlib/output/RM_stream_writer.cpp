@@ -172,3 +172,7 @@ void uu_print(const Matrix& m) {
     }
     for (; level != L_NONE; level = level_below(m, level)) ulevelprint(m, level);
 }
+
+void flush_stream_writer() {
+    empty_buffer();
+}

@@ -2,8 +2,8 @@
 // as its controlling terminal, standard input, output and error left as they
 // are.
 // ANSWERS is typed at the terminal (a backslash-n is a line end, a caret-D
-// the end-of-input key); everything the terminal shows is saved in SCREEN.
-// Exits with the program's status.
+// the end-of-input key, a caret-C the interrupt key); everything the terminal shows is saved in
+// SCREEN. Exits with the program's status.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
             ++p;
         } else if (p[0] == '^' && p[1] == 'D') {
             answers += '\x04';
+            ++p;
+        } else if (p[0] == '^' && p[1] == 'C') {
+            answers += '\x03';
             ++p;
         } else {
             answers += *p;
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
             if (screen != nullptr) std::fwrite(buf, 1, static_cast<std::size_t>(n), screen);
         } else if (ready == 0) {
             if (next < answers.size()) {
-                std::size_t end = answers.find_first_of("\n\x04", next);
+                std::size_t end = answers.find_first_of("\n\x04\x03", next);
                 end = end == std::string::npos ? answers.size() : end + 1;
                 if (write(master, answers.data() + next, end - next) < 0) break;
                 next = end;

@@ -32,6 +32,8 @@ void write_header(const Matrix& m);
 // written in this mode is on standard output after it.
 void uend_print(const Matrix& m);
 void uu_print(const Matrix& m);
+// Hands what the stream writer holds to standard output's buffer.
+void flush_stream_writer();
 
 // Print mode 3: the LaTeX document.
 void tex_header();
