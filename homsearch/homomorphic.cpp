@@ -9,9 +9,10 @@ const ProgramSpec program{
     "homomorphic",
     USAGE,
     USAGE "\n"
-          "Prints \"Homomorphism mI mJ\" for every ordered pair of matrices of the stream FILE\n"
-          "(numbered from 1 in file order, each matrix with itself included) such that\n"
-          "a homomorphism leads from the I-th into the J-th.\n" PAIR_OPTIONS_USAGE
+          "Prints \"Homomorphism mI mJ\" for every ordered pair of matrices of the stream\n"
+          "FILE (numbered from 1 in file order, each matrix with itself included) such\n"
+          "that a homomorphism leads from the I-th into the J-th; - is standard input.\n"
+          "Options:\n" PAIR_OPTIONS_USAGE HELP_OPTIONS_USAGE
           "See homomorphic(1) and matrixstream(5).\n",
     OPT_THREADS | OPT_SPLIT | OPT_QUIET,
     1,

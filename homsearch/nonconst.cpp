@@ -8,13 +8,13 @@
 const ProgramSpec program{
     "nonconst",
     USAGE,
-    USAGE
-    "\n"
-    "Prints \"NontrivialHomomorphism mI mJ\" for every ordered pair of matrices of the "
-    "stream FILE\n"
-    "(numbered from 1 in file order, each matrix with itself included) such that\n"
-    "a homomorphism that is not constant leads from the I-th into the J-th.\n" PAIR_OPTIONS_USAGE
-    "See nonconst(1) and matrixstream(5).\n",
+    USAGE "\n"
+          "Prints \"NontrivialHomomorphism mI mJ\" for every ordered pair of matrices of\n"
+          "the stream FILE (numbered from 1 in file order, each matrix with itself\n"
+          "included) such that a homomorphism that is not constant leads from the I-th\n"
+          "into the J-th; - is standard input.\n"
+          "Options:\n" PAIR_OPTIONS_USAGE HELP_OPTIONS_USAGE
+          "See nonconst(1) and matrixstream(5).\n",
     OPT_THREADS | OPT_SPLIT | OPT_QUIET,
     1,
     "synopsis: nonconst <file of algebras>",

@@ -5,7 +5,7 @@
 #include "RM_select.h"
 #include "generators.h"
 
-#define USAGE "usage: anchorsel [-u|-p|-t] [-j N] [-x] < STREAM"
+#define USAGE "usage: anchorsel [-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "anchorsel",
@@ -13,9 +13,10 @@ const ProgramSpec program{
     USAGE "\n"
           "Keeps the matrices whose algebra one element generates together with the\n"
           "truth element t (and the nullary connectives); with -p and -t each is\n"
-          "labelled with its generators.\n" SELECTION_OPTIONS_USAGE
+          "labelled with its generators.\n"
+          "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
           "See anchorsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT,
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES,
     -1,
     nullptr,
     false};

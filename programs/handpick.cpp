@@ -62,17 +62,18 @@ int choose(Matrix& m) {
     }
 }
 
+#define USAGE "usage: handpick [INFILE [OUTFILE]]"
+
 const ProgramSpec program{
     "handpick",
-    "usage: handpick < STREAM > KEPT",
-    "usage: handpick < STREAM > KEPT\n"
-    "Shows each matrix of the stream on standard input on the terminal and asks\n"
-    "\"Keep this matrix?  (y/n/q)\"; y keeps it, n drops it, q (or the end of the\n"
-    "terminal's input) stops. The kept matrices go to standard output as a\n"
-    "matrix stream. Takes no options; needs a terminal (/dev/tty).\n"
-    "  --help  show this text;  --version  show the version\n"
-    "See handpick(1) and matrixstream(5).\n",
-    0,
+    USAGE,
+    USAGE "\n"
+          "Shows each matrix of the stream on the terminal and asks \"Keep this matrix?\n"
+          "(y/n/q)\"; y keeps it, n drops it, q (or the end of the terminal's input, an\n"
+          "interrupt, a hang-up) stops; Y, N and Q as well. The kept matrices are written\n"
+          "as a matrix stream, each as soon as it is kept. Needs a terminal (/dev/tty).\n"
+          "Options:\n" HELP_OPTIONS_USAGE FILES_USAGE "See handpick(1) and matrixstream(5).\n",
+    OPT_FILES,
     -1,
     nullptr,
     false};

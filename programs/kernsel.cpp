@@ -4,16 +4,16 @@
 #include "RM_select.h"
 #include "congruence.h"
 
-#define USAGE "usage: kernsel [-u|-p|-t] [-j N] [-x] < STREAM"
+#define USAGE "usage: kernsel [-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "kernsel",
     USAGE,
     USAGE "\n"
-          "Keeps the matrices of the matrix stream on standard input whose algebra is\n"
-          "subdirectly irreducible, and writes them to standard output.\n" SELECTION_OPTIONS_USAGE
+          "Keeps the matrices of the stream whose algebra is subdirectly irreducible.\n"
+          "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
           "See kernsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT,
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES,
     -1,
     nullptr,
     false};

@@ -7,19 +7,23 @@
 #include <cstdio>
 #include <cstring>
 
-#define USAGE "usage: matconv --to ua|json|dot, or matconv --from json"
+#define USAGE                                                                                      \
+    "usage: matconv --to ua|json|dot [INFILE [OUTFILE]], or matconv --from json [INFILE "          \
+    "[OUTFILE]]"
 
 const ProgramSpec program{
     "matconv",
     USAGE,
-    "usage: matconv --to ua|json|dot < STREAM\n"
-    "       matconv --from json < MATRICES.jsonl > STREAM\n"
-    "Writes every matrix of the matrix stream on standard input as UACalc's XML\n"
-    "algebra list (ua), JSON Lines (json) or Graphviz Hasse diagrams of the\n"
-    "order (dot); or turns JSON Lines of matrices back into a matrix stream.\n"
-    "  --help, --version\n"
-    "See matconv(1).\n",
-    OPT_CONVERT,
+    "usage: matconv --to ua|json|dot [INFILE [OUTFILE]]\n"
+    "       matconv --from json [INFILE [OUTFILE]]\n"
+    "Writes every matrix of the stream as UACalc's XML algebra list (ua), JSON\n"
+    "Lines (json) or Graphviz Hasse diagrams of the order (dot); or turns JSON\n"
+    "Lines of matrices back into a matrix stream.\n"
+    "Options:\n"
+    "  --to FORMAT write FORMAT: ua, json or dot\n"
+    "  --from json read JSON Lines\n" HELP_OPTIONS_USAGE FILES_USAGE
+    "See matconv(1) and matrixstream(5).\n",
+    OPT_CONVERT | OPT_FILES,
     -1,
     nullptr,
     false};

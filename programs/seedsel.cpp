@@ -4,7 +4,7 @@
 #include "RM_select.h"
 #include "generators.h"
 
-#define USAGE "usage: seedsel [-u|-p|-t] [-j N] [-x] < STREAM"
+#define USAGE "usage: seedsel [-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "seedsel",
@@ -12,8 +12,10 @@ const ProgramSpec program{
     USAGE "\n"
           "Keeps the matrices whose algebra one element generates (together with the\n"
           "values of the nullary connectives); with -p and -t each is labelled with its\n"
-          "generators.\n" SELECTION_OPTIONS_USAGE "See seedsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT,
+          "generators.\n"
+          "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
+          "See seedsel(1) and matrixstream(5).\n",
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES,
     -1,
     nullptr,
     false};

@@ -27,17 +27,14 @@ const ProgramSpec program{
           "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
           "join, A -> B implication (to the right); connectives of the header by name:\n"
           "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
-          "  -u -p -t   stream (default), plain-text tables, LaTeX\n"
-          "  -j N       evaluate on N threads (default: every core)\n"
-          "  -x         keep the matrices that would be dropped, and drop the others\n"
-          "  -n FORMULA a formula that must fail in a kept matrix\n"
-          "  -f FILE    formulas one per line; # starts a comment, \"not \" a -n formula\n"
-          "  --help, --version\n"
-          "See tautsel(1).\n",
+          "Options:\n" SELECTION_OPTIONS_USAGE
+          "  -n FORMULA  a formula that must fail in a kept matrix\n"
+          "  -f FILE     formulas one per line; # starts a comment, \"not \" a -n "
+          "formula\n" HELP_OPTIONS_USAGE "See tautsel(1) and matrixstream(5).\n",
     OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FORMULAS,
     -1,
     nullptr,
-    false};
+    true};
 
 namespace {
 

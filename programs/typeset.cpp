@@ -4,18 +4,18 @@
 #include "RM_output.h"
 #include "RM_select.h"
 
-const ProgramSpec program{
-    "typeset",
-    "usage: typeset < STREAM > DOCUMENT.tex",
-    "usage: typeset < STREAM > DOCUMENT.tex\n"
-    "Writes every matrix of the matrix stream on standard input as one LaTeX\n"
-    "document on standard output. Takes no options.\n"
-    "  --help  show this text;  --version  show the version\n"
-    "See typeset(1) and matrixstream(5).\n",
-    0,
-    -1,
-    nullptr,
-    false};
+#define USAGE "usage: typeset [INFILE [OUTFILE]]"
+
+const ProgramSpec program{"typeset",
+                          USAGE,
+                          USAGE "\n"
+                                "Writes every matrix of the stream as one LaTeX document.\n"
+                                "Options:\n" HELP_OPTIONS_USAGE FILES_USAGE
+                                "See typeset(1) and matrixstream(5).\n",
+                          OPT_FILES,
+                          -1,
+                          nullptr,
+                          false};
 
 int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);

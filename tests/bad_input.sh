@@ -110,8 +110,9 @@ check handpick no-terminal 1 "needs a terminal for its answers: cannot open /dev
 # Faults in the options the suite added: each program ends with what is wrong
 # and its usage line, before it reads anything.
 # program;arguments;message;usage line (the last line of standard error)
-sel_usage='[-u|-p|-t] [-j N] [-x] < STREAM'
+sel_usage='[-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]'
 pair_usage='[-j N] [-r RES/MOD] [-q] FILE'
+conv_usage='matconv --to ua|json|dot [INFILE [OUTFILE]], or matconv --from json [INFILE [OUTFILE]]'
 cat > option_cases <<EOT
 kernsel;-j 0;Option -j wants a number of threads from 1 to 1024;usage: kernsel $sel_usage
 seedsel;-j 5000;Option -j wants a number of threads from 1 to 1024;usage: seedsel $sel_usage
@@ -124,9 +125,12 @@ nonconst;-r 1 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;
 homomorphic;-r -1/2 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: homomorphic $pair_usage
 tautsel;-j 0 p;Option -j wants a number of threads from 1 to 1024;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
 tautsel;p -n;Option -n wants a formula;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
+tautsel;-N p p;unknown option -N;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
 tautsel;-f;Option -f wants the path of a file of formulas;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
-matconv;--to;takes --to FORMAT or --from FORMAT;usage: matconv --to ua|json|dot, or matconv --from json
-matconv;--from xml;--from wants json;usage: matconv --to ua|json|dot, or matconv --from json
+matconv;--to;takes --to FORMAT or --from FORMAT;usage: $conv_usage
+matconv;--from xml;--from wants json;usage: $conv_usage
+matconv;--to ua a b c;takes at most an input and an output file;usage: $conv_usage
+kernsel;a b c;takes at most an input and an output file;usage: kernsel $sel_usage
 EOT
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
 while IFS=';' read -r prog args message usage; do

@@ -4,10 +4,13 @@
 
 #include "RM.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,11 +24,13 @@ constexpr long MAX_THREADS = 1024;
 constexpr long MAX_MODULUS = 1000000;
 
 // --help and --version are answered before the option parser sees them
-// (it would read --help as -h -e -l -p); "--" ends the search.
+// (it would read --help as -h -e -l -p), and so are -help and -h, as the
+// field's filters take them; "--" ends the search.
 void answer_help_and_version(int argc, char** argv, const ProgramSpec& program) {
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--") == 0) return;
-        if (std::strcmp(argv[k], "--help") == 0) {
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-help") == 0 ||
+            std::strcmp(argv[k], "-h") == 0) {
             std::fputs(program.help, stdout);
             std::exit(0);
         }
@@ -58,15 +63,56 @@ void read_split(const ProgramSpec& program, const char* text, CommandLine& line)
         option_fault(program, SPLIT_FAULT);
 }
 
-// --to FORMAT or --from FORMAT, and nothing else.
+// --to FORMAT or --from FORMAT, then the operands.
 void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
-    if (argc != 3) option_fault(program, "takes --to FORMAT or --from FORMAT");
+    if (argc < 3) option_fault(program, "takes --to FORMAT or --from FORMAT");
     if (std::strcmp(argv[1], "--to") == 0)
         line.to = argv[2];
     else if (std::strcmp(argv[1], "--from") == 0)
         line.from = argv[2];
     else
         option_fault(program, "takes --to FORMAT or --from FORMAT");
+    for (int k = 3; k < argc; ++k) line.operands.push_back(argv[k]);
+}
+
+[[noreturn]] void file_fault(const char* what, const char* path, int error) {
+    std::string message = what;
+    message.append(" '").append(printable(path)).append("': ").append(std::strerror(error));
+    Abort_text(message.c_str());
+}
+
+// The operands [INFILE [OUTFILE]] take the places of standard input and
+// output. An output that is the input itself is refused: writing it would
+// destroy what is still to be read.
+void open_files(const ProgramSpec& program, const CommandLine& line) {
+    if (line.operands.size() > 2)
+        option_fault(program, "takes at most an input and an output file");
+    const char* in = line.operands.size() > 0 ? line.operands[0] : "-";
+    const char* out = line.operands.size() > 1 ? line.operands[1] : "-";
+    if (std::strcmp(in, "-") != 0) {
+        int fd;
+        do fd = open(in, O_RDONLY);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) file_fault("cannot open", in, errno);
+        if (dup2(fd, 0) < 0) file_fault("cannot read", in, errno);
+        close(fd);
+    }
+    if (std::strcmp(out, "-") != 0) {
+        struct stat input {
+        }, output{};
+        if (stat(out, &output) == 0 && fstat(0, &input) == 0 && S_ISREG(output.st_mode) &&
+            input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+            std::string message = "the output '";
+            message.append(printable(out)).append("' is the input: writing it would destroy it");
+            Abort_text(message.c_str());
+        }
+        int fd;
+        do fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) file_fault("cannot write", out, errno);
+        if (dup2(fd, 1) < 0) file_fault("cannot write", out, errno);
+        close(fd);
+    }
 }
 
 } // namespace
@@ -82,9 +128,9 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     answer_help_and_version(argc, argv, program);
     CommandLine line;
     const unsigned o = program.options;
-    if (o == 0) return line;
     if ((o & OPT_CONVERT) != 0) {
         read_conversion(argc, argv, program, line);
+        if ((o & OPT_FILES) != 0) open_files(program, line);
         return line;
     }
     std::string letters;
@@ -137,13 +183,20 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
             default:
                 break;
             }
-            if (program.unknown_fatal) Abort(program.synopsis, -1);
+            if (program.unknown_fatal && program.synopsis != nullptr) Abort(program.synopsis, -1);
+            if (program.unknown_fatal) {
+                char what[] = "unknown option -?";
+                what[sizeof what - 2] =
+                    optopt >= 0x21 && optopt < 0x7f ? static_cast<char>(optopt) : '?';
+                option_fault(program, what);
+            }
             break;
         }
     }
     for (int k = optind; k < argc; ++k) line.operands.push_back(argv[k]);
     if (program.operands >= 0 && static_cast<int>(line.operands.size()) != program.operands)
         Abort(program.synopsis, -1);
+    if ((o & OPT_FILES) != 0) open_files(program, line);
     return line;
 }
 

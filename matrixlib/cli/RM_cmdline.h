@@ -14,7 +14,10 @@ enum Option : unsigned {
     OPT_SPLIT = 1u << 3,    // -r RES/MOD
     OPT_QUIET = 1u << 4,    // -q
     OPT_FORMULAS = 1u << 5, // -n FORMULA, -f FILE
-    OPT_CONVERT = 1u << 6,  // --to FORMAT or --from FORMAT, alone
+    OPT_CONVERT = 1u << 6,  // --to FORMAT or --from FORMAT
+    // [INFILE [OUTFILE]] as the operands, "-" for standard input or output:
+    // the parser opens them in place of standard input and output.
+    OPT_FILES = 1u << 7,
 };
 
 // What a program declares of its command line.
@@ -23,12 +26,14 @@ struct ProgramSpec {
     const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
     const char* help;  // the whole text of --help
     unsigned options;  // Option bits; 0: the arguments are not read at all
-    // The number of operands wanted, or -1 for any (they are ignored). A
-    // wrong number ends through Abort with `synopsis`.
+    // The number of operands wanted, or -1 for any (they are ignored, or
+    // with OPT_FILES at most two are files). A wrong number ends through
+    // Abort with `synopsis`.
     int operands;
     const char* synopsis;
     // An option letter outside the set: after the parser's own message, ends
-    // through Abort with `synopsis` (true), or is ignored (false).
+    // through Abort with `synopsis`, or without one with "unknown option" and
+    // the usage line (true); or is ignored (false).
     bool unknown_fatal;
 };
 
@@ -61,18 +66,27 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
 // core): at most the cores that the reading and writing threads leave free.
 int thread_count(int threads);
 
-// The options part of the selectors' --help.
-#define SELECTION_OPTIONS_USAGE                                                                    \
-    "  -u      write the kept matrices as a matrix stream (the default)\n"                         \
-    "  -p      print them as plain-text tables, each with its number\n"                            \
-    "  -t      write them as one LaTeX document\n"                                                 \
-    "  -j N    evaluate on N threads (default: every core); the output is the same\n"              \
-    "  -x      keep the matrices that would be dropped, and drop the others\n"                     \
-    "  --help  show this text;  --version  show the version\n"
+// The parts of the help texts that programs share: every help has the
+// usage line, what the program does, "Options:" and these lines, and the
+// manual pages to read.
+#define HELP_OPTIONS_USAGE                                                                         \
+    "  --help      show this text (also -help and -h)\n"                                           \
+    "  --version   show the version\n"
 
-// The options part of the pair programs' --help.
+#define FILES_USAGE                                                                                \
+    "  INFILE      the stream to read (none, or -: standard input)\n"                              \
+    "  OUTFILE     where to write (none, or -: standard output)\n"
+
+#define SELECTION_OPTIONS_USAGE                                                                    \
+    "  -u          write the kept matrices as a matrix stream (the default)\n"                     \
+    "  -p          print them as plain-text tables, each with its number\n"                        \
+    "  -t          write them as one LaTeX document\n"                                             \
+    "  -j N        evaluate on N threads, 1 to 1024 (default: every core); the\n"                  \
+    "              output is the same\n"                                                           \
+    "  -x          keep the matrices that would be dropped, and drop the others\n"
+
 #define PAIR_OPTIONS_USAGE                                                                         \
-    "  -j N        use N threads (default: every core); the output is the same\n"                  \
+    "  -j N        use N threads, 1 to 1024 (default: every core); the output is\n"                \
+    "              the same\n"                                                                     \
     "  -r RES/MOD  only the outer matrices whose number is RES modulo MOD\n"                       \
-    "  -q          no progress line on a terminal's standard error\n"                              \
-    "  --help      show this text;  --version  show the version\n"
+    "  -q          no progress line on a terminal's standard error\n"

@@ -76,7 +76,9 @@ void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m) {
 
 PackedFile read_pair_file(const char* path) {
     Input in;
-    if (!input_open(in, path)) {
+    if (std::strcmp(path, "-") == 0) {
+        input_stdin(in);
+    } else if (!input_open(in, path)) {
         std::string message = "cannot open '";
         message.append(printable(path)).append("': ").append(std::strerror(errno));
         Abort_text(message.c_str());

@@ -1,1 +1,0 @@
-kernsel /nonexistent/file < ../../examples/classic.txt

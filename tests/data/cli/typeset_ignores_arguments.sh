@@ -1,1 +1,0 @@
-typeset -p -x notafile < streams/example1.txt
