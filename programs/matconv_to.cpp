@@ -112,7 +112,7 @@ void ua_end(FILE* out) {
 }
 
 void ua_matrix(const Matrix& m, FILE* out) {
-    std::fprintf(out, "<algebra>\n  <basicAlgebra>\n    <algName>m%d</algName>\n", m.totread);
+    std::fprintf(out, "<algebra>\n  <basicAlgebra>\n    <algName>m%lld</algName>\n", m.totread);
     std::string desc = "matrix ";
     desc.append(std::to_string(m.totread)).append(" of the stream; designated {");
     bool first = true;
@@ -161,7 +161,7 @@ void ua_matrix(const Matrix& m, FILE* out) {
 }
 
 void json_matrix(const Matrix& m, FILE* out) {
-    std::fprintf(out, "{\"number\":%d,\"size\":%d,\"flags\":[", m.totread, m.siz + 1);
+    std::fprintf(out, "{\"number\":%lld,\"size\":%d,\"flags\":[", m.totread, m.siz + 1);
     for (int k = 0; k < 7; ++k) std::fprintf(out, k ? ",%d" : "%d", m.flags[k]);
     std::fputs("],\"connectives\":[", out);
     for (int c = 0; c < m.ncon; ++c)
@@ -207,7 +207,8 @@ void json_matrix(const Matrix& m, FILE* out) {
 }
 
 void dot_matrix(const Matrix& m, FILE* out) {
-    std::fprintf(out, "digraph m%d {\n  label=\"m%d\";\n  rankdir=BT;\n  node [shape=circle];\n",
+    std::fprintf(out,
+                 "digraph m%lld {\n  label=\"m%lld\";\n  rankdir=BT;\n  node [shape=circle];\n",
                  m.totread, m.totread);
     auto below = [&](int a, int b) { return a != b && m.ord[a][b] != 0; };
     for (int x = 0; x <= m.siz; ++x)

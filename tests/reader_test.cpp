@@ -12,7 +12,7 @@
 
 namespace {
 
-using Counters = std::vector<int>;
+using Counters = std::vector<long long>;
 
 TEST(Reader, Example1DeliversThreeMatricesWithTheirCounters) {
     std::vector<Matrix> ms = read_all(EXAMPLE1);

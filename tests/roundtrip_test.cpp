@@ -105,8 +105,8 @@ int random_choice(Matrix& m) {
     return (z >> 7) % 3 != 0 ? 1 : 0;
 }
 
-std::vector<int> written_counters(const Matrix& m) {
-    std::vector<int> c;
+std::vector<long long> written_counters(const Matrix& m) {
+    std::vector<long long> c;
     if (has_neg(m)) c.push_back(m.negno_out);
     c.push_back(m.ordno_out);
     c.push_back(m.desno_out);
@@ -123,7 +123,7 @@ TEST(RoundTrip, OutputReadsBackAsTheAcceptedMatrices) {
         // The driver's steps by hand, to keep the written counters of each
         // accepted matrix; the driver itself must write the same bytes.
         std::vector<Matrix> accepted;
-        std::vector<std::vector<int>> counters;
+        std::vector<std::vector<long long>> counters;
         std::string out = capture_stdout([&] {
             Input in;
             input_from_string(in, s);

@@ -1,6 +1,7 @@
 #include "RM_input.h"
 #include "RM_levels.h"
 #include "RM_output.h"
+#include "RM_pack.h"
 #include "examples.h"
 #include "support.h"
 
@@ -40,7 +41,7 @@ TEST(Select, WrittenCountersOfExample2) {
     // The counters with which each accepted matrix is written.
     struct Case {
         int rejected;
-        std::vector<std::vector<int>> written;
+        std::vector<std::vector<long long>> written;
     };
     for (const Case& c : {Case{0, {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 2}, {1, 1, 1, 2, 1}}},
                           Case{2, {{1, 1, 1, 1, 1}, {1, 1, 1, 2, 1}}},
@@ -49,7 +50,7 @@ TEST(Select, WrittenCountersOfExample2) {
         input_from_string(in, EXAMPLE2);
         auto m = mat_initial();
         read_header(in, *m);
-        std::vector<std::vector<int>> got;
+        std::vector<std::vector<long long>> got;
         int n = 0;
         for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m)) {
             if (++n == c.rejected) continue;
@@ -158,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrailerCase{2, reject_all, EXAMPLE2, " -1 -1 -1 -1 -1 -1\n", true},
         TrailerCase{2, True, EXAMPLE1, " 1 1 0 1\n -1 -1 -1 -1 -1\n", false},
         // With nothing kept the document still compiles: preamble, then end.
-        TrailerCase{3, reject_all, EXAMPLE1, "\n\\setlength{\\tabcolsep}{1.5mm}\n\n\n\n\\end{document}\n",
-                    false},
+        TrailerCase{3, reject_all, EXAMPLE1,
+                    "\n\\setlength{\\tabcolsep}{1.5mm}\n\n\n\n\\end{document}\n", false},
         TrailerCase{3, True, EXAMPLE1, "\\end{tabular}}\n\n\\end{document}\n", false},
         TrailerCase{0, True, EXAMPLE1, "", true}),
     [](const testing::TestParamInfo<TrailerCase>& p) { return "case" + std::to_string(p.index); });
@@ -186,6 +187,33 @@ TEST(Select, StreamWithoutNegationClimbsToTheSize) {
 }
 
 using SelectDeath = testing::Test;
+
+// Totals and positions beyond 2^31 are counted and printed as they are: a
+// stream may hold that many matrices, and a level that many entries.
+TEST(Select, TotalsAndPositionsBeyondTwoToThe31) {
+    std::vector<Matrix> ms = read_all(EXAMPLE1);
+    ASSERT_FALSE(ms.empty());
+    Matrix& m = ms[0];
+    m.totread = 3000000000LL;
+    m.totwritten = 2500000001LL;
+    EXPECT_EQ(capture_stdout([&] { write_trailer(m, 1); }),
+              "\n\n Total read: 3000000000\n Total written: 2500000001\n\n");
+    m.negno_out = m.ordno_out = m.desno_out = 1;
+    m.matno_out = (1LL << 32) + 7;
+    std::string plain = capture_stdout([&] { printmat(m, 1, 0, stdout); });
+    EXPECT_NE(plain.find("Implication 2.1.1.1.4294967303"), std::string::npos) << plain;
+    // The packed store of the parallel driver carries the counters whole.
+    PackedFile file;
+    file.header = mat_initial();
+    *file.header = m;
+    m.matno_in = (1LL << 33) + 1;
+    pack_matrix(file, m);
+    auto back = mat_initial();
+    unpack_header(file, *back);
+    unpack_matrix(file, 0, *back);
+    EXPECT_EQ(back->totread, 3000000000LL);
+    EXPECT_EQ(back->matno_in, (1LL << 33) + 1);
+}
 
 TEST(SelectDeath, UnrecognisedPrintCounterStopsEveryMode) {
     auto m = mat_initial();

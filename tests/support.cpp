@@ -49,8 +49,8 @@ std::vector<Matrix> read_all(const std::string& stream) {
     return out;
 }
 
-std::vector<int> read_counters(const Matrix& m) {
-    std::vector<int> c;
+std::vector<long long> read_counters(const Matrix& m) {
+    std::vector<long long> c;
     if (has_neg(m)) c.push_back(m.negno_in);
     c.push_back(m.ordno_in);
     c.push_back(m.desno_in);

@@ -19,4 +19,4 @@ std::vector<Matrix> read_all(const std::string& stream);
 
 // The stream entries of two matrices, and their read counters, compare equal.
 bool same_tables(const Matrix& a, const Matrix& b);
-std::vector<int> read_counters(const Matrix& m);
+std::vector<long long> read_counters(const Matrix& m);

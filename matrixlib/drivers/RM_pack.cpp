@@ -3,14 +3,19 @@
 #include "RM_input.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace {
 
 // The fields of one matrix in a fixed order; the same walk packs and unpacks.
-// `visit` takes a run of ints and its length.
-template <typename Visit> void walk(Matrix& m, bool derived, Visit&& visit) {
+// `visit` takes a run of ints and its length, `counters` a run of 64-bit
+// counters, which the pool holds as two ints each.
+static_assert(sizeof(long long) == 2 * sizeof(int), "a counter is two ints of the pool");
+
+template <typename Visit, typename Counters>
+void walk(Matrix& m, bool derived, Visit&& visit, Counters&& counters) {
     int n = m.siz + 1;
     auto row = [&](int* r) { visit(r, n); };
     auto table = [&](int(*t)[MAXEL]) {
@@ -21,13 +26,13 @@ template <typename Visit> void walk(Matrix& m, bool derived, Visit&& visit) {
         visit(&m.t_ok, 1);
         visit(&m.fus_ok, 1);
     }
-    visit(&m.totread, 1);
-    visit(&m.negno_in, 1);
-    visit(&m.ordno_in, 1);
-    visit(&m.desno_in, 1);
-    visit(&m.matno_in, 1);
-    visit(&m.boxno_in, 1);
-    visit(m.plusno_in, m.ncon);
+    counters(&m.totread, 1);
+    counters(&m.negno_in, 1);
+    counters(&m.ordno_in, 1);
+    counters(&m.desno_in, 1);
+    counters(&m.matno_in, 1);
+    counters(&m.boxno_in, 1);
+    counters(m.plusno_in, m.ncon);
     if (has_neg(m)) row(m.neg);
     table(m.ord);
     row(m.des);
@@ -50,8 +55,14 @@ template <typename Visit> void walk(Matrix& m, bool derived, Visit&& visit) {
 void pack_matrix(PackedFile& file, const Matrix& m) {
     file.start.push_back(file.pool.size());
     file.pool.push_back(m.siz);
-    walk(const_cast<Matrix&>(m), file.derived,
-         [&](int* v, int count) { file.pool.insert(file.pool.end(), v, v + count); });
+    walk(
+        const_cast<Matrix&>(m), file.derived,
+        [&](int* v, int count) { file.pool.insert(file.pool.end(), v, v + count); },
+        [&](long long* v, int count) {
+            std::size_t at = file.pool.size();
+            file.pool.resize(at + 2 * static_cast<std::size_t>(count));
+            std::memcpy(file.pool.data() + at, v, static_cast<std::size_t>(count) * sizeof *v);
+        });
 }
 
 void unpack_header(const PackedFile& file, Matrix& m) {
@@ -67,10 +78,16 @@ void unpack_header(const PackedFile& file, Matrix& m) {
 void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m) {
     const int* p = file.pool.data() + file.start[k];
     m.siz = *p++;
-    walk(m, file.derived, [&](int* v, int count) {
-        std::memcpy(v, p, static_cast<std::size_t>(count) * sizeof(int));
-        p += count;
-    });
+    walk(
+        m, file.derived,
+        [&](int* v, int count) {
+            std::memcpy(v, p, static_cast<std::size_t>(count) * sizeof(int));
+            p += count;
+        },
+        [&](long long* v, int count) {
+            std::memcpy(v, p, static_cast<std::size_t>(count) * sizeof *v);
+            p += 2 * count;
+        });
     m.totwritten = 0;
 }
 

@@ -28,12 +28,12 @@ namespace {
 
 // The lines of one row, formatted by the thread that evaluated it; false
 // when the row holds a stop.
-bool format_row(const std::vector<signed char>& results, int outer_number, const char* label,
-                std::string& text) {
+bool format_row(const std::vector<signed char>& results, std::size_t outer_number,
+                const char* label, std::string& text) {
     text.clear();
     for (std::size_t j = 0; j < results.size(); ++j) {
         if (results[j] == -1) return false;
-        if (results[j] == 1) format_related(label, outer_number, static_cast<int>(j + 1), text);
+        if (results[j] == 1) format_related(label, outer_number, j + 1, text);
     }
     return true;
 }
@@ -74,7 +74,7 @@ void run_pair_rows(std::size_t matrices, const std::function<RowFn()>& make_row,
         Row& row = slots[s];
         std::vector<signed char>& mine = results[static_cast<std::size_t>(worker)];
         row_fns[static_cast<std::size_t>(worker)](row.outer, mine);
-        row.go_on = format_row(mine, static_cast<int>(row.outer + 1), label, row.text);
+        row.go_on = format_row(mine, row.outer + 1, label, row.text);
     };
     run.consume = [&](std::size_t, std::size_t s) {
         Row& row = slots[s];

@@ -70,7 +70,7 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
         Slot& slot = slots[s];
         slot.packed.pool.clear();
         slot.packed.start.clear();
-        rm.totread = static_cast<int>(k + 1);
+        rm.totread = static_cast<long long>(k + 1);
         pack_matrix(slot.packed, rm);
         slot.highest_new = in.highest_new;
         in.highest_new = 1 << 30;

@@ -3,7 +3,7 @@
 #include "RM_output.h"
 #include "RM_printers.h"
 
-int& print_counter_of(int level) {
+long long& print_counter_of(int level) {
     switch (level) {
     case L_NEG:
         return pnegno;
@@ -28,7 +28,7 @@ int highest_printed(const Matrix& m) {
 void level_number(const Matrix& m, int level, FILE* stream) {
     std::fprintf(stream, "%d", m.siz + 1);
     for (int l = level_below(m, L_SIZ);; l = level_below(m, l)) {
-        std::fprintf(stream, ".%d", print_counter_of(l));
+        std::fprintf(stream, ".%lld", print_counter_of(l));
         if (l == level) break;
     }
 }

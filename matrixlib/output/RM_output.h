@@ -39,4 +39,5 @@ void texstring(const char* s);
 
 // The pair report line, and the same line appended to a string.
 void print_related(const Matrix& outer, const Matrix& inner, const char* label);
-void format_related(const char* label, int outer, int inner, std::string& out);
+void format_related(const char* label, unsigned long long outer, unsigned long long inner,
+                    std::string& out);

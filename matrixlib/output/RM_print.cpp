@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-int pnegno, pordno, pdesno, pmatno, pboxno;
-int pmatplus[MAXCON];
+long long pnegno, pordno, pdesno, pmatno, pboxno;
+long long pmatplus[MAXCON];
 int singlematrix;
 
 namespace {
@@ -62,7 +62,7 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
 void write_trailer(const Matrix& m, int mode) {
     switch (mode) {
     case 1:
-        std::fprintf(stdout, "\n\n Total read: %d\n Total written: %d\n\n", m.totread,
+        std::fprintf(stdout, "\n\n Total read: %lld\n Total written: %lld\n\n", m.totread,
                      m.totwritten);
         break;
     case 2:

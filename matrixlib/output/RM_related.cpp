@@ -10,8 +10,8 @@
 
 namespace {
 
-char* put_uint(char* p, unsigned v) {
-    char digits[12];
+char* put_uint(char* p, unsigned long long v) {
+    char digits[24];
     int n = 0;
     do {
         digits[n++] = static_cast<char>('0' + v % 10);
@@ -23,22 +23,24 @@ char* put_uint(char* p, unsigned v) {
 
 } // namespace
 
-void format_related(const char* label, int outer, int inner, std::string& out) {
+void format_related(const char* label, unsigned long long outer, unsigned long long inner,
+                    std::string& out) {
     out.append(label);
-    char line[32];
+    char line[64];
     char* p = line;
     *p++ = ' ';
     *p++ = 'm';
-    p = put_uint(p, static_cast<unsigned>(outer));
+    p = put_uint(p, outer);
     *p++ = ' ';
     *p++ = 'm';
-    p = put_uint(p, static_cast<unsigned>(inner));
+    p = put_uint(p, inner);
     *p++ = '\n';
     out.append(line, static_cast<std::size_t>(p - line));
 }
 
 void print_related(const Matrix& outer, const Matrix& inner, const char* label) {
     std::string line;
-    format_related(label, outer.totread, inner.totread, line);
+    format_related(label, static_cast<unsigned long long>(outer.totread),
+                   static_cast<unsigned long long>(inner.totread), line);
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) Abort_write(errno);
 }

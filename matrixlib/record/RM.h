@@ -26,18 +26,20 @@ struct Matrix {
     int connull[MAXCON];
     int conmon[MAXCON][MAXEL];
     int condy[MAXCON][MAXEL][MAXEL];
-    int negno_in, negno_out;
-    int ordno_in, ordno_out;
-    int desno_in, desno_out;
-    int matno_in, matno_out;
-    int boxno_in, boxno_out;
-    int plusno_in[MAXCON];
-    int plusno_out[MAXCON];
+    // Positions and totals are 64-bit: a stream may hold more than 2^31
+    // matrices, and a level as many entries under one parent.
+    long long negno_in, negno_out;
+    long long ordno_in, ordno_out;
+    long long desno_in, desno_out;
+    long long matno_in, matno_out;
+    long long boxno_in, boxno_out;
+    long long plusno_in[MAXCON];
+    long long plusno_out[MAXCON];
     int fus_ok;
     int t_ok;
     int ncon;
-    int totread;
-    int totwritten;
+    long long totread;
+    long long totwritten;
     int flags[7];
     int note_values[NOTEVALS];
     char note[NOTELEN];

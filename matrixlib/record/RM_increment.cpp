@@ -4,7 +4,7 @@
 // so the counters that are 0 are those of the levels below some level: when
 // the deepest is not 0, none is.
 void increment_ok(Matrix& m) {
-    int& deepest = written_counter(m, deepest_level(m));
+    long long& deepest = written_counter(m, deepest_level(m));
     if (deepest != 0) {
         ++deepest;
         return;

@@ -66,7 +66,7 @@ inline int level_above(const Matrix& m, int level) {
 }
 
 // The counters of a level below the size.
-inline int& read_counter(Matrix& m, int level) {
+inline long long& read_counter(Matrix& m, int level) {
     switch (level) {
     case L_NEG:
         return m.negno_in;
@@ -83,7 +83,7 @@ inline int& read_counter(Matrix& m, int level) {
     }
 }
 
-inline int& written_counter(Matrix& m, int level) {
+inline long long& written_counter(Matrix& m, int level) {
     switch (level) {
     case L_NEG:
         return m.negno_out;

@@ -32,7 +32,7 @@ struct Gen {
     long leaves_made = 0;
     std::vector<GenMatrix>* leaves;
     GenMatrix cur;
-    std::vector<int> counters;
+    std::vector<long long> counters;
 
     void flush() {
         if (out != nullptr && text.size() > (1u << 20)) {

@@ -34,7 +34,7 @@ struct GenMatrix {
     int siz = 0;
     std::vector<int> neg, ord, des, aro, box;
     std::vector<std::vector<int>> con;
-    std::vector<int> counters;
+    std::vector<long long> counters;
 };
 
 struct GenHeader {

@@ -9,11 +9,11 @@
 #include <cstdio>
 
 // Print counters: module state, reloaded by every printmat.
-extern int pnegno, pordno, pdesno, pmatno, pboxno;
-extern int pmatplus[MAXCON];
+extern long long pnegno, pordno, pdesno, pmatno, pboxno;
+extern long long pmatplus[MAXCON];
 
 // The print counter of a level below the size.
-int& print_counter_of(int level);
+long long& print_counter_of(int level);
 
 // The highest level printed: from the deepest level up while its print
 // counter is 1, or every level when singlematrix is set.
