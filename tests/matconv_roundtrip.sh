@@ -9,6 +9,7 @@ PATH=$bin_dir:$PATH
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
+skipped=""
 strip() { sed 's/^{"number":[0-9]*,//' | sort; }
 for seed in 1 2 3 4 5 6 7 8 9 10 11 12; do
     f=$tmp/s$seed.txt
@@ -40,6 +41,7 @@ if command -v python3 >/dev/null 2>&1; then
     python3 "$(dirname "$0")/matconv_check.py" "$bin_dir" "$tmp"/s*.txt || status=1
 else
     echo "python3 not found: XML and JSON parser check skipped"
+    skipped="$skipped python3"
 fi
 if command -v dot >/dev/null 2>&1; then
     for f in "$tmp"/s1.txt "$tmp"/s5.txt "$(dirname "$0")"/../examples/*.txt; do
@@ -47,5 +49,9 @@ if command -v dot >/dev/null 2>&1; then
     done
 else
     echo "dot not found: rendering skipped"
+    skipped="$skipped dot"
 fi
+# With a part left out for a missing tool the test is reported as skipped
+# (status 77), not as passed; a failure of what ran still fails it.
+[ "$status" = 0 ] && [ -n "$skipped" ] && exit 77
 exit $status

@@ -37,6 +37,10 @@ struct LabelCase {
     std::string after_tables;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << "note \"" << c.note << "\" with " << c.values.size() << " values";
+}
+
 class LabelTrailer : public testing::TestWithParam<LabelCase> {};
 
 // Also shows a stream without negation: the order climbs to the size at once

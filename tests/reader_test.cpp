@@ -48,6 +48,11 @@ struct CountCase {
     std::size_t matrices;
 };
 
+// What a failing case prints: its description, not its bytes.
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ReaderShapes : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ReaderShapes, DeliversTheLeavesAndNoError) {
@@ -95,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"both has_neg and has_box end without the size mark",
                   " 1 0 0 0 0 0 1\n 0\n 1\n 1 0\n 1 1 0 1\n 0 1\n 1 1 0 1\n 0 1\n -1 -1 -1 -1 -1\n",
                   1}),
-    [](const testing::TestParamInfo<CountCase>& p) { return "case" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<CountCase>& p) { return test_name(p.param.what); });
 
 TEST(Reader, FifteenCharacterNameFillsItsSlot) {
     std::vector<Matrix> ms =
@@ -136,6 +141,10 @@ struct BadCase {
     std::string message;
     std::size_t matrices; // delivered before the fault
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ReaderFaults : public testing::TestWithParam<BadCase> {};
 
@@ -207,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 7, implication level: '+00012345678901' is too large for an int", 1},
         BadCase{"NUL bytes end the read at once", one + std::string(1 << 20, '\0'),
                 "line 7, implication level: '????????????????...' is not an integer", 1}),
-    [](const testing::TestParamInfo<BadCase>& p) { return "case" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<BadCase>& p) { return test_name(p.param.what); });
 
 TEST(Reader, LeadingZerosAndSignsAreReadByValue) {
     std::vector<Matrix> ms =

@@ -133,6 +133,10 @@ struct TrailerCase {
     bool whole;       // the output is exactly the tail
 };
 
+void PrintTo(const TrailerCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.whole ? ", the whole output" : ", the end of the output");
+}
+
 class Trailers : public testing::TestWithParam<TrailerCase> {};
 
 TEST_P(Trailers, CloseEveryMode) {
@@ -163,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "\n\\setlength{\\tabcolsep}{1.5mm}\n\n\n\n\\end{document}\n", false},
         TrailerCase{3, True, EXAMPLE1, "\\end{tabular}}\n\n\\end{document}\n", false},
         TrailerCase{0, True, EXAMPLE1, "", true}),
-    [](const testing::TestParamInfo<TrailerCase>& p) { return "case" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<TrailerCase>& p) {
+        return "mode" + std::to_string(p.param.mode) + "_case" + std::to_string(p.index);
+    });
 
 TEST(Select, FirstAcceptedMatrixIsWrittenWhole) {
     rejected_number = 1;

@@ -3,6 +3,7 @@
 #include "RM_input.h"
 #include "RM_select.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -86,4 +87,10 @@ bool same_tables(const Matrix& a, const Matrix& b) {
         }
     }
     return true;
+}
+
+std::string test_name(const std::string& what) {
+    std::string name;
+    for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    return name.empty() ? "none" : name;
 }

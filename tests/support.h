@@ -20,3 +20,6 @@ std::vector<Matrix> read_all(const std::string& stream);
 // The stream entries of two matrices, and their read counters, compare equal.
 bool same_tables(const Matrix& a, const Matrix& b);
 std::vector<long long> read_counters(const Matrix& m);
+
+// A description as a test name: letters and digits, the rest as '_'.
+std::string test_name(const std::string& what);
