@@ -50,6 +50,10 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
             offset +=
                 static_cast<std::size_t>(views[k].nun * MAXEL + views[k].nbin * MAXEL * MAXEL);
         }
+        // The records are not needed any more: the views hold what the
+        // searches read.
+        std::vector<int>().swap(file.pool);
+        std::vector<std::size_t>().swap(file.start);
     }
     int threads = thread_count(options.threads);
     std::vector<std::thread> helpers;

@@ -1,3 +1,4 @@
+#include "RM_cmdline.h"
 #include "RM_input.h"
 #include "RM_levels.h"
 #include "RM_output.h"
@@ -233,5 +234,30 @@ TEST(SelectDeath, AbortTextIsNeverAFormat) {
     EXPECT_EXIT(Abort("synopsis: x <file>", -1), testing::ExitedWithCode(1),
                 "^\n\n Aborting on detection of an error\n synopsis: x <file>\n$");
 }
+
+// Memory that runs out ends through Abort with the program's name. (Under
+// AddressSanitizer its own allocator answers such a request first.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#if !defined(UNDER_ADDRESS_SANITIZER)
+void run_out_of_memory() {
+    static const ProgramSpec spec{"memtest", "usage: memtest", "", OPT_MODES, -1, nullptr, false};
+    char name[] = "memtest";
+    char* argv[] = {name, nullptr};
+    parse_command_line(1, argv, spec);
+    std::vector<char> huge(static_cast<std::size_t>(-1) / 4);
+    std::printf("%d\n", huge[0]);
+}
+
+TEST(CommandLineDeath, MemoryThatRunsOutEndsWithAMessage) {
+    EXPECT_EXIT(run_out_of_memory(), testing::ExitedWithCode(1), "memtest: out of memory\n$");
+}
+#endif
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -49,6 +50,10 @@ bool parse_number(const char* text, long lo, long hi, int& value) {
     if (*end != 0 || v < lo || v > hi) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+void out_of_memory() {
+    Abort("out of memory", -1);
 }
 
 const char* const THREADS_FAULT = "Option -j wants a number of threads from 1 to 1024";
@@ -125,6 +130,9 @@ void option_fault(const ProgramSpec& program, const char* what) {
 
 CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program) {
     set_program_name(program.name);
+    // Memory that runs out ends the program with a message and status 1,
+    // not an uncaught exception.
+    std::set_new_handler(out_of_memory);
     answer_help_and_version(argc, argv, program);
     CommandLine line;
     const unsigned o = program.options;
