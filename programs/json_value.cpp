@@ -1,5 +1,7 @@
 #include "json_value.h"
 
+#include "RM.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -16,6 +18,69 @@ struct Reader {
     }
     void skip() {
         while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos]))) ++pos;
+    }
+    // Four hexadecimal digits after \u.
+    bool hex4(unsigned& code) {
+        if (pos + 4 > s.size()) return false;
+        code = 0;
+        for (int k = 0; k < 4; ++k) {
+            int c = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)]);
+            int d = std::isdigit(c)          ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+            if (d < 0) return false;
+            code = code * 16 + static_cast<unsigned>(d);
+        }
+        pos += 4;
+        return true;
+    }
+    static void put_utf8(unsigned code, std::string& out) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    // A number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    // and nothing else (no hexadecimal, no inf, no leading +).
+    bool number_value(Json& out) {
+        std::size_t start = pos, p = pos;
+        auto digits = [&] {
+            std::size_t from = p;
+            while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
+            return p > from;
+        };
+        if (p < s.size() && s[p] == '-') ++p;
+        if (p < s.size() && s[p] == '0')
+            ++p;
+        else if (!digits())
+            return fail("unexpected text");
+        if (p < s.size() && s[p] == '.') {
+            ++p;
+            if (!digits()) return fail("a number needs digits after its point");
+        }
+        if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+            ++p;
+            if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+            if (!digits()) return fail("a number needs digits in its exponent");
+        }
+        if (p < s.size() && (std::isalnum(static_cast<unsigned char>(s[p])) || s[p] == '.'))
+            return fail("not a JSON number");
+        out.kind = Json::number;
+        out.num = std::strtod(s.substr(start, p - start).c_str(), nullptr);
+        pos = p;
+        return true;
     }
     bool literal(const char* word, Json& out, Json::Kind kind, bool truth) {
         std::size_t n = std::string(word).size();
@@ -49,11 +114,24 @@ struct Reader {
                     out += '\f';
                     break;
                 case 'u': {
-                    if (pos + 4 > s.size()) return fail("bad \\u escape");
-                    unsigned code =
-                        static_cast<unsigned>(std::strtoul(s.substr(pos, 4).c_str(), nullptr, 16));
-                    pos += 4;
-                    out += code < 0x80 ? static_cast<char>(code) : '?';
+                    unsigned code = 0;
+                    if (!hex4(code)) return fail("bad \\u escape");
+                    if (code >= 0xD800 && code < 0xDC00) {
+                        // A pair of surrogates: one character beyond the plane.
+                        unsigned low = 0;
+                        if (s.compare(pos, 2, "\\u") != 0) return fail("a lone surrogate");
+                        pos += 2;
+                        if (!hex4(low) || low < 0xDC00 || low >= 0xE000)
+                            return fail("a lone surrogate");
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (code >= 0xDC80 && code < 0xDD00) {
+                        // matconv's own escape of a byte that is not UTF-8.
+                        out += static_cast<char>(code - 0xDC00);
+                        break;
+                    } else if (code >= 0xDC00 && code < 0xE000) {
+                        return fail("a lone surrogate");
+                    }
+                    put_utf8(code, out);
                     break;
                 }
                 default:
@@ -85,6 +163,9 @@ struct Reader {
                 skip();
                 if (pos >= s.size() || s[pos] != ':') return fail("expected ':'");
                 ++pos;
+                // A repeated key would otherwise add to the first one's value.
+                if (out.fields.count(key) != 0)
+                    return fail("the key \"" + printable(key) + "\" again");
                 if (!value(out.fields[key], depth + 1)) return false;
                 skip();
                 if (pos < s.size() && s[pos] == ',') {
@@ -119,14 +200,7 @@ struct Reader {
         if (c == 't') return literal("true", out, Json::boolean, true);
         if (c == 'f') return literal("false", out, Json::boolean, false);
         if (c == 'n') return literal("null", out, Json::null, false);
-        const char* start = s.c_str() + pos;
-        char* end = nullptr;
-        double v = std::strtod(start, &end);
-        if (end == start) return fail("unexpected text");
-        pos += static_cast<std::size_t>(end - start);
-        out.kind = Json::number;
-        out.num = v;
-        return true;
+        return number_value(out);
     }
 };
 

@@ -49,9 +49,10 @@ void convert(const char* format) {
     m.totread = 0;
     read_header(in, m);
     if (kind == UA) ua_begin(stdout);
+    bool whole = true; // every algebra carries every operation the suite uses
     for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
         ++m.totread;
-        if (kind == UA) ua_matrix(m, stdout);
+        if (kind == UA) whole = ua_matrix(m, stdout) && whole;
         if (kind == JSON) json_matrix(m, stdout);
         if (kind == DOT) dot_matrix(m, stdout);
         check_output();
@@ -60,6 +61,10 @@ void convert(const char* format) {
     // programs close theirs.
     if (kind == UA) ua_end(stdout);
     flush_output();
+    if (!whole)
+        std::fputs("matconv: some algebras lack an operation the suite uses, which has missing "
+                   "values there (a missing bound); each such algebra's <desc> names it\n",
+                   stderr);
     input_close(in);
     abort_if_failed(in);
 }

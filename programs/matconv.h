@@ -7,7 +7,8 @@
 
 // UACalc's XML algebra format: a list of algebras, one per matrix.
 void ua_begin(FILE* out);
-void ua_matrix(const Matrix& m, FILE* out);
+// False when an operation the suite uses was left out for a missing value.
+bool ua_matrix(const Matrix& m, FILE* out);
 void ua_end(FILE* out);
 
 // JSON Lines: one object per matrix with every table and the derived ones.
@@ -20,6 +21,3 @@ void dot_matrix(const Matrix& m, FILE* out);
 // matrix stream on standard output. Stops through Abort on bad input, naming
 // the line, after closing the stream written so far.
 void stream_from_json(FILE* in);
-
-// True when join and meet are defined for every pair.
-bool is_lattice(const Matrix& m);

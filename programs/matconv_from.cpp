@@ -8,6 +8,7 @@
 #include "json_value.h"
 #include "matconv.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -114,6 +115,10 @@ void stream_from_json(FILE* in) {
                 break;
             }
         }
+        // A failed read is no end of the input: a directory, a closed
+        // descriptor.
+        if (std::ferror(in))
+            bad_line(line + 1, std::string("cannot read: ") + std::strerror(errno), m);
         if (text.empty()) break;
         more = true;
         ++line;
@@ -138,10 +143,12 @@ void stream_from_json(FILE* in) {
                 r.fail("\"connectives\" needs at most 32 entries");
             for (const Json& c : cs->items) {
                 const Json* name = c.get("name");
+                // A NUL would end the name early in the stream, and a blank
+                // would split it: neither can be written.
                 if (name == nullptr || name->kind != Json::string || name->text.empty() ||
                     name->text.size() >= NAMELEN ||
-                    name->text.find_first_of(" \t\r\n\v\f") != std::string::npos)
-                    r.fail("a connective needs a name of 1 to 15 characters without blanks");
+                    name->text.find_first_of(std::string(" \t\r\n\v\f\0", 7)) != std::string::npos)
+                    r.fail("a connective needs a name of 1 to 15 bytes without blanks or NUL");
                 arity[ncon] = r.integer(c.get("arity"), "arity", 0, 2);
                 std::snprintf(names[ncon], NAMELEN, "%s", name->text.c_str());
                 ++ncon;

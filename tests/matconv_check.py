@@ -9,6 +9,26 @@ import sys
 import xml.etree.ElementTree as ET
 
 bin_dir = sys.argv[1]
+
+
+def xml_name(name):
+    """A connective name as the XML writes it: a backslash doubled, a control
+    character and a byte that is not UTF-8 (a lone surrogate in the JSON) as
+    \\xHH."""
+    out = ""
+    for ch in name:
+        code = ord(ch)
+        if ch == "\\":
+            out += "\\\\"
+        elif 0xDC80 <= code <= 0xDCFF:
+            out += "\\x%02X" % (code - 0xDC00)
+        elif code < 0x20 or code == 0x7F:
+            out += "\\x%02X" % code
+        else:
+            out += ch
+    return out
+
+
 failures = 0
 for stream in sys.argv[2:]:
     data = open(stream, "rb").read()
@@ -39,14 +59,27 @@ for stream in sys.argv[2:]:
             expected["neg"] = (1, m["neg"])
         if m["flags"][6]:
             expected["box"] = (1, m["box"])
-        if m["fus_ok"]:
+        # Exactly the operations the suite uses, each where it has no
+        # missing value.
+        total = lambda t: all(v is not None for row in t for v in row)
+        if m["flags"][4] and total(m["fus"]):
             expected["fus"] = (2, m["fus"])
-        if all(v is not None for row in m["join"] + m["meet"] for v in row):
-            expected["join"] = (2, m["join"])
-            expected["meet"] = (2, m["meet"])
+        for op in ("join", "meet"):
+            if m["flags"][5] and total(m[op]):
+                expected[op] = (2, m[op])
+        unexpected = {"fus", "join", "meet"} - set(expected)
+        seen = {"neg", "box", "aro", "fus", "meet", "join"}
         for c, con in zip(m["connectives"], m.get("con", [])):
             value = [con] if c["arity"] == 0 else con
-            expected.setdefault(c["name"], (c["arity"], value))
+            if c["name"] in seen:
+                continue  # written under another symbol, which <desc> names
+            seen.add(c["name"])
+            expected[xml_name(c["name"])] = (c["arity"], value)
+        for name in unexpected:
+            if name in ops and name not in expected:
+                print(stream, ": m%d carries %s, which the suite does not use there"
+                      % (m["number"], name))
+                failures += 1
         for name, table in expected.items():
             if ops.get(name) != table:
                 print(stream, ": m%d operation %s differs" % (m["number"], name))
