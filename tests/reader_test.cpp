@@ -229,6 +229,23 @@ TEST(Reader, LeadingZerosAndSignsAreReadByValue) {
     EXPECT_EQ(ms[0].aro[1][1], 1);
 }
 
+// A temporary file, written anew by each put and removed at the end.
+struct ScratchFile {
+    char name[32] = "/tmp/readerXXXXXX";
+    ScratchFile() {
+        int fd = mkstemp(name);
+        EXPECT_GE(fd, 0);
+        if (fd >= 0) close(fd);
+    }
+    ~ScratchFile() { std::remove(name); }
+    void put(const std::string& text) const {
+        std::FILE* f = std::fopen(name, "w");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+};
+
 // Every token boundary at every offset around the end of a full buffer: the
 // same stream read from a file (whole blocks of 256 KiB) and from memory,
 // shifted by 0 to 39 bytes, gives the same matrices. The streams are the
@@ -259,18 +276,11 @@ TEST(Reader, TokensAtEveryOffsetAroundTheEndOfAFullBuffer) {
         ASSERT_GT(base.size(), 262144u + 40);
         const std::vector<Matrix> expected = read_all(base);
         ASSERT_GT(expected.size(), 10u);
-        char name[] = "/tmp/boundaryXXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
+        ScratchFile file;
         for (int shift = 0; shift < 40; ++shift) {
-            std::string text = std::string(static_cast<std::size_t>(shift), ' ') + base;
-            std::FILE* f = std::fopen(name, "w");
-            ASSERT_NE(f, nullptr);
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
+            file.put(std::string(static_cast<std::size_t>(shift), ' ') + base);
             Input in;
-            ASSERT_TRUE(input_open(in, name));
+            ASSERT_TRUE(input_open(in, file.name));
             auto m = mat_initial();
             read_header(in, *m);
             std::size_t k = 0;
@@ -283,7 +293,6 @@ TEST(Reader, TokensAtEveryOffsetAroundTheEndOfAFullBuffer) {
             EXPECT_EQ(k, expected.size()) << "variant " << variant << " shift " << shift;
             input_close(in);
         }
-        std::remove(name);
     }
 }
 
@@ -308,20 +317,12 @@ TEST(Reader, AWideTableAcrossTheEndOfTheFirstBuffer) {
     }
     matrix += "\n -1 -1 -1 -1\n";
     const std::size_t block = 1 << 18;
-    char name[] = "/tmp/widetableXXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    ScratchFile file;
     for (std::size_t shift = 0; shift < 2 * gap.size() + 2; ++shift) {
         // The order table begins 3000 bytes before the end of the buffer.
-        std::string text(block - 3000 - order_at + shift, ' ');
-        text += matrix;
-        std::FILE* f = std::fopen(name, "w");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        file.put(std::string(block - 3000 - order_at + shift, ' ') + matrix);
         Input in;
-        ASSERT_TRUE(input_open(in, name));
+        ASSERT_TRUE(input_open(in, file.name));
         auto m = mat_initial();
         read_header(in, *m);
         ASSERT_EQ(newsiz(in, *m), 1) << in.error;
@@ -332,7 +333,6 @@ TEST(Reader, AWideTableAcrossTheEndOfTheFirstBuffer) {
         EXPECT_FALSE(in.failed) << in.error;
         input_close(in);
     }
-    std::remove(name);
 }
 
 TEST(Reader, StopsAtTheFirstFaultAndReadsNoFurther) {
