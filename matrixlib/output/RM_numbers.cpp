@@ -3,23 +3,6 @@
 #include "RM_output.h"
 #include "RM_printers.h"
 
-long long& print_counter_of(int level) {
-    switch (level) {
-    case L_NEG:
-        return pnegno;
-    case L_ORD:
-        return pordno;
-    case L_DES:
-        return pdesno;
-    case L_ARO:
-        return pmatno;
-    case L_BOX:
-        return pboxno;
-    default:
-        return pmatplus[level - L_CON];
-    }
-}
-
 int highest_printed(const Matrix& m) {
     if (singlematrix == 1) return L_SIZ;
     return climb_while_one(m, print_counter_of);

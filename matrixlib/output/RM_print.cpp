@@ -12,12 +12,16 @@ int singlematrix;
 
 namespace {
 
-void load_counters(Matrix& m, int print_counter) {
+void load_counters(const Matrix& m, int print_counter) {
     if (print_counter != 0 && print_counter != 1)
         Abort("Unrecognised print_counter mode: %d", print_counter);
-    for (int level = level_below(m, L_SIZ); level != L_NONE; level = level_below(m, level))
-        print_counter_of(level) =
-            print_counter == 0 ? written_counter(m, level) : read_counter(m, level);
+    const bool written = print_counter == 0;
+    pnegno = written ? m.negno_out : m.negno_in;
+    pordno = written ? m.ordno_out : m.ordno_in;
+    pdesno = written ? m.desno_out : m.desno_in;
+    pmatno = written ? m.matno_out : m.matno_in;
+    pboxno = written ? m.boxno_out : m.boxno_in;
+    for (int k = 0; k < m.ncon; ++k) pmatplus[k] = written ? m.plusno_out[k] : m.plusno_in[k];
 }
 
 bool has_label(const Matrix& m) {

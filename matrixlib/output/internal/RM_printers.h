@@ -13,7 +13,22 @@ extern long long pnegno, pordno, pdesno, pmatno, pboxno;
 extern long long pmatplus[MAXCON];
 
 // The print counter of a level below the size.
-long long& print_counter_of(int level);
+inline long long print_counter_of(int level) {
+    switch (level) {
+    case L_NEG:
+        return pnegno;
+    case L_ORD:
+        return pordno;
+    case L_DES:
+        return pdesno;
+    case L_ARO:
+        return pmatno;
+    case L_BOX:
+        return pboxno;
+    default:
+        return pmatplus[level - L_CON];
+    }
+}
 
 // The highest level printed: from the deepest level up while its print
 // counter is 1, or every level when singlematrix is set.
