@@ -163,9 +163,7 @@ void uend_print(const Matrix& m) {
 // mark (none before the first matrix); then the entries from the highest
 // level reached down to the deepest.
 void uu_print(const Matrix& m) {
-    int top = highest_printed(m);
-    for (int level = deepest_level(m); level != top; level = level_above(m, level)) end_mark(m);
-    int level = top;
+    int level = highest_printed(m, [&] { end_mark(m); });
     if (level == L_SIZ) {
         usizprint(m);
         level = level_below(m, level);

@@ -103,10 +103,19 @@ inline long long& written_counter(Matrix& m, int level) {
 // The highest level that a printer reaches from the deepest one: it climbs
 // to the parent while `counter(level)` is 1 (the level's entry is the first
 // under its parent, so the parent is new too), and stops at the size.
-template <typename Counter> int climb_while_one(const Matrix& m, Counter&& counter) {
+// `climbed()` is called at every step up.
+template <typename Counter, typename Climbed>
+int climb_while_one(const Matrix& m, Counter&& counter, Climbed&& climbed) {
     int level = deepest_level(m);
-    while (level != L_SIZ && counter(level) == 1) level = level_above(m, level);
+    while (level != L_SIZ && counter(level) == 1) {
+        climbed();
+        level = level_above(m, level);
+    }
     return level;
+}
+
+template <typename Counter> int climb_while_one(const Matrix& m, Counter&& counter) {
+    return climb_while_one(m, counter, [] {});
 }
 
 // The written-counter update of an accepted matrix: the highest level whose

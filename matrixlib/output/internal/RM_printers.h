@@ -5,6 +5,7 @@
 
 #include "RM.h"
 #include "RM_levels.h"
+#include "RM_output.h"
 
 #include <cstdio>
 
@@ -33,6 +34,15 @@ inline long long print_counter_of(int level) {
 // The highest level printed: from the deepest level up while its print
 // counter is 1, or every level when singlematrix is set.
 int highest_printed(const Matrix& m);
+// The same, calling `climbed()` at every step up (the stream writer closes a
+// level there).
+template <typename Climbed> int highest_printed(const Matrix& m, Climbed&& climbed) {
+    if (singlematrix == 1) {
+        for (int level = deepest_level(m); level != L_SIZ; level = level_above(m, level)) climbed();
+        return L_SIZ;
+    }
+    return climb_while_one(m, print_counter_of, climbed);
+}
 
 // The dotted number of a printed level: the number of elements, then the
 // print counters from the level below the size down to `level`.
