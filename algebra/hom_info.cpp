@@ -13,7 +13,7 @@ int absorbing_element(const OpView& t) {
     return -1;
 }
 
-void generator_order(const OpView& s, int order[MAXEL]) {
+int generator_order(const OpView& s, int order[MAXEL]) {
     std::uint32_t in = 0;
     int count = 0;
     int forced[MAXEL];
@@ -27,25 +27,13 @@ void generator_order(const OpView& s, int order[MAXEL]) {
             forced[nforced++] = __builtin_ctz(gained);
         in = grown;
     }
+    int generators = count;
     for (int k = 0; k < nforced; ++k) order[count++] = forced[k];
+    return generators;
 }
 
-HomInfo hom_info(const OpView& v) {
-    HomInfo info;
-    info.v = v;
-    generator_order(v, info.order);
-    std::uint32_t in = 0;
-    for (int k = 0; k < v.n; ++k) {
-        int x = info.order[k];
-        if ((in >> x & 1u) != 0) break;
-        ++info.ngen;
-        in = closure(v, in, 1u << x);
-    }
-    info.absorbing = absorbing_element(v);
-    info.total = !v.partial;
+void element_masks(const OpView& v, HomInfo& info) {
     for (int x = 0; x < v.n; ++x) {
-        std::uint32_t sub = closure(v, 1u << x);
-        info.gen_size[x] = __builtin_popcount(sub);
         info.unary_fixed[x] = info.binary_fixed[x] = info.binary_defined[x] = 0;
         for (int u = 0; u < v.nun; ++u)
             if (v.U(u, x) == x) info.unary_fixed[x] |= 1ULL << u;
@@ -54,6 +42,10 @@ HomInfo hom_info(const OpView& v) {
             if (v.B(b, x, x) != NONE) info.binary_defined[x] |= 1ULL << b;
         }
     }
+}
+
+void element_signatures(const OpView& v, HomInfo& info) {
+    for (int x = 0; x < v.n; ++x) info.gen_size[x] = __builtin_popcount(closure(v, 1u << x));
     auto mix = [](std::uint64_t h, std::uint64_t value) {
         h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
         return h * 0xbf58476d1ce4e5b9ULL;
@@ -75,7 +67,17 @@ HomInfo hom_info(const OpView& v) {
         }
         for (int x = 0; x < v.n; ++x) round[x] = next[x];
     }
-    for (int x = 0; x < v.n; ++x) info.refined[x] = round[x];
+    for (int x = 0; x < v.n; ++x) info.refined[x] = static_cast<std::uint16_t>(round[x] >> 48);
+}
+
+HomInfo hom_info(const OpView& v) {
+    HomInfo info;
+    info.v = v;
+    info.ngen = generator_order(v, info.order);
+    info.absorbing = absorbing_element(v);
+    info.total = !v.partial;
+    element_masks(v, info);
+    element_signatures(v, info);
     info.simple = simple(v);
     return info;
 }

@@ -12,11 +12,14 @@ int absorbing_element(const OpView& t);
 
 // Source elements in the order a search assigns them: each next one is the
 // lowest that the ones before it do not generate, then the generated ones.
-void generator_order(const OpView& s, int order[MAXEL]);
+// Returns how many generators lead the order.
+int generator_order(const OpView& s, int order[MAXEL]);
 
 // The order of assignment, how many generators lead it, the absorbing
 // element, whether the algebra is simple, and for each element the size of
 // the subalgebra it generates and a signature that isomorphisms preserve.
+// A search reads all of it of its source, and of its target only the view,
+// the absorbing element, gen_size and refined.
 struct HomInfo {
     OpView v;
     int order[MAXEL];
@@ -34,7 +37,14 @@ struct HomInfo {
     // A hash of the above together with the same facts of the elements that
     // the operations make of x alone (two rounds): an isomorphism between
     // total algebras, and any one-to-one map onto what c generates, keeps it.
-    std::uint64_t refined[MAXEL];
+    // Kept to 16 bits: a pair file holds it for every element of every
+    // matrix, and it only ever rules out.
+    std::uint16_t refined[MAXEL];
 };
 
 HomInfo hom_info(const OpView& v);
+
+// Parts of hom_info, for a store that keeps some of them: the three masks of
+// every element, and from them gen_size and refined.
+void element_masks(const OpView& v, HomInfo& info);
+void element_signatures(const OpView& v, HomInfo& info);

@@ -175,24 +175,32 @@ std::uint32_t first_images(const HomInfo& s, const HomInfo& t, HomKind kind) {
 
 } // namespace
 
-bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
+MapStart map_start(const HomInfo& si, const HomInfo& ti, HomKind kind) {
+    MapStart start;
+    if (kind == HomKind::any && ti.absorbing >= 0)
+        start.constant = true;
+    else if (si.ngen == 1)
+        start.images = first_images(si, ti, kind);
+    else
+        start.images = (1u << ti.v.n) - 1;
+    return start;
+}
+
+bool map_from(const HomInfo& si, const HomInfo& ti, HomKind kind, const MapStart& start, int* map) {
     const OpView& s = si.v;
-    const OpView& t = ti.v;
-    bool empty = true;
-    for (int x = 0; x < s.n; ++x) empty = empty && map[x] < 0;
-    if (kind == HomKind::any && empty && ti.absorbing >= 0) {
+    if (start.constant) {
         for (int x = 0; x < s.n; ++x) map[x] = ti.absorbing;
         return true;
     }
-    Search search{s, t, si.order, kind};
+    Search search{s, ti.v, si.order, kind};
     State st;
     st.used = 0;
     for (int& e : st.h) e = -1;
     int queue[MAXEL];
     int nq = 0;
-    if (empty && si.ngen == 1) {
+    if (si.ngen == 1) {
         int g = si.order[0];
-        for (std::uint32_t set = first_images(si, ti, kind); set != 0; set &= set - 1) {
+        for (std::uint32_t set = start.images; set != 0; set &= set - 1) {
             State next = st;
             nq = 0;
             if (!search.assign(next, static_cast<std::uint8_t>(g),
@@ -204,6 +212,23 @@ bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
         }
         return false;
     }
+    if (!search.solve(st)) return false;
+    for (int x = 0; x < s.n; ++x) map[x] = st.h[x];
+    return true;
+}
+
+bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
+    const OpView& s = si.v;
+    const OpView& t = ti.v;
+    bool empty = true;
+    for (int x = 0; x < s.n; ++x) empty = empty && map[x] < 0;
+    if (empty) return map_from(si, ti, kind, map_start(si, ti, kind), map);
+    Search search{s, t, si.order, kind};
+    State st;
+    st.used = 0;
+    for (int& e : st.h) e = -1;
+    int queue[MAXEL];
+    int nq = 0;
     for (int x = 0; x < s.n; ++x)
         if (map[x] >= 0) {
             if (map[x] >= t.n) return false;

@@ -10,6 +10,17 @@ enum class HomKind { any, nonconstant, onto, injective };
 // True when the complete map commutes with every operation of the views.
 bool commutes(const OpView& s, const OpView& t, const int* h);
 
+// A search from the empty map in two steps. The first reads no table of the
+// target, only the facts of its elements, so that a caller holding its
+// targets compactly lays out their tables only when the second step needs
+// them: when the start is not `constant` and leaves some image.
+struct MapStart {
+    bool constant = false;    // the constant map onto the absorbing element will do
+    std::uint32_t images = 0; // the images the first generator may take
+};
+MapStart map_start(const HomInfo& s, const HomInfo& t, HomKind kind);
+bool map_from(const HomInfo& s, const HomInfo& t, HomKind kind, const MapStart& start, int* map);
+
 // Extends the partial map (entries 0..s.n-1, -1 for none) to a complete map of
 // the kind; on failure the map is unchanged.
 bool find_map(const HomInfo& s, const HomInfo& t, HomKind kind, int* map);

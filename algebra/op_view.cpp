@@ -30,6 +30,7 @@ OpView op_view(const Matrix& m, const Matrix& shape, std::uint8_t* out, std::siz
         ++v.nun;
     };
     if (has_neg(shape)) unary(m.neg);
+    v.upper_un = v.nun;
     if (has_box(shape)) unary(m.box);
     for (int i = 0; i < shape.ncon; ++i)
         if (shape.conarity[i] == 1) unary(m.conmon[i]);
@@ -44,6 +45,7 @@ OpView op_view(const Matrix& m, const Matrix& shape, std::uint8_t* out, std::siz
         binary(m.meet);
         binary(m.join);
     }
+    v.upper_bin = v.nbin;
     for (int i = 0; i < shape.ncon; ++i)
         if (shape.conarity[i] == 2) binary(m.condy[i]);
     v.tables = out;

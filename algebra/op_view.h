@@ -19,6 +19,10 @@ constexpr std::size_t MAXTABLES = MAXUN * MAXEL + MAXBIN * MAXEL * MAXEL;
 struct OpView {
     int n = 0; // elements
     int nun = 0, nbin = 0;
+    // The leading tables that come from the levels down to the implication
+    // (negation; implication, fusion, meet, join): consecutive matrices of a
+    // stream often share them, the lower levels changing under them.
+    int upper_un = 0, upper_bin = 0;
     bool partial = false;                 // some entry is NONE
     const std::uint8_t* tables = nullptr; // unary tables, then binary ones
     std::uint8_t U(int t, int x) const { return tables[t * MAXEL + x]; }

@@ -267,6 +267,45 @@ TEST(PairDriver, OrderStopAndSmallFiles) {
     std::remove(empty.c_str());
 }
 
+int stop_at_7_3(Matrix& s, Matrix& t) {
+    return s.totread == 7 && t.totread == 3 ? -1 : 1;
+}
+
+// Rows go to the workers in blocks of several rows: every row of a block is
+// printed, in order, and a stop inside a block ends the output at its line.
+TEST(PairDriver, BlocksOfRowsPrintInOrderAndStopInside) {
+    GenOptions g;
+    g.seed = 3;
+    g.min_siz = 1;
+    g.max_siz = 3;
+    g.max_matrices = 90;
+    g.size_entries = 90;
+    g.max_entries = 3;
+    std::string path = temp_file(generate_stream(g, nullptr));
+    std::size_t count = read_all(generate_stream(g, nullptr)).size();
+    ASSERT_GE(count, 80u);
+    std::string all;
+    for (std::size_t i = 1; i <= count; ++i)
+        for (std::size_t j = 1; j <= count; ++j)
+            all.append("R m" + std::to_string(i) + " m" + std::to_string(j) + "\n");
+    for (int threads : {1, 4}) {
+        PairOptions o;
+        o.threads = threads;
+        EXPECT_EQ(capture_stdout([&] { relate_records(always, path.c_str(), "R", o); }), all);
+        EXPECT_EQ(capture_stdout([&] { relate_records(stop_at_7_3, path.c_str(), "R", o); }),
+                  all.substr(0, all.find("R m7 m3\n")));
+        o.residue = 2;
+        o.modulus = 5;
+        std::string chosen;
+        for (std::size_t i = 2; i <= count; i += 5)
+            chosen += all.substr(all.find("R m" + std::to_string(i) + " m1\n"),
+                                 all.find("R m" + std::to_string(i + 1) + " m1\n") -
+                                     all.find("R m" + std::to_string(i) + " m1\n"));
+        EXPECT_EQ(capture_stdout([&] { relate_records(always, path.c_str(), "R", o); }), chosen);
+    }
+    std::remove(path.c_str());
+}
+
 } // namespace
 
 namespace {

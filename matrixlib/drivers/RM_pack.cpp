@@ -1,11 +1,7 @@
 #include "RM_pack.h"
 
-#include "RM_input.h"
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -89,29 +85,4 @@ void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m) {
             p += 2 * count;
         });
     m.totwritten = 0;
-}
-
-PackedFile read_pair_file(const char* path) {
-    Input in;
-    if (std::strcmp(path, "-") == 0) {
-        input_stdin(in);
-    } else if (!input_open(in, path)) {
-        std::string message = "cannot open '";
-        message.append(printable(path)).append("': ").append(std::strerror(errno));
-        Abort_text(message.c_str());
-    }
-    PackedFile file;
-    std::unique_ptr<Matrix> owner = mat_initial();
-    Matrix& m = *owner;
-    m.totread = 0;
-    read_header(in, m);
-    file.header = mat_initial();
-    *file.header = m;
-    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
-        ++m.totread;
-        pack_matrix(file, m);
-    }
-    input_close(in);
-    abort_if_failed(in);
-    return file;
 }

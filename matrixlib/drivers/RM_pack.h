@@ -16,10 +16,6 @@ struct PackedFile {
     bool derived = true;            // the derived tables are kept too
 };
 
-// Reads a whole stream file; stops through Abort when it cannot be opened or
-// is malformed, before anything is written.
-PackedFile read_pair_file(const char* path);
-
 void pack_matrix(PackedFile& file, const Matrix& m);
 // The header fields, once per record.
 void unpack_header(const PackedFile& file, Matrix& m);

@@ -6,6 +6,7 @@
 #include "RM_levels.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 struct Input {
@@ -54,3 +55,8 @@ void read_header(Input& in, Matrix& m);
 // change are read; the read counters and derived tables follow.
 int newsiz(Input& in, Matrix& m);
 int newcase(Input& in, Matrix& m);
+
+// Reads the whole stream at `path` ("-" for standard input) into m, one
+// matrix at a time, and hands each to `each`; stops through Abort when the
+// file cannot be opened or is malformed. Returns how many matrices it read.
+long long read_stream_file(const char* path, Matrix& m, const std::function<void(Matrix&)>& each);

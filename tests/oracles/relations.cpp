@@ -2,6 +2,7 @@
 // the empty map. The record driver unpacks both matrices of every pair.
 #include "relations.h"
 
+#include "RM_input.h"
 #include "RM_pack.h"
 #include "hom_search.h"
 
@@ -24,6 +25,16 @@ int injected_into(const Matrix& source, const Matrix& target, int* map) {
 }
 
 namespace {
+
+// Every matrix of the file, packed in memory.
+PackedFile read_pair_file(const char* path) {
+    PackedFile file;
+    std::unique_ptr<Matrix> m = mat_initial();
+    read_stream_file(path, *m, [&](Matrix& read) { pack_matrix(file, read); });
+    file.header = mat_initial();
+    *file.header = *m;
+    return file;
+}
 
 enum class Size { any, not_smaller, not_larger };
 
@@ -63,21 +74,25 @@ void relate_records(Relation relation, const char* path, const char* label,
     std::size_t n = file.start.size();
     run_pair_rows(
         n,
-        [&]() -> RowFn {
+        [&]() -> BlockFn {
             std::shared_ptr<Matrix> outer = mat_initial(), inner = mat_initial();
             unpack_header(file, *outer);
             unpack_header(file, *inner);
-            return [&file, relation, n, outer, inner](std::size_t row,
-                                                      std::vector<signed char>& results) {
-                results.assign(n, 0);
-                unpack_matrix(file, row, *outer);
-                clear_label(*outer);
-                for (std::size_t j = 0; j < n; ++j) {
-                    unpack_matrix(file, j, *inner);
-                    clear_label(*inner);
-                    int r = relation(*outer, *inner);
-                    results[j] = static_cast<signed char>(r == 1 ? 1 : r == -1 ? -1 : 0);
-                    if (r == -1) return;
+            return [&file, relation, n, outer, inner](const std::size_t* rows, std::size_t count,
+                                                      std::vector<signed char>* results) {
+                for (std::size_t r = 0; r < count; ++r) {
+                    results[r].assign(n, 0);
+                    unpack_matrix(file, rows[r], *outer);
+                    clear_label(*outer);
+                    for (std::size_t j = 0; j < n; ++j) {
+                        unpack_matrix(file, j, *inner);
+                        clear_label(*inner);
+                        int found = relation(*outer, *inner);
+                        results[r][j] = static_cast<signed char>(found == 1    ? 1
+                                                                 : found == -1 ? -1
+                                                                               : 0);
+                        if (found == -1) return;
+                    }
                 }
             };
         },
