@@ -4,10 +4,12 @@
 
 #include "RM_cmdline.h"
 #include "RM_input.h"
+#include "RM_ordered.h"
 #include "RM_output.h"
 #include "hom_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -31,14 +33,20 @@ HomStore read_store(const char* path, int threads) {
         store_append(store, op_view(read, read, one.data(), used));
     });
     store_close(store);
-    std::vector<std::thread> helpers;
-    for (int t = 0; t < threads; ++t)
-        helpers.emplace_back([&store, t, threads] {
-            std::vector<std::uint8_t> scratch(MAXTABLES);
-            for (std::size_t k = static_cast<std::size_t>(t); k < store.count;
-                 k += static_cast<std::size_t>(threads))
+    // Matrices are taken a run at a time by this thread and its helpers, so
+    // the facts are all found however many helpers the system lets start.
+    std::atomic<std::size_t> next{0};
+    auto fill = [&store, &next] {
+        constexpr std::size_t RUN = 256;
+        std::vector<std::uint8_t> scratch(MAXTABLES);
+        for (std::size_t first; (first = next.fetch_add(RUN)) < store.count;)
+            for (std::size_t k = first; k < std::min(store.count, first + RUN); ++k)
                 store_facts(store, k, scratch.data());
-        });
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        if (!start_thread(helpers, fill)) break;
+    fill();
     for (std::thread& h : helpers) h.join();
     return store;
 }

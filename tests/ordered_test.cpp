@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -93,5 +96,43 @@ TEST(OrderedEngine, NeverHoldsMoreThanAWindowOfItems) {
     EXPECT_EQ(consumed.load(), 500);
     EXPECT_LE(most.load(), static_cast<long>(window));
 }
+
+// With no room for another thread (here: an address space too small for a
+// thread's stack), the run goes on with the threads it has, or inline, and
+// hands on the same results. (Under AddressSanitizer, which reserves far more
+// address space than any limit here would leave, it is not tried.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#if !defined(UNDER_ADDRESS_SANITIZER)
+void run_without_room_for_threads() {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * 4096 + (4u << 20);
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
+    std::vector<std::thread> pool;
+    if (start_thread(pool, [] {})) std::exit(3); // the limit leaves room for a thread
+    bool finished = false;
+    std::vector<std::uint64_t> all = run_items(500, 500, 4, 8, 1, 2, finished);
+    bool same = finished && all.size() == 500;
+    for (std::uint64_t k = 0; same && k < all.size(); ++k) same = all[k] == k * k;
+    std::exit(same ? 0 : 1);
+}
+
+TEST(OrderedEngineDeath, GoesOnWhenNoThreadCanStart) {
+    // A fresh process: one that has run threads keeps their stacks for reuse.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run_without_room_for_threads(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,16 @@ bool run_inline(const OrderedRun& run) {
 
 } // namespace
 
+bool start_thread(std::vector<std::thread>& pool, std::function<void()> f) {
+    // std::thread reports a thread it cannot create only by throwing.
+    try {
+        pool.emplace_back(std::move(f));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 bool run_ordered(const OrderedRun& run, int workers) {
     if (workers <= 1) return run_inline(run);
     const std::size_t window = std::max<std::size_t>(run.window, 1);
@@ -39,7 +50,7 @@ bool run_ordered(const OrderedRun& run, int workers) {
     std::size_t next_work = 0;    // the next item a worker takes
     std::size_t next_consume = 0; // the next item the consumer takes
 
-    std::thread producer([&] {
+    auto producer = [&] {
         std::size_t made = 0;  // items filled, published or not
         std::size_t limit = 0; // slots known to be free up to here
         for (;;) {
@@ -67,7 +78,7 @@ bool run_ordered(const OrderedRun& run, int workers) {
         producing_done = true;
         work_ready.notify_all();
         result_ready.notify_all();
-    });
+    };
 
     auto worker = [&](int id) {
         for (;;) {
@@ -90,8 +101,26 @@ bool run_ordered(const OrderedRun& run, int workers) {
             if (wanted) result_ready.notify_one();
         }
     };
+    // The workers start first, then the producer: when the system has no room
+    // for one of them before anything is produced, the run goes on inline.
     std::vector<std::thread> pool;
-    for (int t = 0; t < workers; ++t) pool.emplace_back(worker, t);
+    for (int t = 0; t < workers; ++t)
+        if (!start_thread(pool, [&worker, t] { worker(t); })) break;
+    std::vector<std::thread> producing;
+    auto halt = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            stop = true;
+        }
+        slot_free.notify_all();
+        work_ready.notify_all();
+        for (std::thread& t : producing) t.join();
+        for (std::thread& t : pool) t.join();
+    };
+    if (pool.empty() || !start_thread(producing, producer)) {
+        halt();
+        return run_inline(run);
+    }
 
     // The consumer takes every result that is in, in order, under one lock,
     // and frees their slots under one more.
@@ -122,13 +151,6 @@ bool run_ordered(const OrderedRun& run, int workers) {
         }
         slot_free.notify_one();
     }
-    {
-        std::lock_guard<std::mutex> lock(mu);
-        stop = true;
-    }
-    slot_free.notify_all();
-    work_ready.notify_all();
-    producer.join();
-    for (std::thread& t : pool) t.join();
+    halt();
     return !stopped;
 }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
+#include <vector>
 
 struct OrderedRun {
     // Slots of the window; item k lives in slot k % window until consumed.
@@ -30,3 +32,8 @@ struct OrderedRun {
 // the calling thread, one item at a time in slot 0. Returns false when
 // consume stopped the run.
 bool run_ordered(const OrderedRun& run, int workers);
+
+// Starts a thread running f and adds it to pool; false when the system has no
+// room for another thread (a limit on threads or on address space), and the
+// caller goes on with the threads it has.
+bool start_thread(std::vector<std::thread>& pool, std::function<void()> f);

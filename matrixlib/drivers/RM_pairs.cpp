@@ -38,14 +38,24 @@ bool format_row(const std::vector<signed char>& results, std::size_t outer_numbe
     return true;
 }
 
-// Rows per block: up to 16, fewer when that would leave threads idle or when
-// a block's results (a byte per pair) would pass 4 MiB.
-std::size_t block_rows(std::size_t rows, std::size_t matrices, int threads) {
-    std::size_t block = rows / (4 * static_cast<std::size_t>(threads));
-    block = std::min<std::size_t>(block, 16);
-    block =
-        std::min<std::size_t>(block, (std::size_t{1} << 22) / std::max<std::size_t>(matrices, 1));
-    return std::max<std::size_t>(block, 1);
+// Rows per block, and blocks in flight. At most 2^24 pairs are in flight (a
+// byte of result each, and the lines of the related ones), but two rows per
+// thread at the least, so that a worker finds the next block while this
+// thread prints; a block holds up to 16 rows, fewer when that would leave
+// threads idle.
+struct Blocks {
+    std::size_t rows = 1, window = 1;
+};
+
+Blocks blocks(std::size_t rows, std::size_t matrices, int threads) {
+    const auto t = static_cast<std::size_t>(threads);
+    std::size_t flight = (std::size_t{1} << 24) / std::max<std::size_t>(matrices, 1);
+    flight = std::clamp(flight, 2 * t, 16 * t);
+    Blocks b;
+    b.rows = std::min({std::size_t{16}, t > 1 ? flight / (2 * t) : flight, rows / (4 * t)});
+    b.rows = std::max<std::size_t>(b.rows, 1);
+    b.window = t > 1 ? std::max(2 * t, flight / b.rows) : 1;
+    return b;
 }
 
 } // namespace
@@ -60,7 +70,8 @@ void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_bl
             options.residue)
             rows.push_back(i);
     int threads = rows.size() < 2 ? 1 : thread_count(options.threads);
-    std::size_t block = block_rows(rows.size(), matrices, threads);
+    Blocks shape = blocks(rows.size(), matrices, threads);
+    std::size_t block = shape.rows;
     Progress progress(options.progress, rows.size() * matrices);
 
     // A slot holds a block: where its rows begin in `rows` and how many, then
@@ -71,12 +82,8 @@ void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_bl
         bool go_on = true;
     };
     OrderedRun run;
-    // About 16 rows a thread in flight, as many blocks as that makes (two at
-    // the least, so that a worker finds the next block while this thread
-    // prints).
-    std::size_t per_thread = std::max<std::size_t>(2, 16 / block);
-    run.window = threads > 1 ? static_cast<std::size_t>(threads) * per_thread : 1;
-    run.publish = per_thread;
+    run.window = shape.window;
+    run.publish = std::max<std::size_t>(1, shape.window / static_cast<std::size_t>(threads));
     std::vector<Block> slots(run.window);
     std::vector<BlockFn> block_fns;
     for (int t = 0; t < threads; ++t) block_fns.push_back(make_block());

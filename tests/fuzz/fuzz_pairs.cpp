@@ -1,12 +1,14 @@
 // libFuzzer target: the relations on the matrices of a stream decoded from the
 // input, every ordered pair of the first four, against each other and against
 // the brute force over every map for small ones; a map a search returns must
-// commute with every operation.
+// commute with every operation. The compact store of the pair programs must
+// answer as the searches on the records do.
 #include "RM_input.h"
 #include "brute_force.h"
 #include "fuzz_input.h"
 #include "hom_literal.h"
 #include "hom_search.h"
+#include "hom_store.h"
 #include "propagation.h"
 #include "relations.h"
 
@@ -26,9 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ms.push_back(*m);
     input_close(in);
     if (fd >= 0) close(fd);
-    for (Matrix& s : ms)
-        for (Matrix& t : ms) {
+    HomStore store;
+    std::vector<std::uint8_t> bytes(3 * MAXTABLES);
+    for (const Matrix& one : ms) {
+        std::size_t used;
+        store_append(store, op_view(one, one, bytes.data(), used));
+    }
+    store_close(store);
+    for (std::size_t j = 0; j < ms.size(); ++j) store_facts(store, j, bytes.data());
+    for (std::size_t i = 0; i < ms.size(); ++i)
+        for (std::size_t j = 0; j < ms.size(); ++j) {
+            Matrix& s = ms[i];
+            Matrix& t = ms[j];
             int results[4] = {homo(s, t), nt_homo(s, t), epimorphic_image(s, t), embedding(s, t)};
+            HomInfo source, target;
+            store_source(store, i, bytes.data(), source);
+            for (HomKind kind : {HomKind::any, HomKind::nonconstant}) {
+                store_target(store, j, target);
+                MapStart start = map_start(source, target, kind);
+                store_tables(store, j, bytes.data() + MAXTABLES, target.v);
+                int map[MAXEL];
+                bool found = (start.constant || start.images != 0) &&
+                             map_from(source, target, kind, start, map);
+                if (found != (results[kind == HomKind::any ? 0 : 1] == 1)) std::abort();
+            }
             int map[MAXEL];
             for (int& e : map) e = -1;
             if (homomorphism(s, t, map) && !is_homomorphism(s, t, map)) std::abort();
