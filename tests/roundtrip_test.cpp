@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 std::vector<int> leaf_values(const GenMatrix& g, const GenHeader& h, int level) {
@@ -180,14 +182,38 @@ int stop_late(Matrix& m) {
     return random_choice(m);
 }
 
-std::string select_parallel_string(const std::string& stream, Predicate predicate, int mode,
-                                   int threads) {
-    return capture_stdout([&] {
+// The output of a run, and whether it ended in a fault of the stream and
+// whether the predicate stopped it, of the single-threaded loop or the
+// parallel one (with or without the measured serial start).
+struct RunResult {
+    std::string out;
+    bool failed = false;
+    bool stopped = false;
+};
+
+RunResult serial_run(const std::string& stream, Predicate predicate, int mode) {
+    RunResult r;
+    r.out = capture_stdout([&] {
         Input in;
         input_from_string(in, stream);
-        select_parallel(in, predicate, mode, threads);
+        select_loop(in, predicate, mode);
+        r.failed = in.failed;
         input_close(in);
     });
+    return r;
+}
+
+RunResult parallel_run(const std::string& stream, Predicate predicate, int mode, int threads,
+                       bool measure_first) {
+    RunResult r;
+    r.out = capture_stdout([&] {
+        Input in;
+        input_from_string(in, stream);
+        r.stopped = select_parallel_loop(in, predicate, mode, threads, nullptr, measure_first);
+        r.failed = in.failed;
+        input_close(in);
+    });
+    return r;
 }
 
 TEST(ParallelSelection, OutputIsTheSingleThreadedOutput) {
@@ -196,12 +222,62 @@ TEST(ParallelSelection, OutputIsTheSingleThreadedOutput) {
         choice_seed = seed;
         for (int mode : {1, 2, 3}) {
             std::string one = select_string(s, random_choice, mode);
-            ASSERT_EQ(select_parallel_string(s, random_choice, mode, 4), one)
+            ASSERT_EQ(parallel_run(s, random_choice, mode, 4, false).out, one)
                 << "seed " << seed << " mode " << mode;
-            ASSERT_EQ(select_parallel_string(s, stop_late, mode, 3),
+            ASSERT_EQ(parallel_run(s, stop_late, mode, 3, false).out,
                       select_string(s, stop_late, mode))
                 << "seed " << seed << " mode " << mode;
         }
+    }
+}
+
+// A predicate that costs well above a hand-over (about 20 microseconds) from
+// matrix 300 on, and little before: the measured start judges the first
+// matrices itself and hands the rest to the threads.
+int slow_from_300(Matrix& m) {
+    if (m.totread >= 300) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+    return random_choice(m);
+}
+
+int slow_stop_at_900(Matrix& m) {
+    if (m.totread == 900) return -1;
+    return slow_from_300(m);
+}
+
+TEST(ParallelSelection, TheMeasuredStartHandsOverInTheMiddle) {
+    GenOptions o;
+    o.seed = 9;
+    o.min_siz = 1;
+    o.max_siz = 3;
+    o.max_matrices = 2500;
+    o.size_entries = 40;
+    o.max_entries = 4;
+    std::string s = generate_stream(o, nullptr);
+    ASSERT_GE(read_all(s).size(), 1000u);
+    choice_seed = 9;
+    // A stream cut in the middle of a matrix near its end, so that the fault
+    // comes after the hand-over.
+    std::string cut = s.substr(0, s.size() - 40);
+    for (int mode : {1, 2, 3}) {
+        for (const std::string* stream : {&s, &cut}) {
+            RunResult one = serial_run(*stream, slow_from_300, mode);
+            for (bool measure : {true, false}) {
+                RunResult many = parallel_run(*stream, slow_from_300, mode, 4, measure);
+                ASSERT_EQ(many.out, one.out) << "mode " << mode << " measure " << measure;
+                EXPECT_EQ(many.failed, one.failed);
+                EXPECT_FALSE(many.stopped);
+            }
+        }
+        EXPECT_TRUE(serial_run(cut, slow_from_300, mode).failed);
+        RunResult one = serial_run(s, slow_stop_at_900, mode);
+        RunResult many = parallel_run(s, slow_stop_at_900, mode, 4, true);
+        ASSERT_EQ(many.out, one.out) << "mode " << mode;
+        EXPECT_TRUE(many.stopped);
+        EXPECT_FALSE(many.failed);
     }
 }
 

@@ -10,6 +10,19 @@
 
 #include <cstdio>
 
+bool select_one(Matrix& m, Predicate predicate, int mode) {
+    ++m.totread;
+    clear_label(m);
+    int verdict = predicate(m);
+    if (verdict == -1) return false;
+    if (verdict == 1) {
+        ++m.totwritten;
+        increment_ok(m);
+        printmat(m, mode, 0, stdout);
+    }
+    return true;
+}
+
 void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook) {
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;
@@ -18,18 +31,7 @@ void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook) {
     read_header(in, m);
     if (hook != nullptr && !in.failed && !in.no_header) hook(m);
     int more = in.failed ? 0 : newsiz(in, m);
-    while (more == 1) {
-        ++m.totread;
-        clear_label(m);
-        int verdict = predicate(m);
-        if (verdict == -1) break;
-        if (verdict == 1) {
-            ++m.totwritten;
-            increment_ok(m);
-            printmat(m, mode, 0, stdout);
-        }
-        more = newcase(in, m);
-    }
+    while (more == 1 && select_one(m, predicate, mode)) more = newcase(in, m);
     write_trailer(m, mode);
     flush_output();
 }

@@ -18,6 +18,9 @@ void selectmats(Predicate predicate, int mode);
 // The same loop over an input that is already open; a malformed stream ends
 // through Abort after the trailer.
 void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
+// One matrix just read into m: counted, asked, and printed when accepted;
+// false when the predicate stops the run.
+bool select_one(Matrix& m, Predicate predicate, int mode);
 // The loop alone: a fault is left in `in` for the caller.
 void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
 
@@ -26,6 +29,12 @@ void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nul
 void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr);
 void select_parallel(Input& in, Predicate predicate, int mode, int threads,
                      HeaderHook hook = nullptr);
+// Its loop alone: a fault is left in `in`; returns true when the predicate
+// stopped the run. With measure_first (what select_parallel does) the
+// matrices go through the single-threaded loop until their cost says that
+// threads pay; without it the threads take every matrix.
+bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
+                          bool measure_first);
 
 struct ProgramSpec;
 // The whole of a selection program whose command line is the print mode, -j
