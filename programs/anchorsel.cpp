@@ -22,5 +22,7 @@ const ProgramSpec program{
     false};
 
 int main(int argc, char** argv) {
-    return selection_main(argc, argv, program, g2);
+    // The predicate reads the fusion only through the operation view, which
+    // takes it when the header has it.
+    return selection_main(argc, argv, program, g2, FusionUse::when_has_fus);
 }

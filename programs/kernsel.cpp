@@ -19,5 +19,7 @@ const ProgramSpec program{
     false};
 
 int main(int argc, char** argv) {
-    return selection_main(argc, argv, program, si);
+    // The predicate reads the fusion only through the operation view, which
+    // takes it when the header has it.
+    return selection_main(argc, argv, program, si, FusionUse::when_has_fus);
 }

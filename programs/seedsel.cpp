@@ -21,5 +21,7 @@ const ProgramSpec program{
     false};
 
 int main(int argc, char** argv) {
-    return selection_main(argc, argv, program, g1);
+    // The predicate reads the fusion only through the operation view, which
+    // takes it when the header has it.
+    return selection_main(argc, argv, program, g1, FusionUse::when_has_fus);
 }

@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < line.operands.size(); ++k)
         given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
     if (given.empty()) Abort(USAGE, -1);
+    // A formula can name the fusion only when the header has it.
     selectmats_threads(line.invert ? inverted(taut) : taut, line.mode, thread_count(line.threads),
-                       compile_all);
+                       compile_all, FusionUse::when_has_fus);
     return close_output();
 }

@@ -50,9 +50,10 @@ void selectmats(Predicate predicate, int mode) {
     input_close(in);
 }
 
-int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate) {
+int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate,
+                   FusionUse fusion) {
     CommandLine line = parse_command_line(argc, argv, program);
     selectmats_threads(line.invert ? inverted(predicate) : predicate, line.mode,
-                       thread_count(line.threads));
+                       thread_count(line.threads), nullptr, fusion);
     return close_output();
 }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "RM.h"
-
-struct Input;
+#include "RM_input.h"
 
 // Called by the selection driver once the header is read, before the first
 // matrix (not for an empty stream without a header).
@@ -26,7 +25,10 @@ void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nul
 
 // The same driver on `threads` threads (1: selectmats itself), for predicates
 // that read nothing but their matrix; the output is the same byte for byte.
-void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr);
+// `fusion` says which fusions the predicate reads; print modes 1 and 3 read
+// every one.
+void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr,
+                        FusionUse fusion = FusionUse::always);
 void select_parallel(Input& in, Predicate predicate, int mode, int threads,
                      HeaderHook hook = nullptr);
 // Its loop alone: a fault is left in `in`; returns true when the predicate
@@ -40,4 +42,5 @@ struct ProgramSpec;
 // The whole of a selection program whose command line is the print mode, -j
 // and -x: the options, then the driver on standard input with the predicate,
 // or with its inverse for -x. Returns the exit status.
-int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate);
+int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate,
+                   FusionUse fusion = FusionUse::always);

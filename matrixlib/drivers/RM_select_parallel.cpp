@@ -156,7 +156,7 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
         unpack_matrix(slot.packed, 0, m);
         derive_lattice(m);
         derive_truth(m);
-        derive_fusion(m);
+        if (in.derive_fusion) derive_fusion(m);
         clear_label(m);
         slot.verdict = predicate(m);
         std::memcpy(slot.note, m.note, NOTELEN);
@@ -204,11 +204,13 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads, Head
     if (!select_parallel_loop(in, predicate, mode, threads, hook, true)) abort_if_failed(in);
 }
 
-void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook) {
+void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook,
+                        FusionUse fusion) {
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
     input_stdin(in);
+    in.fusion = mode == 2 ? fusion : FusionUse::always;
     if (threads <= 1)
         select_from(in, predicate, mode, hook);
     else

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -23,10 +24,25 @@ struct Buffer {
 };
 Buffer out;
 
+// Straight to the descriptor, after whatever stdio holds: copying 64 KiB
+// into stdio's buffer first would cost as much as formatting it.
+void write_all(const char* text, std::size_t length) {
+    if (std::fflush(stdout) != 0) Abort_write(errno);
+    while (length > 0) {
+        ssize_t done = ::write(STDOUT_FILENO, text, length);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            Abort_write(errno);
+        }
+        text += done;
+        length -= static_cast<std::size_t>(done);
+    }
+}
+
 void empty_buffer() {
     std::size_t used = out.used;
     out.used = 0;
-    if (used > 0 && std::fwrite(out.data, 1, used, stdout) != used) Abort_write(errno);
+    if (used > 0) write_all(out.data, used);
 }
 
 inline void put(const char* text, std::size_t length) {
@@ -37,7 +53,7 @@ inline void put(const char* text, std::size_t length) {
         }
         empty_buffer();
         if (length > sizeof out.data) {
-            if (std::fwrite(text, 1, length, stdout) != length) Abort_write(errno);
+            write_all(text, length);
             return;
         }
     }

@@ -159,7 +159,7 @@ int gotaro(Input& in, Matrix& m) {
     int v;
     if (!read_first(in, L_ARO, m.siz, v)) return 0;
     if (!read_table(in, m, L_ARO, m.siz, m.aro, v)) return 0;
-    if (in.derive) derive_fusion(m);
+    if (in.derive && in.derive_fusion) derive_fusion(m);
     entered(in, m, L_ARO);
     return 1;
 }
@@ -277,6 +277,8 @@ void read_header(Input& in, Matrix& m) {
         return;
     }
     for (int k = 0; k < 7; ++k) m.flags[k] = v[k];
+    in.derive_fusion =
+        in.fusion == FusionUse::always || (in.fusion == FusionUse::when_has_fus && has_fus(m));
     int ncon = v[7];
     if (ncon < 0 || ncon > MAXCON) {
         char what[64];

@@ -9,6 +9,11 @@
 #include <functional>
 #include <string>
 
+// Which matrices the read steps derive the fusion for: every one, only those
+// of a header with has_fus (a program that reads the fusion only through the
+// operations the header names), or none (a program that reads no fusion).
+enum class FusionUse : unsigned char { always, when_has_fus, never };
+
 struct Input {
     int fd = -1;
     bool own_fd = false;
@@ -30,6 +35,9 @@ struct Input {
     // Whether the read steps derive join, meet, t and fusion; a driver that
     // derives them on other threads turns it off.
     bool derive = true;
+    // Set before the header is read; the header then decides derive_fusion.
+    FusionUse fusion = FusionUse::always;
+    bool derive_fusion = true;
     std::string path; // for messages; empty for standard input
 };
 

@@ -8,6 +8,6 @@
 int main(int argc, char** argv) {
     int mode = argc > 1 ? std::atoi(argv[1]) : 2;
     int threads = argc > 2 ? std::atoi(argv[2]) : 1;
-    selectmats_threads(True, mode, threads);
+    selectmats_threads(True, mode, threads, nullptr, FusionUse::never);
     return 0;
 }
