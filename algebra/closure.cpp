@@ -4,7 +4,11 @@
 // closing depth first, without recursion.
 #include "closure.h"
 
-std::uint32_t closure(const OpView& v, std::uint32_t closed, std::uint32_t added) {
+namespace {
+
+template <bool STOPS>
+std::uint32_t close_set(const OpView& v, std::uint32_t closed, std::uint32_t added,
+                        std::uint32_t stop) {
     std::uint32_t in = closed;
     int pending[MAXEL];
     int np = 0;
@@ -17,6 +21,7 @@ std::uint32_t closure(const OpView& v, std::uint32_t closed, std::uint32_t added
     for (std::uint32_t b = added & ~closed; b != 0; b &= b - 1)
         add(static_cast<std::uint8_t>(__builtin_ctz(b)));
     while (np > 0) {
+        if (STOPS && (in & stop) != 0) return in;
         int x = pending[--np];
         for (int u = 0; u < v.nun; ++u) add(v.U(u, x));
         for (int y = 0; y < v.n; ++y) {
@@ -28,4 +33,15 @@ std::uint32_t closure(const OpView& v, std::uint32_t closed, std::uint32_t added
         }
     }
     return in;
+}
+
+} // namespace
+
+std::uint32_t closure(const OpView& v, std::uint32_t closed, std::uint32_t added) {
+    return close_set<false>(v, closed, added, 0);
+}
+
+std::uint32_t closure_until(const OpView& v, std::uint32_t closed, std::uint32_t added,
+                            std::uint32_t stop) {
+    return close_set<true>(v, closed, added, stop);
 }

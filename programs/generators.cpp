@@ -1,11 +1,13 @@
 // Each element j is tried as the generator over a start set of the constants
 // and, for g2, the truth element: the start set is closed once, and j is
-// added to the closed set.
+// added to the closed set. What one closure shows spares others: its
+// members generate no more than it, and a closure that reaches a known
+// generator is everything.
 #include "generators.h"
 
 #include "closure.h"
 
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,15 +22,28 @@ int generators(Matrix& m, bool with_t) {
     if (with_t && m.t_ok != 0 && is_element(m, m.t_elem)) start |= 1u << m.t_elem;
     const std::uint32_t closed = closure(v, start);
     const std::uint32_t all = (1u << v.n) - 1;
+    // An element of a closure that is not everything generates only part of
+    // that closure; one whose closure reaches a generator generates all.
+    std::uint32_t known_not = 0, known = 0;
     int found = 0;
     for (int j = 0; j <= m.siz; ++j) {
-        if (closure(v, closed, 1u << j) != all) continue;
+        if ((known_not >> j & 1u) != 0) continue;
+        std::uint32_t reached = closure_until(v, closed, 1u << j, known);
+        if ((reached & known) == 0 && reached != all) {
+            known_not |= reached;
+            continue;
+        }
+        known |= 1u << j;
         // Beyond the tenth generator the list has no room; the note already
         // says there are several.
         if (found < NOTEVALS) m.note_values[found] = j;
         ++found;
-        std::snprintf(m.note, sizeof m.note, "%s",
-                      found == 1 ? "Generator: " : "Possible generators: ");
+    }
+    if (found > 0) {
+        const char* note = found == 1 ? "Generator: " : "Possible generators: ";
+        std::size_t length = std::strlen(note);
+        std::memcpy(m.note, note, length + 1 <= sizeof m.note ? length + 1 : sizeof m.note);
+        m.note[sizeof m.note - 1] = '\0';
     }
     return found > 0 ? 1 : 0;
 }
