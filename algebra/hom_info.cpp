@@ -44,6 +44,25 @@ void element_masks(const OpView& v, HomInfo& info) {
     }
 }
 
+void operation_shapes(const OpView& v, HomInfo& info) {
+    info.unary_identity = info.binary_first = info.binary_second = 0;
+    for (int u = 0; u < v.nun; ++u) {
+        bool identity = true;
+        for (int x = 0; x < v.n && identity; ++x) identity = v.U(u, x) == x;
+        if (identity) info.unary_identity |= 1ULL << u;
+    }
+    for (int b = 0; b < v.nbin; ++b) {
+        bool first = true, second = true;
+        for (int x = 0; x < v.n; ++x)
+            for (int y = 0; y < v.n; ++y) {
+                first = first && v.B(b, x, y) == x;
+                second = second && v.B(b, x, y) == y;
+            }
+        if (first) info.binary_first |= 1ULL << b;
+        if (second) info.binary_second |= 1ULL << b;
+    }
+}
+
 void element_signatures(const OpView& v, HomInfo& info) {
     for (int x = 0; x < v.n; ++x) info.gen_size[x] = __builtin_popcount(closure(v, 1u << x));
     auto mix = [](std::uint64_t h, std::uint64_t value) {
@@ -77,6 +96,7 @@ HomInfo hom_info(const OpView& v) {
     info.absorbing = absorbing_element(v);
     info.total = !v.partial;
     element_masks(v, info);
+    operation_shapes(v, info);
     element_signatures(v, info);
     info.simple = simple(v);
     return info;

@@ -40,11 +40,18 @@ struct HomInfo {
     // Kept to 16 bits: a pair file holds it for every element of every
     // matrix, and it only ever rules out.
     std::uint16_t refined[MAXEL];
+    // Bit k: unary operation k is the identity; binary operation k gives its
+    // first argument, its second argument, everywhere. An operation of such a
+    // shape in both source and target commutes with every map. Read of a
+    // source only.
+    std::uint64_t unary_identity = 0, binary_first = 0, binary_second = 0;
 };
 
 HomInfo hom_info(const OpView& v);
 
 // Parts of hom_info, for a store that keeps some of them: the three masks of
-// every element, and from them gen_size and refined.
+// every element, the shapes of the operations, and from the masks gen_size
+// and refined.
 void element_masks(const OpView& v, HomInfo& info);
+void operation_shapes(const OpView& v, HomInfo& info);
 void element_signatures(const OpView& v, HomInfo& info);

@@ -5,6 +5,8 @@
 // forces the rest.
 #include "hom_search.h"
 
+#include "unary_graph.h"
+
 #include <cstdint>
 
 namespace {
@@ -192,6 +194,8 @@ bool map_from(const HomInfo& si, const HomInfo& ti, HomKind kind, const MapStart
         for (int x = 0; x < s.n; ++x) map[x] = ti.absorbing;
         return true;
     }
+    int decided = unary_graph_map(si, ti.v, kind, map);
+    if (decided >= 0) return decided == 1;
     Search search{s, ti.v, si.order, kind};
     State st;
     st.used = 0;

@@ -258,6 +258,7 @@ void store_source(const HomStore& store, std::size_t j, std::uint8_t* scratch, H
     store_tables(store, j, scratch, info.v);
     info.ngen = generator_order(info.v, info.order);
     info.simple = stored_simple(store, j);
+    operation_shapes(info.v, info);
 }
 
 int stored_size(const HomStore& store, std::size_t j) {

@@ -1,0 +1,2 @@
+homomorphic streams/unary_only.txt
+nonconst streams/unary_only.txt
