@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -278,6 +280,61 @@ TEST(ParallelSelection, TheMeasuredStartHandsOverInTheMiddle) {
         ASSERT_EQ(many.out, one.out) << "mode " << mode;
         EXPECT_TRUE(many.stopped);
         EXPECT_FALSE(many.failed);
+    }
+}
+
+// Slow (20 microseconds) from matrix 300 to 6000 and from 9000 to 11000,
+// cheap elsewhere; records which thread judged each matrix.
+std::thread::id main_thread;
+std::vector<char> judged_on_main(20000, 0);
+int slow_in_two_stretches(Matrix& m) {
+    auto k = static_cast<std::size_t>(m.totread);
+    if (k < judged_on_main.size())
+        judged_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
+    if ((k >= 300 && k < 6000) || (k >= 9000 && k < 11000)) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+    return random_choice(m);
+}
+
+int slow_in_two_stretches_stop(Matrix& m) {
+    if (m.totread == 10500) return -1;
+    return slow_in_two_stretches(m);
+}
+
+TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
+    GenOptions o;
+    o.seed = 17;
+    o.min_siz = 1;
+    o.max_siz = 2;
+    o.max_matrices = 16000;
+    o.size_entries = 200;
+    o.max_entries = 4;
+    std::string s = generate_stream(o, nullptr);
+    ASSERT_GE(read_all(s).size(), 12000u);
+    main_thread = std::this_thread::get_id();
+    choice_seed = 17;
+    for (int mode : {2, 3}) {
+        RunResult one = serial_run(s, slow_in_two_stretches, mode);
+        std::fill(judged_on_main.begin(), judged_on_main.end(), 0);
+        RunResult many = parallel_run(s, slow_in_two_stretches, mode, 4, true);
+        ASSERT_EQ(many.out, one.out) << "mode " << mode;
+        EXPECT_FALSE(many.stopped);
+        // The cheap stretch after the first slow one went back to this thread,
+        // and the second slow one out to the workers again.
+        auto on_main = [](std::size_t from, std::size_t to) {
+            return std::count(judged_on_main.begin() + static_cast<long>(from),
+                              judged_on_main.begin() + static_cast<long>(to), 1);
+        };
+        EXPECT_EQ(on_main(2000, 4000), 0) << "mode " << mode;
+        EXPECT_GT(on_main(8000, 9000), 900) << "mode " << mode;
+        EXPECT_LT(on_main(10000, 11000), 100) << "mode " << mode;
+        RunResult stop_one = serial_run(s, slow_in_two_stretches_stop, mode);
+        RunResult stop_many = parallel_run(s, slow_in_two_stretches_stop, mode, 4, true);
+        ASSERT_EQ(stop_many.out, stop_one.out) << "mode " << mode;
+        EXPECT_TRUE(stop_many.stopped);
     }
 }
 

@@ -8,12 +8,22 @@
 #include "RM_levels.h"
 #include "RM_output.h"
 
+#include <chrono>
 #include <cstdio>
 
-bool select_one(Matrix& m, Predicate predicate, int mode) {
+bool select_one(Matrix& m, Predicate predicate, int mode, std::int64_t* predicate_ns) {
     ++m.totread;
     clear_label(m);
-    int verdict = predicate(m);
+    int verdict;
+    if (predicate_ns == nullptr) {
+        verdict = predicate(m);
+    } else {
+        auto t0 = std::chrono::steady_clock::now();
+        verdict = predicate(m);
+        *predicate_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now() - t0)
+                             .count();
+    }
     if (verdict == -1) return false;
     if (verdict == 1) {
         ++m.totwritten;

@@ -6,6 +6,8 @@
 #include "RM.h"
 #include "RM_input.h"
 
+#include <cstdint>
+
 // Called by the selection driver once the header is read, before the first
 // matrix (not for an empty stream without a header).
 using HeaderHook = void (*)(const Matrix& header);
@@ -18,8 +20,9 @@ void selectmats(Predicate predicate, int mode);
 // through Abort after the trailer.
 void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
 // One matrix just read into m: counted, asked, and printed when accepted;
-// false when the predicate stops the run.
-bool select_one(Matrix& m, Predicate predicate, int mode);
+// false when the predicate stops the run. With `predicate_ns`, the time the
+// predicate took is added to it.
+bool select_one(Matrix& m, Predicate predicate, int mode, std::int64_t* predicate_ns = nullptr);
 // The loop alone: a fault is left in `in` for the caller.
 void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
 

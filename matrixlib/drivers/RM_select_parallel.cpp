@@ -17,6 +17,7 @@
 #include "RM_pack.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,10 +26,67 @@
 
 namespace {
 
+// The run goes in phases. A serial phase sends matrices through the
+// single-threaded driver while it times the predicate on every eighth
+// matrix. Handing a matrix to another thread costs the reading thread its
+// packing and the printing thread its unpacking, some hundreds of
+// nanoseconds whatever the predicate, and the reading and the printing stay
+// on one thread each; so threads pay only when the predicate alone costs
+// well above that. When the last 64 timings come to over 1.5 microseconds
+// a matrix, a parallel phase takes over from the next matrix. It times every
+// predicate on the workers, and when the last 64 come to under half that,
+// the matrices in the window are finished and a serial phase takes over
+// again: a stream whose matrices change in cost is run the cheaper way in
+// each part.
+constexpr std::int64_t WORTH_THREADS_NS = 1500;
+constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
+constexpr int TIMINGS = 64;
+// A parallel phase lasts at least LEAST_PARALLEL matrices, so that starting
+// the threads is paid off, and then looks every CHECK_EVERY at the last
+// RECENT: a phase that ends costs a serial phase of some hundreds of
+// matrices before threads can come back, so it ends only on a long cheap
+// run, not on a short run of small matrices in a stream of large ones.
+constexpr std::size_t LEAST_PARALLEL = 4096, CHECK_EVERY = 256, RECENT = 1024;
+
+// The mean of the timings, each counted at most CAP: a timing stretched by
+// the scheduler (milliseconds, where a predicate takes microseconds) moves it
+// by little, and a stream whose costs are uneven is weighed by what its
+// matrices cost in all, as the threads would share it.
+constexpr std::int64_t CAP_NS = 20000;
+std::int64_t capped_mean(const std::int64_t* timings) {
+    std::int64_t sum = 0;
+    for (int k = 0; k < TIMINGS; ++k) sum += std::min(timings[k], CAP_NS);
+    return sum / TIMINGS;
+}
+
+enum class PhaseEnd { ended, stopped, to_threads, to_serial };
+
+// From the matrix in m (read, not judged) on, until the stream ends, the
+// predicate stops it, or the timings say the rest goes to the threads; then
+// m holds the next matrix, read and not judged.
+PhaseEnd serial_phase(Input& in, Matrix& m, Predicate predicate, int mode,
+                      std::int64_t& predicate_ns) {
+    std::int64_t timings[TIMINGS];
+    int samples = 0;
+    for (std::uint32_t k = 0;; ++k) {
+        bool sample = (k & 7) == 0;
+        std::int64_t ns = 0;
+        if (!select_one(m, predicate, mode, sample ? &ns : nullptr)) return PhaseEnd::stopped;
+        in.highest_new = 1 << 30;
+        if (newcase(in, m) != 1) return PhaseEnd::ended;
+        if (!sample) continue;
+        timings[samples++ % TIMINGS] = ns;
+        if (samples < TIMINGS || samples % 8 != 0) continue;
+        predicate_ns = capped_mean(timings);
+        if (predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
+    }
+}
+
 struct Slot {
     int highest_new = 0;
     PackedFile packed; // one matrix
     int verdict = 0;
+    std::int64_t predicate_ns = 0;
     char note[NOTELEN];
     int note_values[NOTEVALS];
 };
@@ -42,79 +100,13 @@ void copy_written(const Matrix& from, Matrix& to) {
     for (int i = 0; i < from.ncon; ++i) to.plusno_out[i] = from.plusno_out[i];
 }
 
-// The serial start: matrices go through the single-threaded driver while
-// it measures, on every eighth matrix, the predicate (with printing) and the
-// read. Handing a matrix to another thread costs microseconds of locking,
-// waking and packing, and the read stays on one thread, so threads pay only
-// when the predicate costs well above both (8 microseconds and four reads,
-// on average over the last few hundred matrices): then the driver goes
-// parallel from the next matrix. Otherwise the whole stream runs here, as
-// with -j 1.
-struct SerialStart {
-    bool stopped = false;       // the predicate stopped the run
-    bool parallel = false;      // the rest of the stream goes to the threads
-    int more = 0;               // what the last read answered
-    std::int64_t judged_ns = 0; // a matrix's predicate and printing, on average
-};
-
-SerialStart serial_start(Input& in, Matrix& m, Predicate predicate, int mode) {
-    using Clock = std::chrono::steady_clock;
-    SerialStart s;
-    std::int64_t judged_ns = 0, read_ns = 0;
-    int samples = 0;
-    s.more = in.failed ? 0 : newsiz(in, m);
-    for (std::uint32_t k = 0; s.more == 1; ++k) {
-        bool sample = (k & 7) == 0;
-        Clock::time_point t0, t1;
-        if (sample) t0 = Clock::now();
-        if (!select_one(m, predicate, mode)) {
-            s.stopped = true;
-            break;
-        }
-        if (sample) t1 = Clock::now();
-        in.highest_new = 1 << 30;
-        s.more = newcase(in, m);
-        if (!sample) continue;
-        judged_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-        read_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t1).count();
-        if (++samples < 64) continue;
-        if (judged_ns > 4 * read_ns && judged_ns > samples * std::int64_t{8000}) {
-            s.parallel = s.more == 1;
-            s.judged_ns = judged_ns / samples;
-            break;
-        }
-        // Weigh the recent matrices most: a stream may change its sizes.
-        judged_ns /= 2;
-        read_ns /= 2;
-        samples /= 2;
-    }
-    return s;
-}
-
-} // namespace
-
-bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
-                          bool measure_first) {
-    std::unique_ptr<Matrix> reader_owner = mat_initial();
-    Matrix& rm = *reader_owner;
-    rm.totread = rm.totwritten = 0;
-    read_header(in, rm);
-    if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
-    SerialStart start;
-    if (measure_first) {
-        start = serial_start(in, rm, predicate, mode);
-    } else {
-        start.more = in.failed ? 0 : newsiz(in, rm);
-        start.parallel = start.more == 1;
-        start.judged_ns = 50000;
-    }
-    if (!start.parallel) {
-        write_trailer(rm, mode);
-        flush_output();
-        return start.stopped;
-    }
-    // From here the matrix in rm (read, not yet judged) and every one after
-    // it go to the threads; the counters so far carry on.
+// From the matrix in rm (read, not judged) on, on the threads. The reader
+// thread only reads and packs; the calling thread replays the written
+// counters and prints in stream order. At the end rm's counters are those of
+// the last matrix judged, as the serial driver would have them; after
+// to_serial, rm holds that matrix, and the next is still to be read.
+PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, int threads,
+                        std::int64_t predicate_ns, bool may_return) {
     const long long judged = rm.totread;
     PackedFile header_file;
     header_file.header = mat_initial();
@@ -124,7 +116,7 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
     // so that the lock and the wake-up weigh little against what they hand on.
     OrderedRun run;
     run.window = static_cast<std::size_t>(threads) * 32;
-    run.batch = static_cast<std::size_t>(std::clamp<std::int64_t>(50000 / start.judged_ns, 1, 8));
+    run.batch = static_cast<std::size_t>(std::clamp<std::int64_t>(50000 / predicate_ns, 1, 8));
     run.publish = 32;
     std::vector<Slot> slots(run.window);
     for (Slot& slot : slots) slot.packed.derived = false;
@@ -134,8 +126,14 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
     // print modes 1 and 3), from the matrix's own tables, as the reader would
     // have computed them.
     in.derive = false;
+    std::atomic<bool> back_to_serial{false};
+    bool ended = false;
     run.produce = [&](std::size_t k, std::size_t s) {
-        if (k > 0 && newcase(in, rm) != 1) return false;
+        if (back_to_serial.load(std::memory_order_relaxed)) return false;
+        if (k > 0 && newcase(in, rm) != 1) {
+            ended = true;
+            return false;
+        }
         Slot& slot = slots[s];
         slot.packed.pool.clear();
         slot.packed.start.clear();
@@ -158,7 +156,15 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
         derive_truth(m);
         if (in.derive_fusion) derive_fusion(m);
         clear_label(m);
-        slot.verdict = predicate(m);
+        if (may_return) {
+            auto t0 = std::chrono::steady_clock::now();
+            slot.verdict = predicate(m);
+            slot.predicate_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now() - t0)
+                                    .count();
+        } else {
+            slot.verdict = predicate(m);
+        }
         std::memcpy(slot.note, m.note, NOTELEN);
         std::memcpy(slot.note_values, m.note_values, sizeof m.note_values);
     };
@@ -169,7 +175,9 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
     counters->totread = judged;
     std::unique_ptr<Matrix> shown = mat_initial();
     unpack_header(header_file, *shown);
-    run.consume = [&](std::size_t, std::size_t s) {
+    std::vector<std::int64_t> recent(RECENT, 0);
+    std::int64_t recent_sum = 0;
+    run.consume = [&](std::size_t k, std::size_t s) {
         Slot& slot = slots[s];
         ++counters->totread;
         forget_written_below(*counters, slot.highest_new);
@@ -189,13 +197,56 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
             std::memcpy(shown->note_values, slot.note_values, sizeof shown->note_values);
             printmat(*shown, mode, 0, stdout);
         }
+        std::int64_t& oldest = recent[k % RECENT];
+        recent_sum -= oldest;
+        oldest = std::min(slot.predicate_ns, CAP_NS);
+        recent_sum += oldest;
+        if (may_return && k + 1 >= LEAST_PARALLEL && (k + 1) % CHECK_EVERY == 0 &&
+            recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
+            back_to_serial.store(true, std::memory_order_relaxed);
         return true;
     };
 
     bool stopped = !run_ordered(run, threads);
-    write_trailer(*counters, mode);
+    in.derive = true;
+    rm.totread = counters->totread;
+    rm.totwritten = counters->totwritten;
+    copy_written(*counters, rm);
+    if (stopped) return PhaseEnd::stopped;
+    return ended ? PhaseEnd::ended : PhaseEnd::to_serial;
+}
+
+} // namespace
+
+bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
+                          bool measure_first) {
+    std::unique_ptr<Matrix> reader_owner = mat_initial();
+    Matrix& rm = *reader_owner;
+    rm.totread = rm.totwritten = 0;
+    read_header(in, rm);
+    if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
+    PhaseEnd end = in.failed || newsiz(in, rm) != 1 ? PhaseEnd::ended : PhaseEnd::to_threads;
+    std::int64_t predicate_ns = 50000;
+    if (end == PhaseEnd::to_threads && measure_first)
+        end = serial_phase(in, rm, predicate, mode, predicate_ns);
+    while (end == PhaseEnd::to_threads) {
+        end = parallel_phase(in, rm, predicate, mode, threads, predicate_ns, measure_first);
+        if (end != PhaseEnd::to_serial) break;
+        // rm holds the last matrix judged: read the next, with every derived
+        // table, since the reader derived none while the threads ran.
+        in.highest_new = 1 << 30;
+        if (newcase(in, rm) != 1) {
+            end = PhaseEnd::ended;
+            break;
+        }
+        derive_lattice(rm);
+        derive_truth(rm);
+        if (in.derive_fusion) derive_fusion(rm);
+        end = serial_phase(in, rm, predicate, mode, predicate_ns);
+    }
+    write_trailer(rm, mode);
     flush_output();
-    return stopped;
+    return end == PhaseEnd::stopped;
 }
 
 void select_parallel(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook) {
