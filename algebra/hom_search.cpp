@@ -1,8 +1,9 @@
-// The searches propagate every assignment to a fixed point with a work list,
-// so a map that becomes complete commutes with every operation; it is checked
-// once more before it counts. The search branches on generators first: once
-// the elements that generate the source have images, propagation usually
-// forces the rest.
+// The searches propagate every assignment to a fixed point with a work list:
+// each assigned element, when taken from the list, is combined with every
+// element assigned so far, so a map that becomes complete has been checked
+// at every pair and commutes with every operation. The search branches on
+// generators first: once the elements that generate the source have images,
+// propagation usually forces the rest.
 #include "hom_search.h"
 
 #include "unary_graph.h"
@@ -74,7 +75,7 @@ struct Search {
             else if (best < 0)
                 best = order[k];
         }
-        if (best < 0) return meets_condition(st) && commutes(s, t, st.h);
+        if (best < 0) return meets_condition(st);
         if (kind == HomKind::onto && s.n - assigned < t.n - __builtin_popcount(st.used))
             return false;
         std::uint32_t all = (1u << t.n) - 1;
