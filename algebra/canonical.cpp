@@ -1,0 +1,363 @@
+// Individualisation and refinement. The elements are kept as an ordered
+// partition: cells in a row, each cell's elements together. It starts sorted
+// by the number of elements below (so every cell lies above the cells of
+// the elements below its own, and any numbering that follows the cells is a
+// linear extension of the order), then by invariants of each element, and is
+// refined until stable: the elements of a cell are split by what the tables
+// make of them and of every other element, counted by cells. Where a cell of
+// several elements is left, each of its elements is tried in turn as the
+// first, and refined again. Every numbering so reached is a candidate; the
+// one whose renumbered tables are least is canonical. Two candidates with
+// equal tables give an automorphism, and an element that an automorphism
+// fixing the choices so far sends onto one already tried is not tried.
+#include "canonical.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
+    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return h ^ (h >> 31);
+}
+
+std::uint8_t element_or_none(int v, int n) {
+    return v >= 0 && v < n ? static_cast<std::uint8_t>(v) : NONE_ELEMENT;
+}
+
+// Cells in order; cell[x] is the position where x's cell starts, which is
+// what refinement counts by, and length[s] the length of the cell at s.
+struct Partition {
+    int n = 0;
+    std::uint8_t elem[MAXEL];
+    std::uint8_t cell[MAXEL];
+    std::uint8_t length[MAXEL];
+    bool discrete() const {
+        for (int s = 0; s < n; s += length[s])
+            if (length[s] > 1) return false;
+        return true;
+    }
+};
+
+// Sorts each cell by key and splits it where the key changes; true when a
+// cell was split.
+bool split_cells(Partition& p, const std::uint64_t* key) {
+    bool split = false;
+    for (int s = 0; s < p.n;) {
+        const int len = p.length[s];
+        if (len > 1) {
+            std::uint8_t* e = p.elem + s;
+            for (int i = 1; i < len; ++i)
+                for (int j = i; j > 0 && key[e[j]] < key[e[j - 1]]; --j) std::swap(e[j], e[j - 1]);
+            int start = s;
+            for (int i = 1; i <= len; ++i)
+                if (i == len || key[e[i]] != key[e[i - 1]]) {
+                    p.length[start] = static_cast<std::uint8_t>(s + i - start);
+                    for (int k = start; k < s + i; ++k)
+                        p.cell[p.elem[k]] = static_cast<std::uint8_t>(start);
+                    if (i < len) split = true;
+                    start = s + i;
+                }
+        }
+        s += len;
+    }
+    return split;
+}
+
+std::uint64_t colour(const Partition& p, std::uint8_t e) {
+    return e == NONE_ELEMENT ? 0xffff : p.cell[e];
+}
+
+// Splits until stable: each element's key sums, over every other element,
+// what the order, the unary and the binary tables relate them by, counted by
+// the cells they lie in.
+void refine(const IsoTables& t, Partition& p) {
+    for (;;) {
+        // Images under the unary tables, and preimages counted by cells.
+        std::uint64_t key[MAXEL] = {}, preimages[MAXEL] = {};
+        for (int u = 0; u < t.nun; ++u)
+            for (int x = 0; x < t.n; ++x) {
+                std::uint8_t v = t.un[u][x];
+                key[x] = mix(key[x], colour(p, v) + 0x10000 * static_cast<std::uint64_t>(u));
+                if (v != NONE_ELEMENT)
+                    preimages[v] += mix(0x51 + static_cast<std::uint64_t>(u), p.cell[x]);
+            }
+        for (int x = 0; x < t.n; ++x) {
+            key[x] = mix(key[x], preimages[x]);
+            std::uint64_t sum = 0;
+            for (int y = 0; y < t.n; ++y) {
+                const std::uint64_t cy = p.cell[y];
+                std::uint64_t rel = (t.above[x] >> y & 1u) * 2 + (t.above[y] >> x & 1u);
+                std::uint64_t h = mix(cy, rel);
+                for (int b = 0; b < t.nbin; ++b) {
+                    h = mix(h, colour(p, t.bin[b][x][y]));
+                    h = mix(h, colour(p, t.bin[b][y][x]));
+                }
+                sum += h;
+            }
+            key[x] = mix(key[x], sum);
+        }
+        if (!split_cells(p, key)) return;
+    }
+}
+
+Partition first_partition(const IsoTables& t) {
+    Partition p;
+    p.n = t.n;
+    std::uint64_t key[MAXEL];
+    for (int x = 0; x < t.n; ++x) {
+        int below = 0, above = __builtin_popcount(t.above[x]);
+        for (int y = 0; y < t.n; ++y)
+            if (y != x) below += static_cast<int>(t.above[y] >> x & 1u);
+        std::uint64_t h = mix(static_cast<std::uint64_t>(above), t.designated >> x & 1u);
+        for (int u = 0; u < t.nun; ++u) h = mix(h, t.un[u][x] == x ? 1 : 2);
+        for (int b = 0; b < t.nbin; ++b) h = mix(h, t.bin[b][x][x] == x ? 1 : 2);
+        for (int c = 0; c < t.nconst; ++c) h = mix(h, t.constant[c] == x ? 1 : 2);
+        // The number of other elements below leads: it alone keeps the
+        // numbering a linear extension of the order (a strictly below b has
+        // fewer, by transitivity, whether or not the table is reflexive).
+        key[x] = (static_cast<std::uint64_t>(below) << 58) | (h >> 6);
+        p.elem[x] = static_cast<std::uint8_t>(x);
+        p.cell[x] = 0;
+    }
+    p.length[0] = static_cast<std::uint8_t>(t.n);
+    split_cells(p, key);
+    return p;
+}
+
+Partition individualise(const Partition& p, int start, int at) {
+    Partition q = p;
+    std::swap(q.elem[start], q.elem[at]);
+    const int len = p.length[start];
+    q.length[start] = 1;
+    q.length[start + 1] = static_cast<std::uint8_t>(len - 1);
+    q.cell[q.elem[start]] = static_cast<std::uint8_t>(start);
+    for (int k = start + 1; k < start + len; ++k)
+        q.cell[q.elem[k]] = static_cast<std::uint8_t>(start + 1);
+    return q;
+}
+
+// Whether swapping x and y (and nothing else) carries every table onto
+// itself. Such twins are interchangeable: any order of them gives the same
+// renumbered tables, so a search tries one of them only.
+bool twins(const IsoTables& t, int x, int y) {
+    auto swapped = [&](std::uint8_t v) -> std::uint8_t {
+        return v == x ? static_cast<std::uint8_t>(y) : v == y ? static_cast<std::uint8_t>(x) : v;
+    };
+    auto swap_bits = [&](std::uint32_t set) {
+        std::uint32_t bx = set >> x & 1u, by = set >> y & 1u;
+        return (set & ~((1u << x) | (1u << y))) | (bx << y) | (by << x);
+    };
+    if (swap_bits(t.designated) != t.designated) return false;
+    for (int w = 0; w < t.n; ++w)
+        if (swap_bits(t.above[w]) != t.above[swapped(static_cast<std::uint8_t>(w))]) return false;
+    for (int c = 0; c < t.nconst; ++c)
+        if (t.constant[c] == x || t.constant[c] == y) return false;
+    for (int u = 0; u < t.nun; ++u)
+        for (int w = 0; w < t.n; ++w)
+            if (swapped(t.un[u][w]) != t.un[u][swapped(static_cast<std::uint8_t>(w))]) return false;
+    for (int b = 0; b < t.nbin; ++b)
+        for (int w = 0; w < t.n; ++w) {
+            const std::uint8_t sw = swapped(static_cast<std::uint8_t>(w));
+            for (int z = 0; z < t.n; ++z)
+                if (swapped(t.bin[b][w][z]) != t.bin[b][sw][swapped(static_cast<std::uint8_t>(z))])
+                    return false;
+        }
+    return true;
+}
+
+using Perm = std::array<std::uint8_t, MAXEL>;
+
+struct Search {
+    const IsoTables& t;
+    bool have_best = false;
+    std::vector<std::uint8_t> best, key;
+    CanonicalForm form;
+    std::vector<Perm> automorphisms;
+    std::uint8_t path[MAXEL];
+    int depth = 0;
+
+    explicit Search(const IsoTables& tables) : t(tables) {}
+
+    void leaf(const Partition& p) {
+        std::uint8_t number[MAXEL];
+        for (int i = 0; i < t.n; ++i) number[p.elem[i]] = static_cast<std::uint8_t>(i);
+        renumbered_key(t, number, key);
+        if (!have_best || key < best) {
+            have_best = true;
+            best.swap(key);
+            form.n = t.n;
+            std::copy(number, number + t.n, form.number);
+            return;
+        }
+        if (key != best || automorphisms.size() >= 64) return;
+        // x goes where the best numbering has the element that this
+        // numbering puts at x's place.
+        std::uint8_t best_at[MAXEL];
+        for (int x = 0; x < t.n; ++x) best_at[form.number[x]] = static_cast<std::uint8_t>(x);
+        Perm g{};
+        for (int x = 0; x < t.n; ++x) g[static_cast<std::size_t>(x)] = best_at[number[x]];
+        automorphisms.push_back(g);
+    }
+
+    // Whether v lies in the orbit of a tried element under the
+    // automorphisms found so far that fix every choice on the path.
+    bool in_tried_orbit(int v, const std::uint32_t tried) const {
+        std::uint8_t root[MAXEL];
+        for (int x = 0; x < t.n; ++x) root[x] = static_cast<std::uint8_t>(x);
+        auto find = [&](int x) {
+            while (root[x] != x) x = root[x] = root[root[x]];
+            return x;
+        };
+        bool any = false;
+        for (const Perm& g : automorphisms) {
+            bool fixes = true;
+            for (int k = 0; k < depth && fixes; ++k) fixes = g[path[k]] == path[k];
+            if (!fixes) continue;
+            any = true;
+            for (int x = 0; x < t.n; ++x) {
+                int a = find(x), b = find(g[static_cast<std::size_t>(x)]);
+                if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
+            }
+        }
+        if (!any) return false;
+        const int rv = find(v);
+        for (std::uint32_t s = tried; s != 0; s &= s - 1)
+            if (find(__builtin_ctz(s)) == rv) return true;
+        return false;
+    }
+
+    void node(Partition p) {
+        refine(t, p);
+        int start = 0;
+        while (start < t.n && p.length[start] == 1) ++start;
+        if (start == t.n) {
+            leaf(p);
+            return;
+        }
+        const int len = p.length[start];
+        // One element of each class of twins is tried; a cell of twins alone
+        // is taken in the order it has.
+        std::uint8_t candidates[MAXEL];
+        int ncandidates = 0;
+        for (int k = start; k < start + len; ++k) {
+            const int v = p.elem[k];
+            bool twin = false;
+            for (int c = 0; c < ncandidates && !twin; ++c) twin = twins(t, candidates[c], v);
+            if (!twin) candidates[ncandidates++] = static_cast<std::uint8_t>(v);
+        }
+        if (ncandidates == 1) {
+            for (int k = start; k < start + len; ++k) {
+                p.length[k] = 1;
+                p.cell[p.elem[k]] = static_cast<std::uint8_t>(k);
+            }
+            node(p);
+            return;
+        }
+        std::uint32_t tried = 0;
+        for (int k = 0; k < ncandidates; ++k) {
+            const int v = candidates[k];
+            if (in_tried_orbit(v, tried)) continue;
+            tried |= 1u << v;
+            int at = start;
+            while (p.elem[at] != v) ++at;
+            path[depth++] = static_cast<std::uint8_t>(v);
+            node(individualise(p, start, at));
+            --depth;
+        }
+    }
+};
+
+} // namespace
+
+IsoTables iso_tables(const Matrix& m) {
+    IsoTables t;
+    const int n = m.siz + 1;
+    t.n = n;
+    auto unary = [&](const int* table) {
+        for (int x = 0; x < n; ++x) t.un[t.nun][x] = element_or_none(table[x], n);
+        ++t.nun;
+    };
+    auto binary = [&](const int(*table)[MAXEL]) {
+        for (int x = 0; x < n; ++x)
+            for (int y = 0; y < n; ++y) t.bin[t.nbin][x][y] = element_or_none(table[x][y], n);
+        ++t.nbin;
+    };
+    if (has_neg(m)) unary(m.neg);
+    if (has_box(m)) unary(m.box);
+    binary(m.aro);
+    for (int i = 0; i < m.ncon; ++i) {
+        if (m.conarity[i] == 0) t.constant[t.nconst++] = element_or_none(m.connull[i], n);
+        if (m.conarity[i] == 1) unary(m.conmon[i]);
+        if (m.conarity[i] == 2) binary(m.condy[i]);
+    }
+    for (int x = 0; x < n; ++x) {
+        t.above[x] = 0;
+        for (int y = 0; y < n; ++y)
+            if (m.ord[x][y] != 0) t.above[x] |= 1u << y;
+        if (m.des[x] != 0) t.designated |= 1u << x;
+    }
+    return t;
+}
+
+void renumbered_key(const IsoTables& t, const std::uint8_t* number,
+                    std::vector<std::uint8_t>& key) {
+    const auto n = static_cast<std::size_t>(t.n);
+    key.assign(1 + 2 * n + 2 + n * static_cast<std::size_t>(t.nun) +
+                   n * n * static_cast<std::size_t>(t.nbin) + static_cast<std::size_t>(t.nconst),
+               0);
+    std::uint8_t element_at[MAXEL];
+    for (std::size_t x = 0; x < n; ++x) element_at[number[x]] = static_cast<std::uint8_t>(x);
+    auto to = [&](std::uint8_t v) { return v == NONE_ELEMENT ? v : number[v]; };
+    std::uint8_t* k = key.data();
+    *k++ = static_cast<std::uint8_t>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t row = 0, old = t.above[element_at[i]];
+        for (; old != 0; old &= old - 1) row |= 1u << number[__builtin_ctz(old)];
+        *k++ = static_cast<std::uint8_t>(row);
+        *k++ = static_cast<std::uint8_t>(row >> 8);
+    }
+    std::uint32_t des = 0;
+    for (std::uint32_t old = t.designated; old != 0; old &= old - 1)
+        des |= 1u << number[__builtin_ctz(old)];
+    *k++ = static_cast<std::uint8_t>(des);
+    *k++ = static_cast<std::uint8_t>(des >> 8);
+    for (int u = 0; u < t.nun; ++u)
+        for (std::size_t i = 0; i < n; ++i) *k++ = to(t.un[u][element_at[i]]);
+    for (int b = 0; b < t.nbin; ++b)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) *k++ = to(t.bin[b][element_at[i]][element_at[j]]);
+    for (int c = 0; c < t.nconst; ++c) *k++ = to(t.constant[c]);
+}
+
+CanonicalForm canonical_form(const IsoTables& t) {
+    Search search(t);
+    search.node(first_partition(t));
+    return search.form;
+}
+
+void renumber(const Matrix& m, const std::uint8_t* number, Matrix& out) {
+    out = m;
+    const int n = m.siz + 1;
+    auto to = [&](int v) { return v >= 0 && v < n ? static_cast<int>(number[v]) : v; };
+    for (int x = 0; x < n; ++x) {
+        const int nx = number[x];
+        out.neg[nx] = to(m.neg[x]);
+        out.des[nx] = m.des[x];
+        out.box[nx] = to(m.box[x]);
+        for (int i = 0; i < m.ncon; ++i) out.conmon[i][nx] = to(m.conmon[i][x]);
+        for (int y = 0; y < n; ++y) {
+            const int ny = number[y];
+            out.ord[nx][ny] = m.ord[x][y];
+            out.join[nx][ny] = to(m.join[x][y]);
+            out.meet[nx][ny] = to(m.meet[x][y]);
+            out.aro[nx][ny] = to(m.aro[x][y]);
+            out.fus[nx][ny] = to(m.fus[x][y]);
+            for (int i = 0; i < m.ncon; ++i) out.condy[i][nx][ny] = to(m.condy[i][x][y]);
+        }
+    }
+    out.t_elem = to(m.t_elem);
+    for (int i = 0; i < m.ncon; ++i) out.connull[i] = to(m.connull[i]);
+}

@@ -1,0 +1,48 @@
+// Canonical forms of matrices: a numbering of the elements that depends only
+// on the isomorphism class, so that two matrices of one stream are isomorphic
+// exactly when their tables, renumbered, are equal. Isomorphisms carry every
+// table that the stream has: negation, order, designated set, implication,
+// necessity and each extra connective by position. The numbering is a linear
+// extension of the order (a below b gets the lower number), so a matrix
+// written in it keeps the reader's join and meet right.
+#pragma once
+
+#include "RM.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The tables an isomorphism must carry, as bytes; an entry that is not an
+// element (outside the format) is NONE_ELEMENT and is carried to itself.
+constexpr std::uint8_t NONE_ELEMENT = 255;
+struct IsoTables {
+    int n = 0;
+    int nun = 0, nbin = 0, nconst = 0;
+    std::uint8_t un[2 + MAXCON][MAXEL];
+    std::uint8_t bin[1 + MAXCON][MAXEL][MAXEL];
+    std::uint8_t constant[MAXCON];
+    std::uint32_t above[MAXEL]; // bit y of above[x]: x <= y
+    std::uint32_t designated = 0;
+};
+IsoTables iso_tables(const Matrix& m);
+
+// number[x]: the place of element x in the canonical numbering.
+struct CanonicalForm {
+    int n = 0;
+    std::uint8_t number[MAXEL];
+};
+CanonicalForm canonical_form(const IsoTables& t);
+inline CanonicalForm canonical_form(const Matrix& m) {
+    return canonical_form(iso_tables(m));
+}
+
+// The tables renumbered by `number` (a permutation of 0..n-1), packed into
+// bytes: equal for two matrices of one stream exactly when the numberings
+// carry one onto the other. With the canonical numbering it is the key of the
+// class.
+void renumbered_key(const IsoTables& t, const std::uint8_t* number, std::vector<std::uint8_t>& key);
+
+// m with its elements renumbered (x becomes number[x]) in every table it
+// holds, read ones and derived ones alike; counters, header and label kept.
+void renumber(const Matrix& m, const std::uint8_t* number, Matrix& out);
