@@ -84,7 +84,9 @@ void refine(const IsoTables& t, Partition& p) {
                 if (v != NONE_ELEMENT)
                     preimages[v] += mix(0x51 + static_cast<std::uint64_t>(u), p.cell[x]);
             }
+        // Only the elements of cells that may split need a key.
         for (int x = 0; x < t.n; ++x) {
+            if (p.length[p.cell[x]] == 1) continue;
             key[x] = mix(key[x], preimages[x]);
             std::uint64_t sum = 0;
             for (int y = 0; y < t.n; ++y) {
@@ -178,6 +180,13 @@ struct Search {
     std::vector<Perm> automorphisms;
     std::uint8_t path[MAXEL];
     int depth = 0;
+    // The choices that led to the best candidate. A candidate whose tables
+    // equal the best's is its image under an automorphism, and so is every
+    // candidate under the first choice where the two paths part: the search
+    // goes back to that choice (unwind) and on with the next.
+    std::uint8_t best_path[MAXEL];
+    int best_depth = 0;
+    int unwind = -1;
 
     explicit Search(const IsoTables& tables) : t(tables) {}
 
@@ -190,9 +199,15 @@ struct Search {
             best.swap(key);
             form.n = t.n;
             std::copy(number, number + t.n, form.number);
+            std::copy(path, path + depth, best_path);
+            best_depth = depth;
             return;
         }
-        if (key != best || automorphisms.size() >= 64) return;
+        if (key != best) return;
+        int common = 0;
+        while (common < depth && common < best_depth && path[common] == best_path[common]) ++common;
+        unwind = common;
+        if (automorphisms.size() >= 64) return;
         // x goes where the best numbering has the element that this
         // numbering puts at x's place.
         std::uint8_t best_at[MAXEL];
@@ -266,6 +281,10 @@ struct Search {
             path[depth++] = static_cast<std::uint8_t>(v);
             node(individualise(p, start, at));
             --depth;
+            if (unwind >= 0) {
+                if (depth > unwind) return;
+                unwind = -1;
+            }
         }
     }
 };

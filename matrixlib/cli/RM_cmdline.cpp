@@ -148,6 +148,8 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     if ((o & OPT_SPLIT) != 0) letters += "r:";
     if ((o & OPT_QUIET) != 0) letters += "q";
     if ((o & OPT_FORMULAS) != 0) letters += "n:f:";
+    if ((o & OPT_COUNT) != 0) letters += "c";
+    if ((o & OPT_CANONICAL) != 0) letters += "C";
     int c;
     while ((c = getopt(argc, argv, letters.c_str())) != -1) {
         switch (c) {
@@ -171,6 +173,12 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
             break;
         case 'q':
             line.quiet = true;
+            break;
+        case 'c':
+            line.count = true;
+            break;
+        case 'C':
+            line.canonical = true;
             break;
         case 'n':
         case 'f':

@@ -18,6 +18,8 @@ enum Option : unsigned {
     // [INFILE [OUTFILE]] as the operands, "-" for standard input or output:
     // the parser opens them in place of standard input and output.
     OPT_FILES = 1u << 7,
+    OPT_COUNT = 1u << 8,     // -c: only the number of matrices kept
+    OPT_CANONICAL = 1u << 9, // -C: write the kept matrices in a canonical numbering
 };
 
 // What a program declares of its command line.
@@ -43,7 +45,9 @@ struct CommandLine {
     bool invert = false; // -x
     int residue = 0;     // -r RES/MOD
     int modulus = 1;
-    bool quiet = false; // -q
+    bool quiet = false;     // -q
+    bool count = false;     // -c
+    bool canonical = false; // -C
     // -n FORMULA and -f FILE in the order given.
     struct FormulaOption {
         char letter;

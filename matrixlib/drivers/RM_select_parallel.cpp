@@ -91,15 +91,6 @@ struct Slot {
     int note_values[NOTEVALS];
 };
 
-void copy_written(const Matrix& from, Matrix& to) {
-    to.negno_out = from.negno_out;
-    to.ordno_out = from.ordno_out;
-    to.desno_out = from.desno_out;
-    to.matno_out = from.matno_out;
-    to.boxno_out = from.boxno_out;
-    for (int i = 0; i < from.ncon; ++i) to.plusno_out[i] = from.plusno_out[i];
-}
-
 // From the matrix in rm (read, not judged) on, on the threads. The reader
 // thread only reads and packs; the calling thread replays the written
 // counters and prints in stream order. At the end rm's counters are those of
@@ -191,7 +182,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, in
                 derive_truth(*shown);
                 derive_fusion(*shown);
             }
-            copy_written(*counters, *shown);
+            copy_written_counters(*counters, *shown);
             shown->totwritten = counters->totwritten;
             std::memcpy(shown->note, slot.note, NOTELEN);
             std::memcpy(shown->note_values, slot.note_values, sizeof shown->note_values);
@@ -211,7 +202,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, in
     in.derive = true;
     rm.totread = counters->totread;
     rm.totwritten = counters->totwritten;
-    copy_written(*counters, rm);
+    copy_written_counters(*counters, rm);
     if (stopped) return PhaseEnd::stopped;
     return ended ? PhaseEnd::ended : PhaseEnd::to_serial;
 }

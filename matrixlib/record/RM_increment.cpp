@@ -20,3 +20,12 @@ void forget_written_below(Matrix& m, int level) {
     for (int below = level_below(m, level); below != L_NONE; below = level_below(m, below))
         written_counter(m, below) = 0;
 }
+
+void copy_written_counters(const Matrix& from, Matrix& to) {
+    to.negno_out = from.negno_out;
+    to.ordno_out = from.ordno_out;
+    to.desno_out = from.desno_out;
+    to.matno_out = from.matno_out;
+    to.boxno_out = from.boxno_out;
+    for (int i = 0; i < from.ncon; ++i) to.plusno_out[i] = from.plusno_out[i];
+}

@@ -130,3 +130,13 @@ void increment_ok(Matrix& m);
 // this replays the written counters of a stream whose matrices come from
 // elsewhere.
 void forget_written_below(Matrix& m, int level);
+
+// The written counters of every level, from one record to another.
+void copy_written_counters(const Matrix& from, Matrix& to);
+
+// The highest level at which `now` has another entry than `before` (two
+// matrices of one header): L_SIZ for another size, else the first level whose
+// table differs, and the deepest level when none does (a second leaf equal to
+// the first). A writer of matrices that were not read in this order (a
+// renumbered matrix, a joined stream) gives forget_written_below this level.
+int highest_changed_level(const Matrix& before, const Matrix& now);
