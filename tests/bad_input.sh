@@ -79,10 +79,13 @@ check() { # program case status message stdout-kind
 while IFS='|' read -r name input want_status message; do
     # shellcheck disable=SC2059
     printf "$input" > case.txt
-    for prog in kernsel seedsel anchorsel; do
-        "$prog" < case.txt > out 2> err
-        check "$prog" "$name" "$want_status" "$message" stream $?
+    for prog in kernsel seedsel anchorsel isosel "isosel -C"; do
+        # shellcheck disable=SC2086
+        $prog < case.txt > out 2> err
+        check "${prog%% *}" "$name" "$want_status" "$message" stream $?
     done
+    isosel -c < case.txt > out 2> err
+    check isosel "$name" "$want_status" "$message" none $?
     tautsel 'p -> p' < case.txt > out 2> err
     check tautsel "$name" "$want_status" "$message" stream $?
     typeset < case.txt > out 2> err
@@ -131,6 +134,7 @@ matconv;--to;takes --to FORMAT or --from FORMAT;usage: $conv_usage
 matconv;--from xml;--from wants json;usage: $conv_usage
 matconv;--to ua a b c;takes at most an input and an output file;usage: $conv_usage
 kernsel;a b c;takes at most an input and an output file;usage: kernsel $sel_usage
+isosel;-j 0;Option -j wants a number of threads from 1 to 1024;usage: isosel [-u|-p|-t|-c] [-x] [-C] [-j N] [INFILE [OUTFILE]]
 EOT
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
 while IFS=';' read -r prog args message usage; do
@@ -162,6 +166,7 @@ write_fault() { # reason program args...: runs the program, output already redir
     fi
 }
 for args in kernsel "kernsel -p" "seedsel -t" "anchorsel -j 3" "tautsel p->p" typeset \
+    isosel "isosel -C -p" "isosel -c" \
     "matconv --to ua" "matconv --to json" "matconv --to dot" "homomorphic -q case.txt" \
     "nonconst -q -j 2 case.txt"; do
     # shellcheck disable=SC2086

@@ -1,0 +1,1 @@
+isosel --help
