@@ -153,25 +153,44 @@ int main(int argc, char** argv) {
     in.fusion = FusionUse::never;
     auto m = mat_initial();
     read_header(in, *m);
-    std::vector<IsoTables> stream;
-    for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m))
-        stream.push_back(iso_tables(*m));
+    // The stream in batches of a thousand matrices, each batch's forms
+    // timed: the tables of a million matrices would not fit in memory. The
+    // first LITERAL-COUNT are kept for the literal forms.
+    constexpr std::size_t BATCH = 1000;
+    std::vector<IsoTables> batch, head;
+    double spent = 0;
+    std::size_t formed = 0;
+    std::uint8_t sink = 0;
+    auto form_batch = [&] {
+        auto t = Clock::now();
+        for (const IsoTables& x : batch)
+            sink = static_cast<std::uint8_t>(sink + canonical_form(x).number[0]);
+        spent += seconds_since(t);
+        formed += batch.size();
+        batch.clear();
+    };
+    for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m)) {
+        batch.push_back(iso_tables(*m));
+        if (head.size() < literal) head.push_back(batch.back());
+        if (batch.size() == BATCH) form_batch();
+    }
+    form_batch();
     abort_if_failed(in);
     input_close(in);
-    report("(a) the stream", rate(stream));
+    if (sink == 255) std::puts("");
+    report("(a) the stream", static_cast<double>(formed) / spent);
 
     // The literal form on the first matrices, timed, and the classes both
     // make of them compared.
-    std::vector<IsoTables> head(
-        stream.begin(), stream.begin() + static_cast<long>(std::min(literal, stream.size())));
     auto t0 = Clock::now();
     std::vector<std::vector<std::uint8_t>> literal_keys;
     for (const IsoTables& t : head) literal_keys.push_back(by_every_linear_extension(t));
-    double literal_rate = static_cast<double>(head.size()) / seconds_since(t0);
+    const double literal_seconds = seconds_since(t0);
     // An order table that is no partial order has no linear extension: such
-    // matrices are left out of the comparison.
+    // matrices (found at once) are left out of the rate and the comparison.
     std::size_t without = 0;
     for (const auto& k : literal_keys) without += k.empty();
+    double literal_rate = static_cast<double>(head.size() - without) / literal_seconds;
     report("(a) the stream, every linear extension", literal_rate);
     std::map<std::string, std::size_t> ours_first, literal_first;
     std::size_t disagree = 0;
