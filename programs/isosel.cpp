@@ -8,9 +8,11 @@
 #include "RM_input.h"
 #include "RM_levels.h"
 #include "RM_output.h"
+#include "RM_select.h"
 #include "canonical.h"
 #include "iso_classes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -59,6 +61,18 @@ struct CanonicalWriter {
     }
 };
 
+// What the judge leaves for the matrix: its canonical numbering (MAXEL
+// bytes), then its key.
+void judge_matrix(Matrix& m, std::vector<std::uint8_t>& found) {
+    IsoTables tables = iso_tables(m);
+    CanonicalForm form = canonical_form(tables);
+    static_assert(sizeof form.number == MAXEL);
+    std::vector<std::uint8_t> key;
+    renumbered_key(tables, form.number, key);
+    found.assign(form.number, form.number + MAXEL);
+    found.insert(found.end(), key.begin(), key.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,41 +81,34 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
     input_stdin(in);
+    // With -c nothing is printed (print mode 0) until the count.
+    const int mode = line.count ? 0 : line.mode;
     // The isomorphism reads no derived table; the printed tables of modes 1
     // and 3 show them all.
-    in.fusion = line.mode == 2 || line.count ? FusionUse::never : FusionUse::always;
-    std::unique_ptr<Matrix> owner = mat_initial();
-    Matrix& m = *owner;
-    m.totread = m.totwritten = 0;
-    read_header(in, m);
+    in.fusion = mode == 1 || mode == 3 ? FusionUse::always : FusionUse::never;
     IsoClasses classes;
     CanonicalWriter writer;
     std::vector<std::uint8_t> key;
     long long kept = 0;
-    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
-        ++m.totread;
-        clear_label(m);
-        IsoTables tables = iso_tables(m);
-        CanonicalForm form = canonical_form(tables);
-        renumbered_key(tables, form.number, key);
+    StagedPredicate staged;
+    staged.judge = judge_matrix;
+    staged.decide = [&](Matrix& m, const std::vector<std::uint8_t>& found) {
+        key.assign(found.begin() + MAXEL, found.end());
         const long long first = find_or_add(classes, key, m.totread);
-        if ((first != 0) != line.invert) continue;
+        if ((first != 0) != line.invert) return 0;
         ++kept;
-        if (line.count) continue;
         if (first != 0) std::snprintf(m.note, sizeof m.note, "Isomorphic to matrix %lld", first);
-        ++m.totwritten;
-        if (line.canonical) {
-            writer.write(m, form, line.mode);
-        } else {
-            increment_ok(m);
-            printmat(m, line.mode, 0, stdout);
-        }
-    }
-    if (line.count) {
-        if (!in.failed) std::printf("%lld\n", kept);
-    } else {
-        write_trailer(m, line.mode);
-    }
+        return 1;
+    };
+    if (line.canonical && !line.count)
+        staged.print = [&](Matrix& m, const std::vector<std::uint8_t>& found, int print_mode) {
+            CanonicalForm form;
+            form.n = m.siz + 1;
+            std::copy(found.begin(), found.begin() + MAXEL, form.number);
+            writer.write(m, form, print_mode);
+        };
+    select_staged(in, staged, mode, thread_count(line.threads));
+    if (line.count && !in.failed) std::printf("%lld\n", kept);
     flush_output();
     abort_if_failed(in);
     input_close(in);

@@ -338,4 +338,79 @@ TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
     }
 }
 
+// A staged selection: the judge (slow: 20 microseconds, so that the threads
+// take over) finds the implication table; the decision, in stream order,
+// keeps a matrix whose table is new, labels a repeat with the position of
+// the first, and stops at a given matrix. On one thread and on four, with
+// the driver's printing and with a printer of the program's own, the output
+// must be the same.
+std::string staged_run(const std::string& stream, int mode, int threads, bool own_print,
+                       long long stop_at) {
+    return capture_stdout([&] {
+        Input in;
+        input_from_string(in, stream);
+        std::vector<std::vector<std::uint8_t>> seen;
+        std::vector<long long> first;
+        StagedPredicate staged;
+        staged.judge = [](Matrix& m, std::vector<std::uint8_t>& found) {
+            found.clear();
+            for (int x = 0; x <= m.siz; ++x)
+                for (int y = 0; y <= m.siz; ++y)
+                    found.push_back(static_cast<std::uint8_t>(m.aro[x][y]));
+            auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        };
+        staged.decide = [&](Matrix& m, const std::vector<std::uint8_t>& found) {
+            if (m.totread == stop_at) return -1;
+            auto at = std::find(seen.begin(), seen.end(), found);
+            if (at == seen.end()) {
+                seen.push_back(found);
+                first.push_back(m.totread);
+                return 1;
+            }
+            if (m.totread % 3 != 0) return 0;
+            std::snprintf(m.note, sizeof m.note, "Repeats matrix %lld",
+                          first[static_cast<std::size_t>(at - seen.begin())]);
+            return 1;
+        };
+        if (own_print)
+            staged.print = [](Matrix& m, const std::vector<std::uint8_t>& found, int print_mode) {
+                std::printf("own %lld %zu\n", m.totread, found.size());
+                increment_ok(m);
+                printmat(m, print_mode, 0, stdout);
+            };
+        select_staged(in, staged, mode, threads);
+        input_close(in);
+    });
+}
+
+TEST(ParallelSelection, AStagedSelectionDecidesInStreamOrderOnEveryNumberOfThreads) {
+    GenOptions o;
+    o.seed = 23;
+    o.min_siz = 1;
+    o.max_siz = 1;
+    o.max_matrices = 3000;
+    o.size_entries = 30;
+    o.max_entries = 6;
+    std::string s = generate_stream(o, nullptr);
+    ASSERT_GE(read_all(s).size(), 2000u);
+    for (int mode : {1, 2, 3})
+        for (bool own : {false, true})
+            for (long long stop : {-1LL, 1800LL}) {
+                std::string one = staged_run(s, mode, 1, own, stop);
+                std::string many = staged_run(s, mode, 4, own, stop);
+                auto differ = std::mismatch(one.begin(), one.end(), many.begin(), many.end());
+                ASSERT_TRUE(one == many)
+                    << "mode " << mode << " own " << own << " stop " << stop << ": from byte "
+                    << (differ.first - one.begin()) << " on, "
+                    << one.substr(static_cast<std::size_t>(differ.first - one.begin()), 80)
+                    << " against "
+                    << many.substr(static_cast<std::size_t>(differ.second - many.begin()), 80);
+                if (mode == 1 && !own && stop < 0) {
+                    ASSERT_NE(one.find("Repeats matrix"), std::string::npos);
+                }
+            }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "RM_input.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 // Called by the selection driver once the header is read, before the first
 // matrix (not for an empty stream without a header).
@@ -40,6 +42,24 @@ void select_parallel(Input& in, Predicate predicate, int mode, int threads,
 // threads pay; without it the threads take every matrix.
 bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
                           bool measure_first);
+
+// A selection whose verdict depends on the matrices before it (isosel: is
+// this matrix's class new?). `judge` reads nothing but its matrix and leaves
+// what it finds in `found`; it runs on any thread and carries the cost.
+// `decide` takes the matrices in stream order on one thread, each with what
+// judge found in it, gives the verdict (1, 0 or -1) and may label the matrix.
+// `print`, when set, writes an accepted matrix in place of increment_ok and
+// printmat (and keeps its own written counters).
+struct StagedPredicate {
+    std::function<void(Matrix& m, std::vector<std::uint8_t>& found)> judge;
+    std::function<int(Matrix& m, const std::vector<std::uint8_t>& found)> decide;
+    std::function<void(Matrix& m, const std::vector<std::uint8_t>& found, int mode)> print;
+};
+// The driver for it, on one thread or, where judge costs more than a
+// hand-over, on `threads`, with the same output; the trailer of the mode
+// follows (none in mode 0). Returns true when decide stopped the run; a
+// fault is left in `in`.
+bool select_staged(Input& in, const StagedPredicate& staged, int mode, int threads);
 
 struct ProgramSpec;
 // The whole of a selection program whose command line is the print mode, -j

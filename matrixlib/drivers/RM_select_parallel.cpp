@@ -33,11 +33,11 @@ namespace {
 // nanoseconds whatever the predicate, and the reading and the printing stay
 // on one thread each; so threads pay only when the predicate alone costs
 // well above that. When the last 64 timings come to over 1.5 microseconds
-// a matrix, a parallel phase takes over from the next matrix. It times every
-// predicate on the workers, and when the last 64 come to under half that,
-// the matrices in the window are finished and a serial phase takes over
-// again: a stream whose matrices change in cost is run the cheaper way in
-// each part.
+// a matrix (see trimmed_mean), a parallel phase takes over from the next
+// matrix. It times every predicate on the workers, and when the last 1024
+// come to under half that, the matrices in the window are finished and a
+// serial phase takes over again: a stream whose matrices change in cost is
+// run the cheaper way in each part.
 constexpr std::int64_t WORTH_THREADS_NS = 1500;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
@@ -48,15 +48,20 @@ constexpr int TIMINGS = 64;
 // run, not on a short run of small matrices in a stream of large ones.
 constexpr std::size_t LEAST_PARALLEL = 4096, CHECK_EVERY = 256, RECENT = 1024;
 
-// The mean of the timings, each counted at most CAP: a timing stretched by
-// the scheduler (milliseconds, where a predicate takes microseconds) moves it
-// by little, and a stream whose costs are uneven is weighed by what its
+// The mean of the timings, each counted at most CAP_NS, without the highest
+// eighth: a timing stretched by the scheduler or by a page fault
+// (milliseconds, where a predicate takes microseconds) decides nothing, and a
+// stream whose costs are uneven is still weighed by what most of its
 // matrices cost in all, as the threads would share it.
 constexpr std::int64_t CAP_NS = 20000;
-std::int64_t capped_mean(const std::int64_t* timings) {
+std::int64_t trimmed_mean(const std::int64_t* timings) {
+    std::int64_t sorted[TIMINGS];
+    for (int k = 0; k < TIMINGS; ++k) sorted[k] = std::min(timings[k], CAP_NS);
+    constexpr int KEPT = TIMINGS - TIMINGS / 8;
+    std::nth_element(sorted, sorted + KEPT, sorted + TIMINGS);
     std::int64_t sum = 0;
-    for (int k = 0; k < TIMINGS; ++k) sum += std::min(timings[k], CAP_NS);
-    return sum / TIMINGS;
+    for (int k = 0; k < KEPT; ++k) sum += sorted[k];
+    return sum / KEPT;
 }
 
 enum class PhaseEnd { ended, stopped, to_threads, to_serial };
@@ -64,20 +69,59 @@ enum class PhaseEnd { ended, stopped, to_threads, to_serial };
 // From the matrix in m (read, not judged) on, until the stream ends, the
 // predicate stops it, or the timings say the rest goes to the threads; then
 // m holds the next matrix, read and not judged.
-PhaseEnd serial_phase(Input& in, Matrix& m, Predicate predicate, int mode,
+// One matrix through a staged predicate on this thread, as select_one takes
+// one through a plain one.
+bool select_one_staged(Matrix& m, const StagedPredicate& staged, int mode,
+                       std::vector<std::uint8_t>& found, std::int64_t* judge_ns) {
+    ++m.totread;
+    clear_label(m);
+    if (judge_ns == nullptr) {
+        staged.judge(m, found);
+    } else {
+        auto t0 = std::chrono::steady_clock::now();
+        staged.judge(m, found);
+        *judge_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now() - t0)
+                         .count();
+    }
+    int verdict = staged.decide(m, found);
+    if (verdict == -1) return false;
+    if (verdict == 1) {
+        ++m.totwritten;
+        if (staged.print) {
+            staged.print(m, found, mode);
+        } else {
+            increment_ok(m);
+            printmat(m, mode, 0, stdout);
+        }
+    }
+    return true;
+}
+
+// The predicate of a run: a plain one, or a staged one when `staged` is set.
+struct Judge {
+    Predicate predicate = nullptr;
+    const StagedPredicate* staged = nullptr;
+};
+
+PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode,
                       std::int64_t& predicate_ns) {
     std::int64_t timings[TIMINGS];
     int samples = 0;
+    std::vector<std::uint8_t> found;
     for (std::uint32_t k = 0;; ++k) {
         bool sample = (k & 7) == 0;
         std::int64_t ns = 0;
-        if (!select_one(m, predicate, mode, sample ? &ns : nullptr)) return PhaseEnd::stopped;
+        bool more = judge.staged != nullptr
+                        ? select_one_staged(m, *judge.staged, mode, found, sample ? &ns : nullptr)
+                        : select_one(m, judge.predicate, mode, sample ? &ns : nullptr);
+        if (!more) return PhaseEnd::stopped;
         in.highest_new = 1 << 30;
         if (newcase(in, m) != 1) return PhaseEnd::ended;
         if (!sample) continue;
         timings[samples++ % TIMINGS] = ns;
         if (samples < TIMINGS || samples % 8 != 0) continue;
-        predicate_ns = capped_mean(timings);
+        predicate_ns = trimmed_mean(timings);
         if (predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
     }
 }
@@ -89,6 +133,7 @@ struct Slot {
     std::int64_t predicate_ns = 0;
     char note[NOTELEN];
     int note_values[NOTEVALS];
+    std::vector<std::uint8_t> found; // what a staged predicate's judge found
 };
 
 // From the matrix in rm (read, not judged) on, on the threads. The reader
@@ -96,8 +141,9 @@ struct Slot {
 // counters and prints in stream order. At the end rm's counters are those of
 // the last matrix judged, as the serial driver would have them; after
 // to_serial, rm holds that matrix, and the next is still to be read.
-PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, int threads,
+PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int threads,
                         std::int64_t predicate_ns, bool may_return) {
+    const StagedPredicate* staged = judge.staged;
     const long long judged = rm.totread;
     PackedFile header_file;
     header_file.header = mat_initial();
@@ -147,15 +193,22 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, in
         derive_truth(m);
         if (in.derive_fusion) derive_fusion(m);
         clear_label(m);
+        auto run_judge = [&] {
+            if (staged != nullptr)
+                staged->judge(m, slot.found);
+            else
+                slot.verdict = judge.predicate(m);
+        };
         if (may_return) {
             auto t0 = std::chrono::steady_clock::now();
-            slot.verdict = predicate(m);
+            run_judge();
             slot.predicate_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                     std::chrono::steady_clock::now() - t0)
                                     .count();
         } else {
-            slot.verdict = predicate(m);
+            run_judge();
         }
+        if (staged != nullptr) return;
         std::memcpy(slot.note, m.note, NOTELEN);
         std::memcpy(slot.note_values, m.note_values, sizeof m.note_values);
     };
@@ -168,25 +221,47 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, in
     unpack_header(header_file, *shown);
     std::vector<std::int64_t> recent(RECENT, 0);
     std::int64_t recent_sum = 0;
+    auto unpack_shown = [&](Slot& slot) {
+        unpack_matrix(slot.packed, 0, *shown);
+        if (mode == 1 || mode == 3) {
+            derive_lattice(*shown);
+            derive_truth(*shown);
+            derive_fusion(*shown);
+        }
+        shown->totread = counters->totread;
+    };
     run.consume = [&](std::size_t k, std::size_t s) {
         Slot& slot = slots[s];
         ++counters->totread;
         forget_written_below(*counters, slot.highest_new);
+        // A staged predicate decides here, in stream order, on the matrix
+        // that is printed.
+        if (staged != nullptr) {
+            unpack_shown(slot);
+            clear_label(*shown);
+            slot.verdict = staged->decide(*shown, slot.found);
+        }
         if (slot.verdict == -1) return false;
         if (slot.verdict == 1) {
             ++counters->totwritten;
-            increment_ok(*counters);
-            unpack_matrix(slot.packed, 0, *shown);
-            if (mode != 2) {
-                derive_lattice(*shown);
-                derive_truth(*shown);
-                derive_fusion(*shown);
+            const bool own_print = staged != nullptr && staged->print;
+            // A printer of the program's own takes the counters as the
+            // reader left them, as it does on one thread, and what it makes
+            // of them carries on.
+            if (!own_print) increment_ok(*counters);
+            if (staged == nullptr) {
+                unpack_shown(slot);
+                std::memcpy(shown->note, slot.note, NOTELEN);
+                std::memcpy(shown->note_values, slot.note_values, sizeof shown->note_values);
             }
             copy_written_counters(*counters, *shown);
             shown->totwritten = counters->totwritten;
-            std::memcpy(shown->note, slot.note, NOTELEN);
-            std::memcpy(shown->note_values, slot.note_values, sizeof shown->note_values);
-            printmat(*shown, mode, 0, stdout);
+            if (own_print) {
+                staged->print(*shown, slot.found, mode);
+                copy_written_counters(*shown, *counters);
+            } else {
+                printmat(*shown, mode, 0, stdout);
+            }
         }
         std::int64_t& oldest = recent[k % RECENT];
         recent_sum -= oldest;
@@ -209,8 +284,10 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, Predicate predicate, int mode, in
 
 } // namespace
 
-bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
-                          bool measure_first) {
+namespace {
+
+bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook hook,
+                bool measure_first) {
     std::unique_ptr<Matrix> reader_owner = mat_initial();
     Matrix& rm = *reader_owner;
     rm.totread = rm.totwritten = 0;
@@ -219,9 +296,9 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
     PhaseEnd end = in.failed || newsiz(in, rm) != 1 ? PhaseEnd::ended : PhaseEnd::to_threads;
     std::int64_t predicate_ns = 50000;
     if (end == PhaseEnd::to_threads && measure_first)
-        end = serial_phase(in, rm, predicate, mode, predicate_ns);
+        end = serial_phase(in, rm, judge, mode, predicate_ns);
     while (end == PhaseEnd::to_threads) {
-        end = parallel_phase(in, rm, predicate, mode, threads, predicate_ns, measure_first);
+        end = parallel_phase(in, rm, judge, mode, threads, predicate_ns, measure_first);
         if (end != PhaseEnd::to_serial) break;
         // rm holds the last matrix judged: read the next, with every derived
         // table, since the reader derived none while the threads ran.
@@ -233,11 +310,41 @@ bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads,
         derive_lattice(rm);
         derive_truth(rm);
         if (in.derive_fusion) derive_fusion(rm);
-        end = serial_phase(in, rm, predicate, mode, predicate_ns);
+        end = serial_phase(in, rm, judge, mode, predicate_ns);
     }
     write_trailer(rm, mode);
     flush_output();
     return end == PhaseEnd::stopped;
+}
+
+} // namespace
+
+bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
+                          bool measure_first) {
+    Judge judge;
+    judge.predicate = predicate;
+    return run_phases(in, judge, mode, threads, hook, measure_first);
+}
+
+bool select_staged(Input& in, const StagedPredicate& staged, int mode, int threads) {
+    Judge judge;
+    judge.staged = &staged;
+    if (threads > 1) return run_phases(in, judge, mode, threads, nullptr, true);
+    // One thread: the plain loop, nothing timed.
+    std::unique_ptr<Matrix> owner = mat_initial();
+    Matrix& m = *owner;
+    m.totread = m.totwritten = 0;
+    read_header(in, m);
+    std::vector<std::uint8_t> found;
+    bool stopped = false;
+    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m))
+        if (!select_one_staged(m, staged, mode, found, nullptr)) {
+            stopped = true;
+            break;
+        }
+    write_trailer(m, mode);
+    flush_output();
+    return stopped;
 }
 
 void select_parallel(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook) {
