@@ -5,10 +5,15 @@
 //       exactly when they do from the other;
 //   (b) on 16-element algebras with rich automorphism groups under random
 //       relabellings: the Boolean algebra, the Lukasiewicz chain, and the
-//       products 4 x 4, 2 x 8 and 2 x 2 x 4 of Lukasiewicz chains.
+//       products 4 x 4, 2 x 8 and 2 x 2 x 4 of Lukasiewicz chains;
+// and, where nauty is installed, the same through nauty's canonical
+// labelling of a coloured digraph (iso_nauty.cpp), with its classes compared.
 // Prints one line per workload: forms per second, microseconds per form.
 #include "RM_input.h"
 #include "canonical.h"
+#ifdef WITH_NAUTY
+#include "iso_nauty.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -120,18 +125,33 @@ Matrix boolean16() {
     return m;
 }
 
-double rate(const std::vector<IsoTables>& tables) {
+// Forms per second of one way of taking them, over the tables again and
+// again for half a second.
+template <typename Form> double rate_of(const std::vector<IsoTables>& tables, Form&& form) {
     auto t0 = Clock::now();
     std::size_t done = 0;
     std::uint8_t sink = 0;
     do {
-        for (const IsoTables& t : tables)
-            sink = static_cast<std::uint8_t>(sink + canonical_form(t).number[0]);
+        for (const IsoTables& t : tables) sink = static_cast<std::uint8_t>(sink + form(t));
         done += tables.size();
     } while (seconds_since(t0) < 0.5);
     if (sink == 255) std::puts("");
     return static_cast<double>(done) / seconds_since(t0);
 }
+
+double rate(const std::vector<IsoTables>& tables) {
+    return rate_of(tables, [](const IsoTables& t) { return canonical_form(t).number[0]; });
+}
+
+#ifdef WITH_NAUTY
+double nauty_rate(const std::vector<IsoTables>& tables) {
+    return rate_of(tables, [](const IsoTables& t) {
+        std::uint8_t number[MAXEL];
+        nauty_canonical(t, number);
+        return number[0];
+    });
+}
+#endif
 
 void report(const char* what, double per_second) {
     std::printf("%-52s %12.0f forms/s %9.2f us\n", what, per_second, 1e6 / per_second);
@@ -207,6 +227,27 @@ int main(int argc, char** argv) {
     }
     std::printf("classes among the first %zu with a partial order: %zu, disagreements %zu\n",
                 head.size() - without, ours_first.size(), disagree);
+#ifdef WITH_NAUTY
+    // nauty on the same first matrices: its rate, and the classes compared.
+    report("(a) the first matrices, through nauty", nauty_rate(head));
+    std::map<std::string, std::size_t> nauty_first;
+    std::size_t nauty_disagree = 0;
+    ours_first.clear();
+    for (std::size_t k = 0; k < head.size(); ++k) {
+        std::uint8_t number[MAXEL];
+        std::vector<std::uint8_t> key;
+        nauty_canonical(head[k], number);
+        renumbered_key(head[k], number, key);
+        std::size_t a = nauty_first.emplace(std::string(key.begin(), key.end()), k).first->second;
+        CanonicalForm f = canonical_form(head[k]);
+        renumbered_key(head[k], f.number, key);
+        std::size_t b = ours_first.emplace(std::string(key.begin(), key.end()), k).first->second;
+        if (a != b) ++nauty_disagree;
+    }
+    std::printf("classes among the first %zu through nauty: %zu, disagreements %zu\n", head.size(),
+                nauty_first.size(), nauty_disagree);
+    disagree += nauty_disagree;
+#endif
 
     std::mt19937 rng(1);
     auto relabelled = [&](const Matrix& base, int copies) {
@@ -221,12 +262,23 @@ int main(int argc, char** argv) {
         }
         return out;
     };
-    report("(b) Boolean algebra of 16 elements", rate(relabelled(boolean16(), 200)));
-    report("(b) Lukasiewicz chain of 16 elements",
-           rate(relabelled(lukasiewicz_product({16}), 200)));
-    report("(b) 4 x 4 Lukasiewicz chains", rate(relabelled(lukasiewicz_product({4, 4}), 200)));
-    report("(b) 2 x 8 Lukasiewicz chains", rate(relabelled(lukasiewicz_product({2, 8}), 200)));
-    report("(b) 2 x 2 x 4 Lukasiewicz chains",
-           rate(relabelled(lukasiewicz_product({2, 2, 4}), 200)));
+    const struct {
+        const char* name;
+        Matrix matrix;
+    } families[] = {
+        {"(b) Boolean algebra of 16 elements", boolean16()},
+        {"(b) Lukasiewicz chain of 16 elements", lukasiewicz_product({16})},
+        {"(b) 4 x 4 Lukasiewicz chains", lukasiewicz_product({4, 4})},
+        {"(b) 2 x 8 Lukasiewicz chains", lukasiewicz_product({2, 8})},
+        {"(b) 2 x 2 x 4 Lukasiewicz chains", lukasiewicz_product({2, 2, 4})},
+    };
+    for (const auto& family : families) {
+        std::vector<IsoTables> copies = relabelled(family.matrix, 200);
+        report(family.name, rate(copies));
+#ifdef WITH_NAUTY
+        std::string through = std::string(family.name) + ", through nauty";
+        report(through.c_str(), nauty_rate(copies));
+#endif
+    }
     return disagree == 0 ? 0 : 1;
 }
