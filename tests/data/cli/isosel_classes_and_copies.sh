@@ -7,3 +7,4 @@ isosel -x -p streams/iso_copies.txt | grep -e Isomorphic -e Total
 isosel -j 1 streams/iso_copies.txt | md5sum
 isosel -j 3 streams/iso_copies.txt | md5sum
 isosel -x -t streams/iso_copies.txt | grep -c 'Isomorphic to matrix'
+kernsel -j 1 streams/iso_copies.txt | isosel | typeset | tail -n 1
