@@ -233,14 +233,19 @@ TEST(ParallelSelection, OutputIsTheSingleThreadedOutput) {
     }
 }
 
+// Work well above a hand-over between threads, for the predicates below.
+void spend_20_microseconds() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
 // A predicate that costs well above a hand-over (about 20 microseconds) from
 // matrix 300 on, and little before: the measured start judges the first
 // matrices itself and hands the rest to the threads.
 int slow_from_300(Matrix& m) {
     if (m.totread >= 300) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-        while (std::chrono::steady_clock::now() < until) {
-        }
+        spend_20_microseconds();
     }
     return random_choice(m);
 }
@@ -292,9 +297,7 @@ int slow_in_two_stretches(Matrix& m) {
     if (k < judged_on_main.size())
         judged_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
     if ((k >= 300 && k < 6000) || (k >= 9000 && k < 11000)) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-        while (std::chrono::steady_clock::now() < until) {
-        }
+        spend_20_microseconds();
     }
     return random_choice(m);
 }
@@ -357,9 +360,7 @@ std::string staged_run(const std::string& stream, int mode, int threads, bool ow
             for (int x = 0; x <= m.siz; ++x)
                 for (int y = 0; y <= m.siz; ++y)
                     found.push_back(static_cast<std::uint8_t>(m.aro[x][y]));
-            auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-            while (std::chrono::steady_clock::now() < until) {
-            }
+            spend_20_microseconds();
         };
         staged.decide = [&](Matrix& m, const std::vector<std::uint8_t>& found) {
             if (m.totread == stop_at) return -1;
