@@ -42,8 +42,8 @@ namespace {
 // follow what was written, not what was read, since two matrices that share
 // an order in the input may not share it once renumbered.
 struct CanonicalWriter {
-    std::unique_ptr<Matrix> last = mat_initial(), next = mat_initial();
-    bool any = false;
+    ProducedStream stream;
+    std::unique_ptr<Matrix> next = mat_initial();
 
     void write(const Matrix& m, const CanonicalForm& form, int mode) {
         renumber(m, form.number, *next);
@@ -52,12 +52,7 @@ struct CanonicalWriter {
             derive_truth(*next);
             derive_fusion(*next);
         }
-        if (any) copy_written_counters(*last, *next);
-        forget_written_below(*next, any ? highest_changed_level(*last, *next) : L_SIZ);
-        increment_ok(*next);
-        printmat(*next, mode, 0, stdout);
-        last.swap(next);
-        any = true;
+        write_produced(stream, next, mode);
     }
 };
 

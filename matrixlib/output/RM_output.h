@@ -5,6 +5,7 @@
 #include "RM.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // 1 while the terminal display prints a matrix: every level is printed, as if
@@ -20,6 +21,17 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream);
 
 // Writes the closing lines of a print mode to standard output.
 void write_trailer(const Matrix& m, int mode);
+
+// Matrices that a program makes instead of reading them (renumbered,
+// generated) are written from the highest level at which each differs from
+// the one written before it, with written counters that follow what was
+// written, so that the output is a valid stream. `m` carries the matrix and
+// its totwritten; after the call it holds the matrix written before (the
+// stream keeps this one to compare the next with), to be filled again.
+struct ProducedStream {
+    std::unique_ptr<Matrix> last;
+};
+void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, int mode);
 
 // Standard output's faults end the program through Abort_write: one already
 // met by a write (check_output), one met in flushing it (flush_output), or in

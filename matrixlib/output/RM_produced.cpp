@@ -1,0 +1,11 @@
+#include "RM_levels.h"
+#include "RM_output.h"
+
+void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, int mode) {
+    if (stream.last) copy_written_counters(*stream.last, *m);
+    forget_written_below(*m, stream.last ? highest_changed_level(*stream.last, *m) : L_SIZ);
+    increment_ok(*m);
+    printmat(*m, mode, 0, stdout);
+    if (!stream.last) stream.last = mat_initial();
+    stream.last.swap(m);
+}
