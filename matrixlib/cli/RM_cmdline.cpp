@@ -150,6 +150,18 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     if ((o & OPT_FORMULAS) != 0) letters += "n:f:";
     if ((o & OPT_COUNT) != 0) letters += "c";
     if ((o & OPT_CANONICAL) != 0) letters += "C";
+    if ((o & OPT_GENERATE) != 0) {
+        letters += "s:o:N:d:RO";
+        // --orders is a word, not a letter: taken out before the letters.
+        int kept = 1;
+        for (int k = 1; k < argc; ++k) {
+            if (std::strcmp(argv[k], "--orders") == 0)
+                line.orders_only = true;
+            else
+                argv[kept++] = argv[k];
+        }
+        argc = kept;
+    }
     int c;
     while ((c = getopt(argc, argv, letters.c_str())) != -1) {
         switch (c) {
@@ -180,6 +192,24 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
         case 'C':
             line.canonical = true;
             break;
+        case 's':
+            line.sizes = optarg;
+            break;
+        case 'o':
+            line.orders = optarg;
+            break;
+        case 'N':
+            line.negations = optarg;
+            break;
+        case 'd':
+            line.designated = optarg;
+            break;
+        case 'R':
+            line.residuated = true;
+            break;
+        case 'O':
+            line.order_by_designation = true;
+            break;
         case 'n':
         case 'f':
             line.formulas.push_back({static_cast<char>(c), optarg});
@@ -196,6 +226,14 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
                 option_fault(program, "Option -n wants a formula");
             case 'f':
                 option_fault(program, "Option -f wants the path of a file of formulas");
+            case 's':
+                option_fault(program, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16");
+            case 'o':
+                option_fault(program, "Option -o wants chain, lattice, distributive or poset");
+            case 'N':
+                option_fault(program, "Option -N wants none, involution or reversing");
+            case 'd':
+                option_fault(program, "Option -d wants filter, upset, top or any");
             default:
                 break;
             }

@@ -20,6 +20,9 @@ enum Option : unsigned {
     OPT_FILES = 1u << 7,
     OPT_COUNT = 1u << 8,     // -c: only the number of matrices kept
     OPT_CANONICAL = 1u << 9, // -C: write the kept matrices in a canonical numbering
+    // -s SIZES, -o ORDERS, -N NEGATIONS, -d DESIGNATED, -R, -O and --orders:
+    // what a producer of matrices makes; the values are the program's to read.
+    OPT_GENERATE = 1u << 10,
 };
 
 // What a program declares of its command line.
@@ -45,9 +48,16 @@ struct CommandLine {
     bool invert = false; // -x
     int residue = 0;     // -r RES/MOD
     int modulus = 1;
-    bool quiet = false;     // -q
-    bool count = false;     // -c
-    bool canonical = false; // -C
+    bool quiet = false;                // -q
+    bool count = false;                // -c
+    bool canonical = false;            // -C
+    const char* sizes = nullptr;       // -s
+    const char* orders = nullptr;      // -o
+    const char* negations = nullptr;   // -N
+    const char* designated = nullptr;  // -d
+    bool residuated = false;           // -R
+    bool order_by_designation = false; // -O
+    bool orders_only = false;          // --orders
     // -n FORMULA and -f FILE in the order given.
     struct FormulaOption {
         char letter;

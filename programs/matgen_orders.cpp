@@ -1,0 +1,204 @@
+// Orders are grown one element at a time, each new element maximal: every
+// finite order arises so from the order without one of its maximal
+// elements, and the numbering stays a linear extension. A child is kept when
+// its canonical form is new among the children of its size, and kept in its
+// canonical numbering. Each kind grows what it is closed under:
+// - partial orders: every down-set of the parent may lie below the new
+//   element;
+// - lattices: a lattice is a meet-semilattice with a top added, and a
+//   meet-semilattice without a maximal element is one again, so
+//   meet-semilattices are grown (the new element's down-set must meet the
+//   down-set of every element in a greatest element), then topped;
+// - distributive lattices: by Birkhoff's theorem they are the lattices of
+//   down-sets of partial orders, one for each order up to isomorphism, so
+//   the orders with exactly n down-sets are grown (adding elements only adds
+//   down-sets, which bounds the growth) and their down-set lattices built;
+// - chains: one for each size.
+#include "matgen_orders.h"
+
+#include "canonical.h"
+#include "iso_classes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t bit(int e) {
+    return 1u << e;
+}
+
+// The elements below x, x among them.
+std::uint32_t down(const Order& o, int x) {
+    std::uint32_t d = 0;
+    for (int y = 0; y < o.n; ++y)
+        if (o.above[y] >> x & 1u) d |= bit(y);
+    return d;
+}
+
+// The order in its canonical numbering, and its key.
+Order canonical(const Order& o, std::vector<std::uint8_t>& key) {
+    IsoTables t;
+    t.n = o.n;
+    for (int x = 0; x < o.n; ++x) t.above[x] = o.above[x];
+    CanonicalForm f = canonical_form(t);
+    renumbered_key(t, f.number, key);
+    Order c;
+    c.n = o.n;
+    for (int x = 0; x < o.n; ++x) {
+        std::uint32_t row = 0;
+        for (std::uint32_t s = o.above[x]; s != 0; s &= s - 1)
+            row |= bit(f.number[__builtin_ctz(s)]);
+        c.above[f.number[x]] = row;
+    }
+    return c;
+}
+
+// Calls visit(D) for every down-set D of o.
+template <typename Visit> void each_down_set(const Order& o, Visit&& visit) {
+    std::uint32_t below[MAXEL];
+    for (int x = 0; x < o.n; ++x) below[x] = down(o, x) & ~bit(x);
+    auto step = [&](auto& self, int x, std::uint32_t d) -> void {
+        if (x == o.n) {
+            visit(d);
+            return;
+        }
+        self(self, x + 1, d);
+        if ((below[x] & ~d) == 0) self(self, x + 1, d | bit(x));
+    };
+    step(step, 0, 0);
+}
+
+Order with_maximal(const Order& o, std::uint32_t below) {
+    Order c = o;
+    const int t = o.n;
+    c.n = t + 1;
+    for (std::uint32_t s = below; s != 0; s &= s - 1) c.above[__builtin_ctz(s)] |= bit(t);
+    c.above[t] = bit(t);
+    return c;
+}
+
+// The children of every parent whose new element has a down-set that
+// `accept` takes, one of each class.
+template <typename Accept>
+std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept) {
+    std::vector<Order> children;
+    IsoClasses seen;
+    std::vector<std::uint8_t> key;
+    for (const Order& p : parents)
+        each_down_set(p, [&](std::uint32_t d) {
+            if (!accept(p, d)) return;
+            Order c = canonical(with_maximal(p, d), key);
+            if (find_or_add(seen, key, static_cast<long long>(children.size()) + 1) == 0)
+                children.push_back(c);
+        });
+    return children;
+}
+
+std::vector<Order> one_element() {
+    Order o;
+    o.n = 1;
+    o.above[0] = 1;
+    return {o};
+}
+
+std::vector<Order> partial_orders(int n) {
+    std::vector<Order> level = one_element();
+    for (int k = 1; k < n; ++k)
+        level = grow(level, [](const Order&, std::uint32_t) { return true; });
+    return level;
+}
+
+// Whether the new element below which d lies keeps o a meet-semilattice:
+// d meets the down-set of every element in a greatest element.
+bool keeps_meets(const Order& o, std::uint32_t d) {
+    if (d == 0) return false; // the bottom lies below everything
+    for (int x = 0; x < o.n; ++x) {
+        std::uint32_t common = d & down(o, x);
+        bool greatest = false;
+        for (std::uint32_t s = common; s != 0 && !greatest; s &= s - 1)
+            greatest = (common & ~down(o, __builtin_ctz(s))) == 0;
+        if (!greatest) return false;
+    }
+    return true;
+}
+
+std::vector<Order> lattices(int n) {
+    if (n == 1) return one_element();
+    std::vector<Order> level = one_element();
+    for (int k = 1; k < n - 1; ++k) level = grow(level, keeps_meets);
+    std::vector<Order> out;
+    std::vector<std::uint8_t> key;
+    for (const Order& semilattice : level)
+        out.push_back(canonical(with_maximal(semilattice, (1u << semilattice.n) - 1), key));
+    return out;
+}
+
+int count_down_sets(const Order& o, int limit) {
+    int count = 0;
+    each_down_set(o, [&](std::uint32_t) { ++count; });
+    return std::min(count, limit + 1);
+}
+
+std::vector<Order> distributive_lattices(int n) {
+    // The orders (of their join-irreducibles) with exactly n down-sets, the
+    // empty order among them for n = 1.
+    std::vector<Order> found;
+    Order empty;
+    empty.n = 0;
+    if (n == 1) found.push_back(empty);
+    std::vector<Order> level{empty};
+    while (!level.empty()) {
+        std::vector<Order> next;
+        if (level[0].n == 0) {
+            next = one_element();
+        } else {
+            next = grow(level, [&](const Order& p, std::uint32_t d) {
+                return count_down_sets(with_maximal(p, d), n) <= n;
+            });
+        }
+        for (const Order& o : next)
+            if (count_down_sets(o, n) == n) found.push_back(o);
+        level.swap(next);
+        if (!level.empty() && level[0].n >= n - 1) break;
+    }
+    std::vector<Order> out;
+    std::vector<std::uint8_t> key;
+    for (const Order& p : found) {
+        std::vector<std::uint32_t> sets;
+        each_down_set(p, [&](std::uint32_t d) { sets.push_back(d); });
+        // Numbered by size, a linear extension of inclusion.
+        std::stable_sort(sets.begin(), sets.end(), [](std::uint32_t a, std::uint32_t b) {
+            return __builtin_popcount(a) < __builtin_popcount(b);
+        });
+        Order l;
+        l.n = static_cast<int>(sets.size());
+        for (int x = 0; x < l.n; ++x) {
+            l.above[x] = 0;
+            for (int y = 0; y < l.n; ++y)
+                if ((sets[static_cast<std::size_t>(x)] & ~sets[static_cast<std::size_t>(y)]) == 0)
+                    l.above[x] |= bit(y);
+        }
+        out.push_back(canonical(l, key));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n) {
+    switch (kind) {
+    case OrderKind::chain: {
+        Order c;
+        c.n = n;
+        for (int x = 0; x < n; ++x) c.above[x] = ~((1u << x) - 1) & ((1u << n) - 1);
+        return {c};
+    }
+    case OrderKind::poset:
+        return partial_orders(n);
+    case OrderKind::lattice:
+        return lattices(n);
+    case OrderKind::distributive:
+        return distributive_lattices(n);
+    }
+    return {};
+}
