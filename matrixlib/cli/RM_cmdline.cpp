@@ -226,17 +226,21 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
                 option_fault(program, "Option -n wants a formula");
             case 'f':
                 option_fault(program, "Option -f wants the path of a file of formulas");
-            case 's':
-                option_fault(program, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16");
-            case 'o':
-                option_fault(program, "Option -o wants chain, lattice, distributive or poset");
-            case 'N':
-                option_fault(program, "Option -N wants none, involution or reversing");
-            case 'd':
-                option_fault(program, "Option -d wants filter, upset, top or any");
             default:
                 break;
             }
+            if ((o & OPT_GENERATE) != 0) switch (optopt) {
+                case 's':
+                    option_fault(program, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16");
+                case 'o':
+                    option_fault(program, "Option -o wants chain, lattice, distributive or poset");
+                case 'N':
+                    option_fault(program, "Option -N wants none, involution or reversing");
+                case 'd':
+                    option_fault(program, "Option -d wants filter, upset, top or any");
+                default:
+                    break;
+                }
             if (program.unknown_fatal && program.synopsis != nullptr) Abort(program.synopsis, -1);
             if (program.unknown_fatal) {
                 char what[] = "unknown option -?";
