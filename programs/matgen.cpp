@@ -1,16 +1,20 @@
-// matgen: writes matrices, one of each isomorphism class, level by level.
-// So far the order level: with --orders every order of the kind asked for,
-// each once, as a matrix whose other levels are fixed.
+// matgen: writes matrices, one of each isomorphism class, level by level:
+// the orders of the kind, then negations, designated sets and implications
+// up to the automorphisms of the levels above, the implications searched
+// under the axioms. With --orders, the orders alone, each as a matrix whose
+// other levels are fixed.
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_derived.h"
 #include "RM_output.h"
 #include "matgen_orders.h"
+#include "matgen_search.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #define USAGE "usage: matgen --orders [-u|-p|-t|-c] [-s SIZES] [-o ORDERS] [-q]"
 
@@ -18,23 +22,29 @@ const ProgramSpec program{
     "matgen",
     USAGE,
     USAGE "\n"
-          "Writes matrices, one of each isomorphism class. With --orders: every order of\n"
-          "the kind on each number of elements, each once, numbered along a linear\n"
-          "extension, as a matrix whose designated set is its maximal elements and\n"
-          "whose implication gives its second argument.\n"
+          "Writes every matrix with an order of the kind, a negation and a designated set\n"
+          "of the kinds asked for and an implication under which every AXIOM is valid and\n"
+          "every -n FORMULA is not, one of each isomorphism class, numbered along a linear\n"
+          "extension of the order.\n"
           "Options:\n"
-          "  --orders    write the orders alone\n"
-          "  -s SIZES    the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)\n"
-          "  -o ORDERS   chain, lattice (the default), distributive or poset\n"
-          "  -u          write a matrix stream (the default)\n"
-          "  -p          print plain-text tables\n"
-          "  -t          write one LaTeX document\n"
-          "  -c          print only \"N elements: K matrices\" for each size, and the total\n"
-          "  -q          no progress line on a terminal's standard error\n" HELP_OPTIONS_USAGE
+          "  -s SIZES       the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)\n"
+          "  -o ORDERS      chain, lattice (the default), distributive or poset\n"
+          "  -N NEGATIONS   none (the default), involution or reversing\n"
+          "  -d DESIGNATED  filter (the default), upset, top or any\n"
+          "  -R             the implication is residuated by the fusion derived from it\n"
+          "  -O             a <= b exactly when a -> b is designated\n"
+          "  -n FORMULA     a formula valid in none of the matrices\n"
+          "  --orders       the orders alone, each with its maximal elements designated\n"
+          "                 and a -> b = b\n"
+          "  -u             write a matrix stream (the default)\n"
+          "  -p             print plain-text tables\n"
+          "  -t             write one LaTeX document\n"
+          "  -c             print only \"N elements: K matrices\" for each size, and the total\n"
+          "  -q             no progress line on a terminal's standard error\n" HELP_OPTIONS_USAGE
           "See matgen(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_GENERATE,
-    0,
-    USAGE,
+    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_GENERATE | OPT_FORMULAS,
+    -1,
+    nullptr,
     true};
 
 namespace {
@@ -80,6 +90,7 @@ void fill(Matrix& m, const Order& o, bool lattices) {
     for (int k = 0; k < 7; ++k) m.flags[k] = 0;
     m.flags[5] = lattices ? 1 : 0;
     m.ncon = 0;
+    for (int x = 0; x < o.n; ++x) m.neg[x] = x;
     for (int x = 0; x < o.n; ++x) {
         m.des[x] = o.above[x] == (1u << x) ? 1 : 0;
         for (int y = 0; y < o.n; ++y) {
@@ -89,48 +100,98 @@ void fill(Matrix& m, const Order& o, bool lattices) {
     }
 }
 
+NegationKind read_negations(const char* text) {
+    if (text == nullptr || std::strcmp(text, "none") == 0) return NegationKind::none;
+    if (std::strcmp(text, "involution") == 0) return NegationKind::involution;
+    if (std::strcmp(text, "reversing") == 0) return NegationKind::reversing;
+    option_fault(program, "Option -N wants none, involution or reversing");
+}
+
+DesignatedKind read_designated(const char* text) {
+    if (text == nullptr || std::strcmp(text, "filter") == 0) return DesignatedKind::filter;
+    if (std::strcmp(text, "upset") == 0) return DesignatedKind::upset;
+    if (std::strcmp(text, "top") == 0) return DesignatedKind::top;
+    if (std::strcmp(text, "any") == 0) return DesignatedKind::any;
+    option_fault(program, "Option -d wants filter, upset, top or any");
+}
+
+void compile(const char* text, const Matrix& header, const char* where, std::vector<Formula>& to) {
+    Formula f;
+    std::string error = compile_formula(text, header, f);
+    if (!error.empty()) {
+        std::string message = "formula '" + printable(text) + "' (" + where + "): " + error;
+        option_fault(program, message.c_str());
+    }
+    to.push_back(std::move(f));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
-    if (!line.orders_only)
-        option_fault(program, "only the order level is built so far: give --orders");
     int low, high;
     read_sizes(line.sizes, low, high);
     const OrderKind kind = read_orders(line.orders);
     const bool lattices = kind != OrderKind::poset;
+    Generation g;
+    g.negations = read_negations(line.negations);
+    g.designated = read_designated(line.designated);
+    g.residuated = line.residuated;
+    g.order_by_designation = line.order_by_designation;
+    if (g.designated == DesignatedKind::top && kind == OrderKind::poset)
+        option_fault(program, "-d top needs a top: give -o chain, lattice or distributive");
+    std::unique_ptr<Matrix> header = mat_initial();
+    generation_header(g, lattices, *header);
+    if (!line.orders_only) {
+        for (const CommandLine::FormulaOption& f : line.formulas) {
+            if (f.letter != 'n') option_fault(program, "-f is not taken yet: give the formulas");
+            compile(f.text, *header, "-n", g.refuted);
+        }
+        for (std::size_t k = 0; k < line.operands.size(); ++k)
+            compile(line.operands[k], *header, ("argument " + std::to_string(k + 1)).c_str(),
+                    g.axioms);
+    } else if (!line.operands.empty() || !line.formulas.empty()) {
+        option_fault(program, "--orders takes no formulas");
+    }
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     std::unique_ptr<Matrix> m = mat_initial();
     ProducedStream stream;
     long long total = 0;
+    auto write = [&](const Matrix& made) {
+        ++total;
+        if (line.count) return;
+        *m = made;
+        if (line.mode != 2) {
+            derive_lattice(*m);
+            derive_truth(*m);
+            derive_fusion(*m);
+        }
+        m->totread = m->totwritten = total;
+        m->note[0] = 0;
+        for (int& v : m->note_values) v = -1;
+        write_produced(stream, m, line.mode);
+    };
     for (int n = low; n <= high; ++n) {
-        std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
-        if (line.count) {
-            std::printf("%d elements: %zu matrices\n", n, orders.size());
-            total += static_cast<long long>(orders.size());
-            continue;
-        }
-        for (const Order& o : orders) {
-            fill(*m, o, lattices);
-            if (line.mode != 2) {
-                derive_lattice(*m);
-                derive_truth(*m);
-                derive_fusion(*m);
+        const long long before = total;
+        for (const Order& o : orders_up_to_isomorphism(kind, n)) {
+            if (line.orders_only) {
+                Matrix& made = *header;
+                fill(made, o, lattices);
+                write(made);
+            } else {
+                matrices_over(g, o, *header, write);
             }
-            m->totread = ++total;
-            m->totwritten = total;
-            m->note[0] = 0;
-            for (int& v : m->note_values) v = -1;
-            write_produced(stream, m, line.mode);
         }
+        if (line.count) std::printf("%d elements: %lld matrices\n", n, total - before);
     }
     if (line.count) {
         std::printf("Total: %lld matrices\n", total);
     } else {
-        m->ncon = 0;
-        m->totread = m->totwritten = total;
-        write_trailer(*m, line.mode);
+        std::unique_ptr<Matrix> end = mat_initial();
+        *end = *header;
+        end->totread = end->totwritten = total;
+        write_trailer(*end, line.mode);
     }
     return close_output();
 }

@@ -1,0 +1,430 @@
+// Why no two matrices written are isomorphic, and every class is written:
+// an isomorphism between two matrices over orders of the list is an
+// isomorphism of their orders, and the list holds one order of each class,
+// so the orders are one order O and the isomorphism is an automorphism g of
+// O. A negation is written only when it is the least, in the order of its
+// table, of its conjugates g n g^-1 under the automorphisms of O; a
+// designated set only when it is the least of its images under the
+// automorphisms of (O, n); an implication only when its table is the least
+// of its images under the automorphisms of (O, n, D). So two matrices
+// written over one order that g carries onto each other have equal tables
+// level by level: they are one matrix. And every matrix over O is carried by
+// some automorphism onto one whose tables are least at every level, which
+// is written when it satisfies what was asked, as isomorphic matrices
+// satisfy the same formulas.
+//
+// The implication is searched cell by cell, row by row. After each cell the
+// instances of the axioms (an axiom with its variables given elements) that
+// were still open are evaluated again on the cells set so far: one that
+// reads a cell not yet set stays open, one that is complete and designated
+// is done for the whole subtree, and one that is complete and not
+// designated cuts the branch. The fusion reads a whole row of the
+// implication, so an instance that reads it waits for the row.
+#include "matgen_search.h"
+
+#include "RM_derived.h"
+
+#include <memory>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t bit(int e) {
+    return 1u << e;
+}
+
+bool below(const Order& o, int x, int y) {
+    return (o.above[x] >> y & 1u) != 0;
+}
+
+int top_of(const Order& o) {
+    for (int x = 0; x < o.n; ++x)
+        if (o.above[x] == bit(x)) {
+            bool top = true;
+            for (int y = 0; y < o.n && top; ++y) top = below(o, y, x);
+            if (top) return x;
+        }
+    return -1;
+}
+
+Perm identity(int n) {
+    Perm p{};
+    for (int x = 0; x < n; ++x) p[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x);
+    return p;
+}
+
+// Whether table a (n entries) is below table b in the order of tables.
+bool table_less(const int* a, const int* b, int n) {
+    for (int x = 0; x < n; ++x)
+        if (a[x] != b[x]) return a[x] < b[x];
+    return false;
+}
+
+// The stabiliser in `group` of what `keeps` says is kept.
+template <typename Keeps>
+std::vector<Perm> stabiliser(const std::vector<Perm>& group, Keeps&& keeps) {
+    std::vector<Perm> out;
+    for (const Perm& g : group)
+        if (keeps(g)) out.push_back(g);
+    return out;
+}
+
+// Negations of the kind, each the least of its conjugates.
+std::vector<std::vector<int>> negations(const Order& o, NegationKind kind,
+                                        const std::vector<Perm>& group) {
+    std::vector<std::vector<int>> out;
+    if (kind == NegationKind::none) {
+        out.push_back(std::vector<int>(static_cast<std::size_t>(o.n), 0));
+        return out;
+    }
+    const int n = o.n;
+    std::vector<int> v(static_cast<std::size_t>(n), -1);
+    auto fits = [&](int x) {
+        const int vx = v[static_cast<std::size_t>(x)];
+        for (int y = 0; y < x; ++y) {
+            const int vy = v[static_cast<std::size_t>(y)];
+            if (below(o, x, y) && !below(o, vy, vx)) return false;
+            if (below(o, y, x) && !below(o, vx, vy)) return false;
+        }
+        if (kind == NegationKind::involution) {
+            if (vx <= x && v[static_cast<std::size_t>(vx)] != x) return false;
+            if (vx == x) return true;
+        }
+        return true;
+    };
+    auto least = [&]() {
+        std::vector<int> conjugate(static_cast<std::size_t>(n));
+        for (const Perm& g : group) {
+            for (int x = 0; x < n; ++x)
+                conjugate[g[static_cast<std::size_t>(x)]] =
+                    g[static_cast<std::size_t>(v[static_cast<std::size_t>(x)])];
+            if (table_less(conjugate.data(), v.data(), n)) return false;
+        }
+        return true;
+    };
+    auto step = [&](auto& self, int x) -> void {
+        if (x == n) {
+            if (least()) out.push_back(v);
+            return;
+        }
+        for (int c = 0; c < n; ++c) {
+            v[static_cast<std::size_t>(x)] = c;
+            if (fits(x)) self(self, x + 1);
+        }
+        v[static_cast<std::size_t>(x)] = -1;
+    };
+    step(step, 0);
+    return out;
+}
+
+// Designated sets of the kind, each the least of its images (as a table of
+// 0 and 1, element 0 first).
+std::vector<std::uint32_t> designated_sets(const Order& o, DesignatedKind kind,
+                                           const std::vector<Perm>& group) {
+    const int n = o.n;
+    std::vector<std::uint32_t> candidates;
+    const std::uint32_t all = (1u << n) - 1;
+    auto is_upset = [&](std::uint32_t d) {
+        for (std::uint32_t s = d; s != 0; s &= s - 1)
+            if ((o.above[__builtin_ctz(s)] & ~d) != 0) return false;
+        return true;
+    };
+    switch (kind) {
+    case DesignatedKind::filter:
+        for (int a = 0; a < n; ++a) candidates.push_back(o.above[a]);
+        break;
+    case DesignatedKind::upset:
+        for (std::uint32_t d = 1; d <= all; ++d)
+            if (is_upset(d)) candidates.push_back(d);
+        break;
+    case DesignatedKind::top:
+        if (top_of(o) >= 0) candidates.push_back(bit(top_of(o)));
+        break;
+    case DesignatedKind::any:
+        for (std::uint32_t d = 1; d <= all; ++d) candidates.push_back(d);
+        break;
+    }
+    auto table = [&](std::uint32_t d, int* t) {
+        for (int x = 0; x < n; ++x) t[x] = static_cast<int>(d >> x & 1u);
+    };
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t d : candidates) {
+        int t[MAXEL], image[MAXEL];
+        table(d, t);
+        bool least = true;
+        for (const Perm& g : group) {
+            std::uint32_t gd = 0;
+            for (std::uint32_t s = d; s != 0; s &= s - 1)
+                gd |= bit(g[static_cast<std::size_t>(__builtin_ctz(s))]);
+            table(gd, image);
+            if (table_less(image, t, n)) {
+                least = false;
+                break;
+            }
+        }
+        if (least && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+    }
+    return out;
+}
+
+// The search for implications over one (order, negation, designated set).
+struct ImplicationSearch {
+    const Generation& g;
+    const Order& o;
+    Matrix& m; // order, negation, designated set and the derived tables set
+    std::vector<Perm> group;
+    const std::function<void(Matrix&)>& emit;
+    int n = 0;
+    bool rows_residuated = false; // -R or an axiom that reads the fusion
+    int fus[MAXEL][MAXEL] = {};   // of the rows completed so far
+    // Open instances at each depth: axiom index times n^8 plus the number of
+    // the assignment, its variables in base n.
+    std::vector<std::vector<std::uint64_t>> open = {};
+    std::vector<int> scratch = {}; // the values of an instance's nodes
+
+    static constexpr int UNSET = -1, UNKNOWN = -2;
+
+    int value(const Formula& f, std::size_t node, const int* var, std::vector<int>& v) const {
+        const Node& nd = f.nodes[node];
+        auto arg = [&](int k) { return v[static_cast<std::size_t>(k)]; };
+        switch (nd.op) {
+        case NodeOp::var:
+            return var[nd.var];
+        case NodeOp::neg:
+            return arg(nd.a) < 0 ? UNKNOWN : m.neg[arg(nd.a)];
+        case NodeOp::aro: {
+            if (arg(nd.a) < 0 || arg(nd.b) < 0) return UNKNOWN;
+            const int t = m.aro[arg(nd.a)][arg(nd.b)];
+            return t < 0 ? UNKNOWN : t;
+        }
+        case NodeOp::fus: {
+            if (arg(nd.a) < 0 || arg(nd.b) < 0) return UNKNOWN;
+            const int t = fus[arg(nd.a)][arg(nd.b)];
+            return t;
+        }
+        case NodeOp::meet:
+            return arg(nd.a) < 0 || arg(nd.b) < 0 ? UNKNOWN : m.meet[arg(nd.a)][arg(nd.b)];
+        case NodeOp::join:
+            return arg(nd.a) < 0 || arg(nd.b) < 0 ? UNKNOWN : m.join[arg(nd.a)][arg(nd.b)];
+        default:
+            return UNKNOWN; // no necessity or connectives are generated
+        }
+    }
+
+    // 1: the instance holds; 0: it fails; -1: it reads a cell not yet set.
+    int instance(std::uint64_t id) {
+        const std::size_t index = static_cast<std::size_t>(id >> 40);
+        std::uint64_t number = id & ((1ULL << 40) - 1);
+        const Formula& f = g.axioms[index];
+        int var[32] = {};
+        for (int k = f.nvars - 1; k >= 0; --k) {
+            var[k] = static_cast<int>(number % static_cast<std::uint64_t>(n));
+            number /= static_cast<std::uint64_t>(n);
+        }
+        std::vector<int>& v = scratch;
+        v.resize(f.nodes.size());
+        for (std::size_t k = 0; k < f.nodes.size(); ++k) v[k] = value(f, k, var, v);
+        auto designated = [&](int root) {
+            const int x = v[static_cast<std::size_t>(root)];
+            if (x == UNKNOWN) return -1;
+            return x >= 0 && x < n && m.des[x] != 0 ? 1 : 0;
+        };
+        int premises = 1;
+        for (int p : f.premises) {
+            const int d = designated(p);
+            if (d == 0) return 1;
+            if (d < 0) premises = -1;
+        }
+        const int conclusion = designated(f.conclusion);
+        if (conclusion == 1) return 1;
+        if (premises == 1 && conclusion == 0) return 0;
+        return -1;
+    }
+
+    // The row b is complete: its fusions, and with residuation required
+    // whether it residuates (each set {c : a <= b -> c} the up-set of its
+    // least element).
+    bool close_row(int b) {
+        for (int a = 0; a < n; ++a) {
+            std::uint32_t s = 0;
+            for (int c = 0; c < n; ++c)
+                if (below(o, a, m.aro[b][c])) s |= bit(c);
+            if (s == 0) {
+                fus[a][b] = n; // undefined
+                if (rows_residuated) return false;
+                continue;
+            }
+            const int f = __builtin_ctz(s);
+            fus[a][b] = f;
+            if (rows_residuated && o.above[f] != s) return false;
+        }
+        return true;
+    }
+
+    // What residuation asks of the cell just set: monotone in its second
+    // argument, antitone in its first.
+    bool monotone(int b, int c) const {
+        const int v = m.aro[b][c];
+        for (int c2 = 0; c2 < c; ++c2)
+            if (below(o, c2, c) && !below(o, m.aro[b][c2], v)) return false;
+        for (int b2 = 0; b2 < b; ++b2)
+            if (below(o, b2, b) && !below(o, v, m.aro[b2][c])) return false;
+        return true;
+    }
+
+    bool least_under_group() const {
+        int image[MAXEL][MAXEL];
+        for (std::size_t k = 1; k < group.size(); ++k) {
+            const Perm& p = group[k];
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y)
+                    image[p[static_cast<std::size_t>(x)]][p[static_cast<std::size_t>(y)]] =
+                        p[static_cast<std::size_t>(m.aro[x][y])];
+            for (int x = 0; x < n; ++x) {
+                if (table_less(image[x], m.aro[x], n)) return false;
+                if (!std::equal(image[x], image[x] + n, m.aro[x])) break;
+            }
+        }
+        return true;
+    }
+
+    void leaf() {
+        if (!least_under_group()) return;
+        derive_fusion(m);
+        if (g.residuated && m.fus_ok == 0) return;
+        for (const Formula& f : g.axioms)
+            if (!defined_in(f, m) || !valid_in(f, m, nullptr)) return;
+        for (const Formula& f : g.refuted)
+            if (defined_in(f, m) && valid_in(f, m, nullptr)) return;
+        emit(m);
+    }
+
+    void cell(int k) {
+        if (k == n * n) {
+            leaf();
+            return;
+        }
+        const int b = k / n, c = k % n;
+        for (int v = 0; v < n; ++v) {
+            // The fusions of the row are known only once it is complete,
+            // and a deeper cell of the row may have completed it.
+            for (int a = 0; a < n; ++a) fus[a][b] = UNKNOWN;
+            if (g.order_by_designation && (m.des[v] != 0) != below(o, b, c)) continue;
+            m.aro[b][c] = v;
+            if (rows_residuated && !monotone(b, c)) continue;
+            if (c == n - 1 && !close_row(b)) continue;
+            std::vector<std::uint64_t>& next = open[static_cast<std::size_t>(k + 1)];
+            next.clear();
+            bool fails = false;
+            for (std::uint64_t id : open[static_cast<std::size_t>(k)]) {
+                const int r = instance(id);
+                if (r == 0) {
+                    fails = true;
+                    break;
+                }
+                if (r < 0) next.push_back(id);
+            }
+            if (!fails) cell(k + 1);
+        }
+        m.aro[b][c] = UNSET;
+        for (int a = 0; a < n; ++a) fus[a][b] = UNKNOWN;
+    }
+
+    void run() {
+        n = o.n;
+        bool reads_fusion = false;
+        for (const Formula& f : g.axioms) reads_fusion = reads_fusion || f.uses_fus;
+        rows_residuated = g.residuated || reads_fusion;
+        for (int x = 0; x < n; ++x)
+            for (int y = 0; y < n; ++y) {
+                m.aro[x][y] = UNSET;
+                fus[x][y] = UNKNOWN;
+            }
+        open.assign(static_cast<std::size_t>(n * n + 1), {});
+        for (std::size_t i = 0; i < g.axioms.size(); ++i) {
+            std::uint64_t count = 1;
+            for (int k = 0; k < g.axioms[i].nvars; ++k) count *= static_cast<std::uint64_t>(n);
+            for (std::uint64_t a = 0; a < count; ++a)
+                open[0].push_back(static_cast<std::uint64_t>(i) << 40 | a);
+        }
+        cell(0);
+    }
+};
+
+} // namespace
+
+std::vector<Perm> order_automorphisms(const Order& o) {
+    std::vector<Perm> out;
+    Perm p{};
+    std::uint32_t used = 0;
+    auto step = [&](auto& self, int x) -> void {
+        if (x == o.n) {
+            out.push_back(p);
+            return;
+        }
+        for (int y = 0; y < o.n; ++y) {
+            if (used >> y & 1u) continue;
+            bool fits = true;
+            for (int z = 0; z < x && fits; ++z) {
+                const int pz = p[static_cast<std::size_t>(z)];
+                fits = below(o, z, x) == below(o, pz, y) && below(o, x, z) == below(o, y, pz);
+            }
+            if (!fits) continue;
+            p[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(y);
+            used |= bit(y);
+            self(self, x + 1);
+            used &= ~bit(y);
+        }
+    };
+    step(step, 0);
+    // The identity first.
+    auto at = std::find(out.begin(), out.end(), identity(o.n));
+    if (at != out.end()) std::iter_swap(out.begin(), at);
+    return out;
+}
+
+void generation_header(const Generation& g, bool lattices, Matrix& header) {
+    for (int& f : header.flags) f = 0;
+    header.flags[0] = g.negations != NegationKind::none ? 1 : 0;
+    header.flags[4] = g.residuated ? 1 : 0;
+    header.flags[5] = lattices ? 1 : 0;
+    header.ncon = 0;
+}
+
+void matrices_over(const Generation& g, const Order& o, const Matrix& header,
+                   const std::function<void(Matrix&)>& emit) {
+    const int n = o.n;
+    std::unique_ptr<Matrix> owner = mat_initial();
+    *owner = header;
+    Matrix& m = *owner;
+    m.siz = n - 1;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) m.ord[x][y] = below(o, x, y) ? 1 : 0;
+    derive_lattice(m);
+    const std::vector<Perm> group = order_automorphisms(o);
+    for (const std::vector<int>& neg : negations(o, g.negations, group)) {
+        for (int x = 0; x < n; ++x) m.neg[x] = neg[static_cast<std::size_t>(x)];
+        const bool with_negation = g.negations != NegationKind::none;
+        std::vector<Perm> keeps_neg = stabiliser(group, [&](const Perm& p) {
+            if (!with_negation) return true;
+            for (int x = 0; x < n; ++x)
+                if (p[static_cast<std::size_t>(neg[static_cast<std::size_t>(x)])] !=
+                    neg[p[static_cast<std::size_t>(x)]])
+                    return false;
+            return true;
+        });
+        for (std::uint32_t d : designated_sets(o, g.designated, keeps_neg)) {
+            for (int x = 0; x < n; ++x) m.des[x] = static_cast<int>(d >> x & 1u);
+            derive_truth(m);
+            std::vector<Perm> keeps_all = stabiliser(keeps_neg, [&](const Perm& p) {
+                std::uint32_t image = 0;
+                for (std::uint32_t s = d; s != 0; s &= s - 1)
+                    image |= bit(p[static_cast<std::size_t>(__builtin_ctz(s))]);
+                return image == d;
+            });
+            ImplicationSearch search{g, o, m, keeps_all, emit};
+            search.run();
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// The levels of matgen below the order: negations, designated sets and
+// implications, each up to the automorphisms of the levels above it, so that
+// the matrices come out one of each isomorphism class without comparing
+// finished matrices.
+#pragma once
+
+#include "RM.h"
+#include "formula.h"
+#include "matgen_orders.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+enum class NegationKind { none, involution, reversing };
+enum class DesignatedKind { filter, upset, top, any };
+
+struct Generation {
+    NegationKind negations = NegationKind::none;
+    DesignatedKind designated = DesignatedKind::filter;
+    bool residuated = false;           // -R: the derived fusion residuates the implication
+    bool order_by_designation = false; // -O: a <= b exactly when a -> b is designated
+    std::vector<Formula> axioms;       // valid in every matrix written
+    std::vector<Formula> refuted;      // -n: valid in none
+};
+
+using Perm = std::array<std::uint8_t, MAXEL>;
+
+// Every automorphism of the order, the identity first.
+std::vector<Perm> order_automorphisms(const Order& o);
+
+// The header of the stream: a negation level when there is a negation, the
+// lattice flag for lattices, the fusion flag with -R.
+void generation_header(const Generation& g, bool lattices, Matrix& header);
+
+// Calls emit(m) for every matrix over the order (a record with the header's
+// flags, every table and the derived ones filled), one of each isomorphism
+// class, in a fixed order.
+void matrices_over(const Generation& g, const Order& o, const Matrix& header,
+                   const std::function<void(Matrix&)>& emit);
