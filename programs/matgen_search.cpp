@@ -262,14 +262,13 @@ struct ImplicationSearch {
         return true;
     }
 
-    // What residuation asks of the cell just set: monotone in its second
-    // argument, antitone in its first.
+    // What residuation asks of the cell just set: b -> c is the upper
+    // adjoint of a |-> a o b, so it is monotone in c. (Nothing makes it
+    // antitone in b: the derived fusion need not be monotone in b.)
     bool monotone(int b, int c) const {
         const int v = m.aro[b][c];
         for (int c2 = 0; c2 < c; ++c2)
             if (below(o, c2, c) && !below(o, m.aro[b][c2], v)) return false;
-        for (int b2 = 0; b2 < b; ++b2)
-            if (below(o, b2, b) && !below(o, v, m.aro[b2][c])) return false;
         return true;
     }
 

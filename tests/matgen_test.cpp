@@ -1,0 +1,221 @@
+// matgen against brute force on two and three elements: over each order of
+// the list, every negation, designated set and implication table of the
+// kinds asked for, kept when the axioms hold as tautsel's evaluator says
+// (and -R, -O, -n), then reduced to classes by trying every permutation that
+// keeps the order. The search must write exactly one matrix of each class.
+#include "RM_derived.h"
+#include "formula.h"
+#include "matgen_orders.h"
+#include "matgen_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The tables of m renumbered by p, as text: the least over the
+// automorphisms is the class's name.
+std::string renumbered(const Matrix& m, const std::vector<int>& p, bool negation) {
+    const int n = m.siz + 1;
+    std::vector<int> at(static_cast<std::size_t>(n));
+    for (int x = 0; x < n; ++x) at[static_cast<std::size_t>(p[static_cast<std::size_t>(x)])] = x;
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        const int x = at[static_cast<std::size_t>(i)];
+        s += static_cast<char>('0' + m.des[x]);
+        if (negation) s += static_cast<char>('a' + p[static_cast<std::size_t>(m.neg[x])]);
+        for (int j = 0; j < n; ++j)
+            s += static_cast<char>(
+                'a' + p[static_cast<std::size_t>(m.aro[x][at[static_cast<std::size_t>(j)]])]);
+    }
+    return s;
+}
+
+std::string class_name(const Matrix& m, bool negation) {
+    const int n = m.siz + 1;
+    std::vector<int> p(static_cast<std::size_t>(n));
+    std::iota(p.begin(), p.end(), 0);
+    std::string best;
+    do {
+        bool keeps = true;
+        for (int x = 0; x < n && keeps; ++x)
+            for (int y = 0; y < n && keeps; ++y)
+                keeps = m.ord[x][y] ==
+                        m.ord[p[static_cast<std::size_t>(x)]][p[static_cast<std::size_t>(y)]];
+        if (!keeps) continue;
+        std::string s = renumbered(m, p, negation);
+        if (best.empty() || s < best) best = s;
+    } while (std::next_permutation(p.begin(), p.end()));
+    return best;
+}
+
+struct Case {
+    OrderKind orders;
+    NegationKind negations;
+    DesignatedKind designated;
+    bool residuated, by_designation;
+    std::vector<const char*> axioms, refuted;
+};
+
+// Every table of the kinds over the order, filtered; the names of the classes.
+std::set<std::string> brute_force(const Case& c, const Order& o, const Matrix& header,
+                                  const Generation& g) {
+    const int n = o.n;
+    std::unique_ptr<Matrix> owner = mat_initial();
+    Matrix& m = *owner;
+    m = header;
+    m.siz = n - 1;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) m.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
+    derive_lattice(m);
+    std::set<std::string> classes;
+    const bool negation = c.negations != NegationKind::none;
+    std::vector<std::vector<int>> negs;
+    std::vector<int> v(static_cast<std::size_t>(n), 0);
+    for (;;) {
+        bool ok = true;
+        if (negation)
+            for (int x = 0; x < n && ok; ++x)
+                for (int y = 0; y < n && ok; ++y) {
+                    if (m.ord[x][y] &&
+                        !m.ord[v[static_cast<std::size_t>(y)]][v[static_cast<std::size_t>(x)]])
+                        ok = false;
+                    if (c.negations == NegationKind::involution &&
+                        v[static_cast<std::size_t>(v[static_cast<std::size_t>(x)])] != x)
+                        ok = false;
+                }
+        if (ok) negs.push_back(v);
+        if (!negation) break;
+        int k = 0;
+        while (k < n && ++v[static_cast<std::size_t>(k)] == n) v[static_cast<std::size_t>(k++)] = 0;
+        if (k == n) break;
+    }
+    for (const std::vector<int>& neg : negs)
+        for (std::uint32_t d = 1; d < (1u << n); ++d) {
+            bool upset = true, filter = false, top = false;
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y)
+                    if ((d >> x & 1u) && m.ord[x][y] && !(d >> y & 1u)) upset = false;
+            for (int a = 0; a < n; ++a) {
+                std::uint32_t above = 0;
+                for (int y = 0; y < n; ++y)
+                    if (m.ord[a][y]) above |= 1u << y;
+                filter = filter || above == d;
+                bool is_top = true;
+                for (int y = 0; y < n; ++y) is_top = is_top && m.ord[y][a];
+                top = top || (is_top && d == (1u << a));
+            }
+            const bool wanted = c.designated == DesignatedKind::any ||
+                                (c.designated == DesignatedKind::upset && upset) ||
+                                (c.designated == DesignatedKind::filter && filter) ||
+                                (c.designated == DesignatedKind::top && top);
+            if (!wanted) continue;
+            for (int x = 0; x < n; ++x) {
+                m.neg[x] = neg[static_cast<std::size_t>(x)];
+                m.des[x] = static_cast<int>(d >> x & 1u);
+            }
+            derive_truth(m);
+            std::vector<int> cells(static_cast<std::size_t>(n * n), 0);
+            for (;;) {
+                for (int k = 0; k < n * n; ++k)
+                    m.aro[k / n][k % n] = cells[static_cast<std::size_t>(k)];
+                derive_fusion(m);
+                bool keep = !c.residuated || m.fus_ok != 0;
+                for (int x = 0; x < n && keep && c.by_designation; ++x)
+                    for (int y = 0; y < n && keep; ++y)
+                        keep = (m.des[m.aro[x][y]] != 0) == (m.ord[x][y] != 0);
+                for (const Formula& f : g.axioms)
+                    keep = keep && defined_in(f, m) && valid_in(f, m, nullptr);
+                for (const Formula& f : g.refuted)
+                    keep = keep && !(defined_in(f, m) && valid_in(f, m, nullptr));
+                if (keep) classes.insert(class_name(m, negation));
+                int k = 0;
+                while (k < n * n && ++cells[static_cast<std::size_t>(k)] == n)
+                    cells[static_cast<std::size_t>(k++)] = 0;
+                if (k == n * n) break;
+            }
+        }
+    return classes;
+}
+
+TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
+    const Case cases[] = {
+        {OrderKind::lattice,
+         NegationKind::none,
+         DesignatedKind::filter,
+         false,
+         false,
+         {"p -> (q -> p)"},
+         {}},
+        {OrderKind::lattice,
+         NegationKind::none,
+         DesignatedKind::filter,
+         true,
+         true,
+         {"p o q -> q o p", "(p o q) o r -> p o (q o r)"},
+         {}},
+        {OrderKind::poset, NegationKind::none, DesignatedKind::upset, false, true, {"p -> p"}, {}},
+        {OrderKind::chain,
+         NegationKind::involution,
+         DesignatedKind::top,
+         false,
+         false,
+         {"~~p -> p", "p, p -> q / q"},
+         {"p v ~p"}},
+        {OrderKind::lattice,
+         NegationKind::reversing,
+         DesignatedKind::any,
+         false,
+         false,
+         {"(p -> q) -> (~q -> ~p)", "p -> (q -> p)"},
+         {}},
+        {OrderKind::distributive,
+         NegationKind::none,
+         DesignatedKind::upset,
+         true,
+         false,
+         {"p & q -> p o q"},
+         {}},
+    };
+    int total = 0;
+    for (const Case& c : cases) {
+        Generation g;
+        g.negations = c.negations;
+        g.designated = c.designated;
+        g.residuated = c.residuated;
+        g.order_by_designation = c.by_designation;
+        std::unique_ptr<Matrix> header = mat_initial();
+        generation_header(g, c.orders != OrderKind::poset, *header);
+        for (const char* a : c.axioms) {
+            Formula f;
+            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
+            g.axioms.push_back(f);
+        }
+        for (const char* a : c.refuted) {
+            Formula f;
+            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
+            g.refuted.push_back(f);
+        }
+        for (int n = 2; n <= 3; ++n)
+            for (const Order& o : orders_up_to_isomorphism(c.orders, n)) {
+                std::set<std::string> want = brute_force(c, o, *header, g);
+                std::vector<std::string> got;
+                matrices_over(g, o, *header, [&](Matrix& m) {
+                    got.push_back(class_name(m, c.negations != NegationKind::none));
+                });
+                std::set<std::string> distinct(got.begin(), got.end());
+                ASSERT_EQ(distinct.size(), got.size()) << "two written matrices are isomorphic";
+                ASSERT_EQ(distinct, want)
+                    << "n " << n << " axiom " << (c.axioms.empty() ? "" : c.axioms[0]);
+                total += static_cast<int>(got.size());
+            }
+    }
+    EXPECT_GT(total, 50);
+}
+
+} // namespace
