@@ -181,6 +181,15 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
          false,
          {"p & q -> p o q"},
          {}},
+        // Orders with automorphisms (antichains among them): negations and
+        // designated sets are written once per orbit.
+        {OrderKind::poset,
+         NegationKind::reversing,
+         DesignatedKind::upset,
+         false,
+         false,
+         {"p -> ~~p", "~p -> (p -> q)"},
+         {}},
     };
     int total = 0;
     for (const Case& c : cases) {
