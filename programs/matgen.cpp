@@ -6,17 +6,23 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_derived.h"
+#include "RM_ordered.h"
 #include "RM_output.h"
 #include "matgen_orders.h"
 #include "matgen_search.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
-#define USAGE "usage: matgen --orders [-u|-p|-t|-c] [-s SIZES] [-o ORDERS] [-q]"
+#define USAGE                                                                                      \
+    "usage: matgen [-u|-p|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "      \
+    "[-O]\n"                                                                                       \
+    "              [-n FORMULA]... [-r RES/MOD] [-j N] [-q] [--orders] [AXIOM...]"
 
 const ProgramSpec program{
     "matgen",
@@ -40,9 +46,13 @@ const ProgramSpec program{
           "  -p             print plain-text tables\n"
           "  -t             write one LaTeX document\n"
           "  -c             print only \"N elements: K matrices\" for each size, and the total\n"
+          "  -r RES/MOD     only the units of work (an order with a negation and a designated\n"
+          "                 set) whose number is RES modulo MOD\n"
+          "  -j N           search on N threads, 1 to 1024 (default: every core); the output\n"
+          "                 is the same\n"
           "  -q             no progress line on a terminal's standard error\n" HELP_OPTIONS_USAGE
           "See matgen(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_GENERATE | OPT_FORMULAS,
+    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_GENERATE | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT,
     -1,
     nullptr,
     true};
@@ -115,6 +125,32 @@ DesignatedKind read_designated(const char* text) {
     option_fault(program, "Option -d wants filter, upset, top or any");
 }
 
+// A progress line on a terminal's standard error, four times a second at
+// most: the size at work, its matrices so far and the rate.
+class Progress {
+  public:
+    explicit Progress(bool wanted)
+        : shown_(wanted && isatty(2) == 1), start_(std::chrono::steady_clock::now()),
+          last_(start_) {}
+    void show(int size, long long count) {
+        if (!shown_ || (count & 255) != 0) return;
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(250)) return;
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second\033[K", size, count,
+                     seconds > 0 ? static_cast<double>(count) / seconds : 0.0);
+        drawn_ = true;
+    }
+    void finish() {
+        if (drawn_) std::fputs("\r\033[K", stderr);
+    }
+
+  private:
+    bool shown_, drawn_ = false;
+    std::chrono::steady_clock::time_point start_, last_;
+};
+
 void compile(const char* text, const Matrix& header, const char* where, std::vector<Formula>& to) {
     Formula f;
     std::string error = compile_formula(text, header, f);
@@ -157,9 +193,12 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     std::unique_ptr<Matrix> m = mat_initial();
     ProducedStream stream;
-    long long total = 0;
+    long long total = 0, of_size = 0;
+    Progress progress(!line.quiet);
     auto write = [&](const Matrix& made) {
         ++total;
+        ++of_size;
+        progress.show(made.siz + 1, of_size);
         if (line.count) return;
         *m = made;
         if (line.mode != 2) {
@@ -172,19 +211,93 @@ int main(int argc, char** argv) {
         for (int& v : m->note_values) v = -1;
         write_produced(stream, m, line.mode);
     };
+    // The units of work: one (order, negation, designated set) each, in the
+    // order of the stream; -r keeps those whose number is RES modulo MOD.
+    struct Unit {
+        const Order* order;
+        Upper upper;
+    };
+    struct Slot {
+        const Order* order = nullptr;
+        Upper upper;
+        std::vector<std::uint8_t> found; // the implications kept, n * n bytes each
+    };
+    const int threads = thread_count(line.threads);
     for (int n = low; n <= high; ++n) {
-        const long long before = total;
-        for (const Order& o : orders_up_to_isomorphism(kind, n)) {
-            if (line.orders_only) {
-                Matrix& made = *header;
-                fill(made, o, lattices);
-                write(made);
-            } else {
-                matrices_over(g, o, *header, write);
+        of_size = 0;
+        const std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
+        if (line.orders_only) {
+            for (const Order& o : orders) {
+                fill(*header, o, lattices);
+                write(*header);
             }
+        } else {
+            std::size_t next_order = 0, unit = 0;
+            std::vector<Upper> uppers;
+            std::size_t next_upper = 0;
+            // The next unit of this part, or false at the end of the size.
+            auto next_unit = [&](Unit& u) {
+                for (;;) {
+                    while (next_upper == uppers.size()) {
+                        if (next_order == orders.size()) return false;
+                        uppers = uppers_over(g, orders[next_order++]);
+                        next_upper = 0;
+                    }
+                    const std::size_t number = unit++;
+                    const Upper& up = uppers[next_upper++];
+                    if (static_cast<int>(number % static_cast<std::size_t>(line.modulus)) !=
+                        line.residue)
+                        continue;
+                    u.order = &orders[next_order - 1];
+                    u.upper = up;
+                    return true;
+                }
+            };
+            std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
+            OrderedRun run;
+            run.window = slots.size();
+            run.produce = [&](std::size_t, std::size_t s) {
+                Unit u;
+                if (!next_unit(u)) return false;
+                slots[s].order = u.order;
+                slots[s].upper = std::move(u.upper);
+                slots[s].found.clear();
+                return true;
+            };
+            run.work = [&](int, std::size_t s) {
+                Slot& slot = slots[s];
+                implications_over(g, *slot.order, slot.upper, *header, [&](Matrix& made) {
+                    for (int x = 0; x < n; ++x)
+                        for (int y = 0; y < n; ++y)
+                            slot.found.push_back(static_cast<std::uint8_t>(made.aro[x][y]));
+                });
+            };
+            std::unique_ptr<Matrix> made = mat_initial();
+            run.consume = [&](std::size_t, std::size_t s) {
+                Slot& slot = slots[s];
+                *made = *header;
+                const Order& o = *slot.order;
+                made->siz = n - 1;
+                for (int x = 0; x < n; ++x) {
+                    made->neg[x] = slot.upper.neg[static_cast<std::size_t>(x)];
+                    made->des[x] = static_cast<int>(slot.upper.designated >> x & 1u);
+                    for (int y = 0; y < n; ++y)
+                        made->ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
+                }
+                const std::size_t cells = static_cast<std::size_t>(n * n);
+                for (std::size_t k = 0; k + cells <= slot.found.size(); k += cells) {
+                    for (std::size_t c = 0; c < cells; ++c)
+                        made->aro[c / static_cast<std::size_t>(n)]
+                                 [c % static_cast<std::size_t>(n)] = slot.found[k + c];
+                    write(*made);
+                }
+                return true;
+            };
+            run_ordered(run, threads);
         }
-        if (line.count) std::printf("%d elements: %lld matrices\n", n, total - before);
+        if (line.count) std::printf("%d elements: %lld matrices\n", n, of_size);
     }
+    progress.finish();
     if (line.count) {
         std::printf("Total: %lld matrices\n", total);
     } else {

@@ -177,15 +177,24 @@ struct ImplicationSearch {
     const std::function<void(Matrix&)>& emit;
     int n = 0;
     bool rows_residuated = false; // -R or an axiom that reads the fusion
+    int top = -1;                 // the top element, if there is one
     int fus[MAXEL][MAXEL] = {};   // of the rows completed so far
     // Open instances at each depth: axiom index times n^8 plus the number of
     // the assignment, its variables in base n.
-    std::vector<std::vector<std::uint64_t>> open = {};
+    // Open instances at each depth, each with the cell it waits for: the
+    // first cell it read that was not set (for the fusion, the last cell of
+    // its row). Cells are set in order, so nothing about it changes before.
+    struct Open {
+        std::uint64_t id;
+        int waits_for;
+    };
+    std::vector<std::vector<Open>> open = {};
+    int waits_for = 0;             // of the instance evaluated last
     std::vector<int> scratch = {}; // the values of an instance's nodes
 
     static constexpr int UNSET = -1, UNKNOWN = -2;
 
-    int value(const Formula& f, std::size_t node, const int* var, std::vector<int>& v) const {
+    int value(const Formula& f, std::size_t node, const int* var, std::vector<int>& v) {
         const Node& nd = f.nodes[node];
         auto arg = [&](int k) { return v[static_cast<std::size_t>(k)]; };
         switch (nd.op) {
@@ -196,11 +205,14 @@ struct ImplicationSearch {
         case NodeOp::aro: {
             if (arg(nd.a) < 0 || arg(nd.b) < 0) return UNKNOWN;
             const int t = m.aro[arg(nd.a)][arg(nd.b)];
-            return t < 0 ? UNKNOWN : t;
+            if (t >= 0) return t;
+            if (waits_for < 0) waits_for = arg(nd.a) * n + arg(nd.b);
+            return UNKNOWN;
         }
         case NodeOp::fus: {
             if (arg(nd.a) < 0 || arg(nd.b) < 0) return UNKNOWN;
             const int t = fus[arg(nd.a)][arg(nd.b)];
+            if (t == UNKNOWN && waits_for < 0) waits_for = arg(nd.b) * n + n - 1;
             return t;
         }
         case NodeOp::meet:
@@ -224,6 +236,7 @@ struct ImplicationSearch {
         }
         std::vector<int>& v = scratch;
         v.resize(f.nodes.size());
+        waits_for = -1;
         for (std::size_t k = 0; k < f.nodes.size(); ++k) v[k] = value(f, k, var, v);
         auto designated = [&](int root) {
             const int x = v[static_cast<std::size_t>(root)];
@@ -265,10 +278,20 @@ struct ImplicationSearch {
     // What residuation asks of the cell just set: b -> c is the upper
     // adjoint of a |-> a o b, so it is monotone in c. (Nothing makes it
     // antitone in b: the derived fusion need not be monotone in b.)
+    // An upper adjoint also keeps every meet that exists, and the top.
     bool monotone(int b, int c) const {
         const int v = m.aro[b][c];
-        for (int c2 = 0; c2 < c; ++c2)
-            if (below(o, c2, c) && !below(o, m.aro[b][c2], v)) return false;
+        for (int c2 = 0; c2 < c; ++c2) {
+            const int v2 = m.aro[b][c2];
+            if (below(o, c2, c) && !below(o, v2, v)) return false;
+            // The meet lies below both, so it is numbered before c and set.
+            const int low = m.meet[c][c2];
+            if (low >= 0 && low < n) {
+                const int both = m.meet[v][v2];
+                if (both < 0 || both >= n || m.aro[b][low] != both) return false;
+            }
+        }
+        if (o.above[c] == bit(c) && top == c && v != c) return false;
         return true;
     }
 
@@ -313,16 +336,20 @@ struct ImplicationSearch {
             m.aro[b][c] = v;
             if (rows_residuated && !monotone(b, c)) continue;
             if (c == n - 1 && !close_row(b)) continue;
-            std::vector<std::uint64_t>& next = open[static_cast<std::size_t>(k + 1)];
+            std::vector<Open>& next = open[static_cast<std::size_t>(k + 1)];
             next.clear();
             bool fails = false;
-            for (std::uint64_t id : open[static_cast<std::size_t>(k)]) {
-                const int r = instance(id);
+            for (const Open& w : open[static_cast<std::size_t>(k)]) {
+                if (w.waits_for != k) {
+                    next.push_back(w);
+                    continue;
+                }
+                const int r = instance(w.id);
                 if (r == 0) {
                     fails = true;
                     break;
                 }
-                if (r < 0) next.push_back(id);
+                if (r < 0) next.push_back({w.id, waits_for});
             }
             if (!fails) cell(k + 1);
         }
@@ -335,6 +362,7 @@ struct ImplicationSearch {
         bool reads_fusion = false;
         for (const Formula& f : g.axioms) reads_fusion = reads_fusion || f.uses_fus;
         rows_residuated = g.residuated || reads_fusion;
+        top = top_of(o);
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y) {
                 m.aro[x][y] = UNSET;
@@ -345,7 +373,7 @@ struct ImplicationSearch {
             std::uint64_t count = 1;
             for (int k = 0; k < g.axioms[i].nvars; ++k) count *= static_cast<std::uint64_t>(n);
             for (std::uint64_t a = 0; a < count; ++a)
-                open[0].push_back(static_cast<std::uint64_t>(i) << 40 | a);
+                open[0].push_back({static_cast<std::uint64_t>(i) << 40 | a, 0});
         }
         cell(0);
     }
@@ -391,20 +419,12 @@ void generation_header(const Generation& g, bool lattices, Matrix& header) {
     header.ncon = 0;
 }
 
-void matrices_over(const Generation& g, const Order& o, const Matrix& header,
-                   const std::function<void(Matrix&)>& emit) {
+std::vector<Upper> uppers_over(const Generation& g, const Order& o) {
     const int n = o.n;
-    std::unique_ptr<Matrix> owner = mat_initial();
-    *owner = header;
-    Matrix& m = *owner;
-    m.siz = n - 1;
-    for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) m.ord[x][y] = below(o, x, y) ? 1 : 0;
-    derive_lattice(m);
+    std::vector<Upper> out;
     const std::vector<Perm> group = order_automorphisms(o);
+    const bool with_negation = g.negations != NegationKind::none;
     for (const std::vector<int>& neg : negations(o, g.negations, group)) {
-        for (int x = 0; x < n; ++x) m.neg[x] = neg[static_cast<std::size_t>(x)];
-        const bool with_negation = g.negations != NegationKind::none;
         std::vector<Perm> keeps_neg = stabiliser(group, [&](const Perm& p) {
             if (!with_negation) return true;
             for (int x = 0; x < n; ++x)
@@ -414,16 +434,40 @@ void matrices_over(const Generation& g, const Order& o, const Matrix& header,
             return true;
         });
         for (std::uint32_t d : designated_sets(o, g.designated, keeps_neg)) {
-            for (int x = 0; x < n; ++x) m.des[x] = static_cast<int>(d >> x & 1u);
-            derive_truth(m);
-            std::vector<Perm> keeps_all = stabiliser(keeps_neg, [&](const Perm& p) {
+            Upper u;
+            u.neg = neg;
+            u.designated = d;
+            u.group = stabiliser(keeps_neg, [&](const Perm& p) {
                 std::uint32_t image = 0;
                 for (std::uint32_t s = d; s != 0; s &= s - 1)
                     image |= bit(p[static_cast<std::size_t>(__builtin_ctz(s))]);
                 return image == d;
             });
-            ImplicationSearch search{g, o, m, keeps_all, emit};
-            search.run();
+            out.push_back(std::move(u));
         }
     }
+    return out;
+}
+
+void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                       const std::function<void(Matrix&)>& emit) {
+    const int n = o.n;
+    std::unique_ptr<Matrix> owner = mat_initial();
+    *owner = header;
+    Matrix& m = *owner;
+    m.siz = n - 1;
+    for (int x = 0; x < n; ++x) {
+        m.neg[x] = u.neg[static_cast<std::size_t>(x)];
+        m.des[x] = static_cast<int>(u.designated >> x & 1u);
+        for (int y = 0; y < n; ++y) m.ord[x][y] = below(o, x, y) ? 1 : 0;
+    }
+    derive_lattice(m);
+    derive_truth(m);
+    ImplicationSearch search{g, o, m, u.group, emit};
+    search.run();
+}
+
+void matrices_over(const Generation& g, const Order& o, const Matrix& header,
+                   const std::function<void(Matrix&)>& emit) {
+    for (const Upper& u : uppers_over(g, o)) implications_over(g, o, u, header, emit);
 }

@@ -34,6 +34,21 @@ std::vector<Perm> order_automorphisms(const Order& o);
 // lattice flag for lattices, the fusion flag with -R.
 void generation_header(const Generation& g, bool lattices, Matrix& header);
 
+// The levels between the order and the implication: a negation and a
+// designated set, each the least of its images under the automorphisms of
+// what lies above it, and the automorphisms of all three. The unit of work
+// of a run: its implications are searched on their own.
+struct Upper {
+    std::vector<int> neg; // all 0 without a negation
+    std::uint32_t designated = 0;
+    std::vector<Perm> group;
+};
+std::vector<Upper> uppers_over(const Generation& g, const Order& o);
+
+// Calls emit(m) for every implication over (o, u) that the search keeps.
+void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                       const std::function<void(Matrix&)>& emit);
+
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism
 // class, in a fixed order.
