@@ -8,6 +8,7 @@
 #include "RM_derived.h"
 #include "RM_ordered.h"
 #include "RM_output.h"
+#include "formula_file.h"
 #include "matgen_orders.h"
 #include "matgen_search.h"
 
@@ -22,7 +23,7 @@
 #define USAGE                                                                                      \
     "usage: matgen [-u|-p|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "      \
     "[-O]\n"                                                                                       \
-    "              [-n FORMULA]... [-r RES/MOD] [-j N] [-q] [--orders] [AXIOM...]"
+    "              [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] [--orders] [AXIOM...]"
 
 const ProgramSpec program{
     "matgen",
@@ -40,6 +41,7 @@ const ProgramSpec program{
           "  -R             the implication is residuated by the fusion derived from it\n"
           "  -O             a <= b exactly when a -> b is designated\n"
           "  -n FORMULA     a formula valid in none of the matrices\n"
+          "  -f FILE        formulas one per line; # starts a comment, \"not \" a -n formula\n"
           "  --orders       the orders alone, each with its maximal elements designated\n"
           "                 and a -> b = b\n"
           "  -u             write a matrix stream (the default)\n"
@@ -155,7 +157,7 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
     Formula f;
     std::string error = compile_formula(text, header, f);
     if (!error.empty()) {
-        std::string message = "formula '" + printable(text) + "' (" + where + "): " + error;
+        std::string message = "formula '" + shown_formula(text) + "' (" + where + "): " + error;
         option_fault(program, message.c_str());
     }
     to.push_back(std::move(f));
@@ -179,13 +181,17 @@ int main(int argc, char** argv) {
     std::unique_ptr<Matrix> header = mat_initial();
     generation_header(g, lattices, *header);
     if (!line.orders_only) {
+        std::vector<GivenFormula> given;
         for (const CommandLine::FormulaOption& f : line.formulas) {
-            if (f.letter != 'n') option_fault(program, "-f is not taken yet: give the formulas");
-            compile(f.text, *header, "-n", g.refuted);
+            if (f.letter == 'n')
+                given.push_back({f.text, true, "-n"});
+            else
+                read_formula_file(f.text, given);
         }
         for (std::size_t k = 0; k < line.operands.size(); ++k)
-            compile(line.operands[k], *header, ("argument " + std::to_string(k + 1)).c_str(),
-                    g.axioms);
+            given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
+        for (const GivenFormula& f : given)
+            compile(f.text.c_str(), *header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms);
     } else if (!line.operands.empty() || !line.formulas.empty()) {
         option_fault(program, "--orders takes no formulas");
     }

@@ -7,10 +7,9 @@
 #include "RM_output.h"
 #include "RM_select.h"
 #include "formula.h"
+#include "formula_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,59 +37,16 @@ const ProgramSpec program{
 
 namespace {
 
-struct Given {
-    std::string text;
-    bool must_fail;
-    std::string where; // for messages
-};
-
-std::vector<Given> given;
+std::vector<GivenFormula> given;
 std::vector<Formula> formulas; // compiled once the header is known
 
-[[noreturn]] void formula_file_fault(const char* path, int error) {
-    std::string message = "cannot read the formula file '";
-    message.append(printable(path)).append("': ").append(std::strerror(error));
-    Abort_text(message.c_str());
-}
-
-// Lines of any length; a line that fails to read (a directory, say) is a
-// fault, not the end of the file.
-void read_formula_file(const char* path) {
-    FILE* f = std::fopen(path, "r");
-    if (f == nullptr) formula_file_fault(path, errno);
-    int number = 0;
-    std::string text;
-    for (int c = 0; c != EOF;) {
-        text.clear();
-        while ((c = std::fgetc(f)) != EOF && c != '\n') text += static_cast<char>(c);
-        if (c == EOF && std::ferror(f)) formula_file_fault(path, errno);
-        if (c == EOF && text.empty()) break;
-        ++number;
-        std::size_t hash = text.find('#');
-        if (hash != std::string::npos) text.erase(hash);
-        std::size_t first = text.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) continue;
-        std::size_t last = text.find_last_not_of(" \t\r\n");
-        std::string formula = text.substr(first, last - first + 1);
-        bool must_fail = formula.compare(0, 4, "not ") == 0;
-        if (must_fail) formula.erase(0, 4);
-        given.push_back({formula, must_fail, printable(path) + " line " + std::to_string(number)});
-    }
-    std::fclose(f);
-}
-
-// What a message shows of a formula: enough to find it.
-std::string shown(const std::string& text) {
-    const std::size_t most = 60;
-    return text.size() <= most ? printable(text) : printable(text.substr(0, most)) + "...";
-}
-
 void compile_all(const Matrix& header) {
-    for (const Given& g : given) {
+    for (const GivenFormula& g : given) {
         Formula f;
         std::string error = compile_formula(g.text, header, f);
         if (!error.empty()) {
-            std::string message = "formula '" + shown(g.text) + "' (" + g.where + "): " + error;
+            std::string message =
+                "formula '" + shown_formula(g.text) + "' (" + g.where + "): " + error;
             Abort_text(message.c_str());
         }
         f.must_fail = g.must_fail;
@@ -128,7 +84,7 @@ int main(int argc, char** argv) {
         if (f.letter == 'n')
             given.push_back({f.text, true, "-n"});
         else
-            read_formula_file(f.text);
+            read_formula_file(f.text, given);
     }
     for (std::size_t k = 0; k < line.operands.size(); ++k)
         given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
