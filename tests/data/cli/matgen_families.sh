@@ -1,0 +1,29 @@
+# Families from axioms: the counts, every matrix valid input of tautsel that
+# satisfies the axioms, no two isomorphic, the same bytes on every number of
+# threads, and parts of -r that add up to the whole.
+family="-s 2-5 -R -O"
+set -- 'p o q -> q o p' '(p o q) o r -> p o (q o r)' 'p o (q o r) -> (p o q) o r'
+# shellcheck disable=SC2086
+matgen -c $family "$@"
+# shellcheck disable=SC2086
+matgen $family "$@" | tautsel -j 1 "$@" | isosel -c
+# shellcheck disable=SC2086
+matgen $family "$@" | tautsel -j 1 -x "$@" | isosel -c
+# shellcheck disable=SC2086
+matgen $family "$@" | isosel -x -c
+# shellcheck disable=SC2086
+one=$(matgen -j 1 $family "$@" | md5sum)
+# shellcheck disable=SC2086
+many=$(matgen -j 4 $family "$@" | md5sum)
+[ "$one" = "$many" ] && echo "-j 1 and -j 4: the same"
+total=0
+for part in 0 1 2; do
+    # shellcheck disable=SC2086
+    count=$(matgen -r $part/3 $family "$@" | isosel -c)
+    total=$((total + count))
+done
+echo "the parts: $total"
+matgen -c -s 2-4 -o chain -N involution -d top '~~p -> p' 'p, p -> q / q' 'p -> (q -> p)' \
+    '(p -> (q -> r)) -> ((p -> q) -> (p -> r))'
+matgen -c -s 2-3 -o poset -N reversing -d upset 'p -> ~~p' -n '~p -> p'
+matgen -s 3 -o chain -d top 'p -> (q -> p)' '(p -> (q -> r)) -> ((p -> q) -> (p -> r))' -p | grep -c Implication
