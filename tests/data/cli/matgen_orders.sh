@@ -10,4 +10,4 @@ matgen --orders -s 2-6 -o poset | isosel -x -c
 matgen --orders -p -s 3 -o poset | grep -c 'Order table'
 matgen --orders -s 0-3; echo "status $?"
 matgen --orders -o tree; echo "status $?"
-matgen -s 3; echo "status $?"
+matgen --orders -s 3 'p -> p'; echo "status $?"
