@@ -340,7 +340,7 @@ struct ImplicationSearch {
             next.clear();
             bool fails = false;
             for (const Open& w : open[static_cast<std::size_t>(k)]) {
-                if (w.waits_for != k) {
+                if (w.waits_for != k || !g.propagate) {
                     next.push_back(w);
                     continue;
                 }
@@ -361,7 +361,7 @@ struct ImplicationSearch {
         n = o.n;
         bool reads_fusion = false;
         for (const Formula& f : g.axioms) reads_fusion = reads_fusion || f.uses_fus;
-        rows_residuated = g.residuated || reads_fusion;
+        rows_residuated = g.propagate && (g.residuated || reads_fusion);
         top = top_of(o);
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y) {

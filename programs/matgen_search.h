@@ -23,6 +23,9 @@ struct Generation {
     bool order_by_designation = false; // -O: a <= b exactly when a -> b is designated
     std::vector<Formula> axioms;       // valid in every matrix written
     std::vector<Formula> refuted;      // -n: valid in none
+    // Axiom instances checked as the cells are set; without it every table
+    // is completed and then tested (the baseline of the benchmark).
+    bool propagate = true;
 };
 
 using Perm = std::array<std::uint8_t, MAXEL>;
