@@ -46,3 +46,16 @@ std::string shown_formula(const std::string& text) {
     const std::size_t most = 60;
     return text.size() <= most ? printable(text) : printable(text.substr(0, most)) + "...";
 }
+
+std::vector<GivenFormula> given_formulas(const CommandLine& line) {
+    std::vector<GivenFormula> given;
+    for (const CommandLine::FormulaOption& f : line.formulas) {
+        if (f.letter == 'n')
+            given.push_back({f.text, true, "-n"});
+        else
+            read_formula_file(f.text, given);
+    }
+    for (std::size_t k = 0; k < line.operands.size(); ++k)
+        given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
+    return given;
+}

@@ -3,6 +3,8 @@
 // must fail), each with where it came from for the messages.
 #pragma once
 
+#include "RM_cmdline.h"
+
 #include <string>
 #include <vector>
 
@@ -18,3 +20,7 @@ void read_formula_file(const char* path, std::vector<GivenFormula>& to);
 
 // What a message shows of a formula: enough to find it.
 std::string shown_formula(const std::string& text);
+
+// Every formula of the command line, in order: -n FORMULA and -f FILE as
+// given, then the operands.
+std::vector<GivenFormula> given_formulas(const CommandLine& line);

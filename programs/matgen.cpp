@@ -181,16 +181,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Matrix> header = mat_initial();
     generation_header(g, lattices, *header);
     if (!line.orders_only) {
-        std::vector<GivenFormula> given;
-        for (const CommandLine::FormulaOption& f : line.formulas) {
-            if (f.letter == 'n')
-                given.push_back({f.text, true, "-n"});
-            else
-                read_formula_file(f.text, given);
-        }
-        for (std::size_t k = 0; k < line.operands.size(); ++k)
-            given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
-        for (const GivenFormula& f : given)
+        for (const GivenFormula& f : given_formulas(line))
             compile(f.text.c_str(), *header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms);
     } else if (!line.operands.empty() || !line.formulas.empty()) {
         option_fault(program, "--orders takes no formulas");

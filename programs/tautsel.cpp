@@ -80,14 +80,7 @@ int taut(Matrix& m) {
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
-    for (const CommandLine::FormulaOption& f : line.formulas) {
-        if (f.letter == 'n')
-            given.push_back({f.text, true, "-n"});
-        else
-            read_formula_file(f.text, given);
-    }
-    for (std::size_t k = 0; k < line.operands.size(); ++k)
-        given.push_back({line.operands[k], false, "argument " + std::to_string(k + 1)});
+    given = given_formulas(line);
     if (given.empty()) Abort(USAGE, -1);
     // A formula can name the fusion only when the header has it.
     selectmats_threads(line.invert ? inverted(taut) : taut, line.mode, thread_count(line.threads),
