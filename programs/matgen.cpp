@@ -290,7 +290,16 @@ int main(int argc, char** argv) {
                 }
                 return true;
             };
-            run_ordered(run, threads);
+            if (threads > 1) {
+                run_ordered(run, threads);
+            } else {
+                // On one thread each matrix is written as it is found: a unit
+                // may hold millions of them.
+                Unit u;
+                while (next_unit(u))
+                    implications_over(g, *u.order, u.upper, *header,
+                                      [&](Matrix& found) { write(found); });
+            }
         }
         if (line.count) std::printf("%d elements: %lld matrices\n", n, of_size);
     }
