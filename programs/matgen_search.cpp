@@ -25,6 +25,7 @@
 #include "RM_derived.h"
 
 #include <memory>
+#include <utility>
 
 #include <algorithm>
 
@@ -179,16 +180,14 @@ struct ImplicationSearch {
     bool rows_residuated = false; // -R or an axiom that reads the fusion
     int top = -1;                 // the top element, if there is one
     int fus[MAXEL][MAXEL] = {};   // of the rows completed so far
-    // Open instances at each depth: axiom index times n^8 plus the number of
-    // the assignment, its variables in base n.
-    // Open instances at each depth, each with the cell it waits for: the
-    // first cell it read that was not set (for the fusion, the last cell of
-    // its row). Cells are set in order, so nothing about it changes before.
-    struct Open {
-        std::uint64_t id;
-        int waits_for;
-    };
-    std::vector<std::vector<Open>> open = {};
+    // An instance is numbered by its axiom (in the bits from 40 up) and its
+    // assignment (the variables as digits in base n). The open instances are
+    // kept by the cell each waits for: the first cell it read that was not
+    // set (for the fusion, the last cell of its row). Cells are set in
+    // order, so nothing about an instance changes before its cell is; when
+    // it is, the instance is evaluated again and, still open, goes to the
+    // list of a later cell (and back out when the search returns).
+    std::vector<std::vector<std::uint64_t>> waiting = {};
     int waits_for = 0;             // of the instance evaluated last
     std::vector<int> scratch = {}; // the values of an instance's nodes
 
@@ -336,22 +335,28 @@ struct ImplicationSearch {
             m.aro[b][c] = v;
             if (rows_residuated && !monotone(b, c)) continue;
             if (c == n - 1 && !close_row(b)) continue;
-            std::vector<Open>& next = open[static_cast<std::size_t>(k + 1)];
-            next.clear();
+            // The lists this value appended to, and their lengths before.
+            std::pair<int, std::size_t> appended[MAXEL * MAXEL];
+            int nappended = 0;
             bool fails = false;
-            for (const Open& w : open[static_cast<std::size_t>(k)]) {
-                if (w.waits_for != k || !g.propagate) {
-                    next.push_back(w);
-                    continue;
-                }
-                const int r = instance(w.id);
+            const std::vector<std::uint64_t>& here = waiting[static_cast<std::size_t>(k)];
+            for (std::size_t i = 0; i < here.size() && g.propagate; ++i) {
+                const std::uint64_t id = here[i];
+                const int r = instance(id);
                 if (r == 0) {
                     fails = true;
                     break;
                 }
-                if (r < 0) next.push_back({w.id, waits_for});
+                if (r > 0) continue;
+                std::vector<std::uint64_t>& later = waiting[static_cast<std::size_t>(waits_for)];
+                bool seen = false;
+                for (int t = 0; t < nappended && !seen; ++t) seen = appended[t].first == waits_for;
+                if (!seen) appended[nappended++] = {waits_for, later.size()};
+                later.push_back(id);
             }
             if (!fails) cell(k + 1);
+            for (int t = 0; t < nappended; ++t)
+                waiting[static_cast<std::size_t>(appended[t].first)].resize(appended[t].second);
         }
         m.aro[b][c] = UNSET;
         for (int a = 0; a < n; ++a) fus[a][b] = UNKNOWN;
@@ -368,12 +373,12 @@ struct ImplicationSearch {
                 m.aro[x][y] = UNSET;
                 fus[x][y] = UNKNOWN;
             }
-        open.assign(static_cast<std::size_t>(n * n + 1), {});
+        waiting.assign(static_cast<std::size_t>(n * n + 1), {});
         for (std::size_t i = 0; i < g.axioms.size(); ++i) {
             std::uint64_t count = 1;
             for (int k = 0; k < g.axioms[i].nvars; ++k) count *= static_cast<std::uint64_t>(n);
             for (std::uint64_t a = 0; a < count; ++a)
-                open[0].push_back({static_cast<std::uint64_t>(i) << 40 | a, 0});
+                waiting[0].push_back(static_cast<std::uint64_t>(i) << 40 | a);
         }
         cell(0);
     }
