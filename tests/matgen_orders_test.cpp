@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,14 +62,18 @@ bool distributive(const Order& o) {
 }
 
 bool partial_order_along_numbering(const Order& o) {
+    if (o.n < 0 || o.n > MAXEL) return false;
+    // The rows as a bit matrix of their own: GCC 12 under the sanitizers
+    // saw a bogus index range in the record's array.
+    std::uint32_t above[MAXEL] = {};
+    std::copy(o.above, o.above + o.n, above);
+    auto le = [&](int x, int y) { return (above[x % MAXEL] >> y & 1u) != 0; };
     for (int x = 0; x < o.n; ++x) {
-        if ((o.above[x] >> x & 1u) == 0) return false;
+        if (!le(x, x)) return false;
         for (int y = 0; y < o.n; ++y) {
-            if (x != y && (o.above[x] >> y & 1u) != 0 && (y < x || (o.above[y] >> x & 1u) != 0))
-                return false;
+            if (x != y && le(x, y) && (y < x || le(y, x))) return false;
             for (int z = 0; z < o.n; ++z)
-                if ((o.above[x] >> y & 1u) && (o.above[y] >> z & 1u) && !(o.above[x] >> z & 1u))
-                    return false;
+                if (le(x, y) && le(y, z) && !le(x, z)) return false;
         }
     }
     return true;
