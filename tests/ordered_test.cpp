@@ -1,4 +1,5 @@
 #include "RM_ordered.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -101,14 +102,6 @@ TEST(OrderedEngine, NeverHoldsMoreThanAWindowOfItems) {
 // thread's stack), the run goes on with the threads it has, or inline, and
 // hands on the same results. (Under AddressSanitizer, which reserves far more
 // address space than any limit here would leave, it is not tried.)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
 #if !defined(UNDER_ADDRESS_SANITIZER)
 void run_without_room_for_threads() {
     long pages = 0;

@@ -237,20 +237,13 @@ TEST(SelectDeath, AbortTextIsNeverAFormat) {
 
 // Memory that runs out ends through Abort with the program's name. (Under
 // AddressSanitizer its own allocator answers such a request first.)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
 #if !defined(UNDER_ADDRESS_SANITIZER)
 void run_out_of_memory() {
-    static const ProgramSpec spec{"memtest", "usage: memtest", "", OPT_MODES, -1, nullptr, false};
+    static const ProgramSpec program{"memtest", "usage: memtest", "",   OPT_MODES,
+                                     -1,        nullptr,          false};
     char name[] = "memtest";
     char* argv[] = {name, nullptr};
-    parse_command_line(1, argv, spec);
+    parse_command_line(1, argv, program);
     std::vector<char> huge(static_cast<std::size_t>(-1) / 4);
     std::printf("%d\n", huge[0]);
 }

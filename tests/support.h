@@ -23,3 +23,14 @@ std::vector<long long> read_counters(const Matrix& m);
 
 // A description as a test name: letters and digits, the rest as '_'.
 std::string test_name(const std::string& what);
+
+// Set when the tests run under AddressSanitizer, whose allocator and address
+// space reservations answer first where a test would exhaust memory.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
