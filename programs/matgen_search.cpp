@@ -374,9 +374,15 @@ struct ImplicationSearch {
                 fus[x][y] = UNKNOWN;
             }
         waiting.assign(static_cast<std::size_t>(n * n + 1), {});
+        // An axiom with more instances than PROPAGATED (many variables on
+        // many elements) is checked on the finished tables only: its
+        // instances would take more memory than the search gains by them.
+        constexpr std::uint64_t PROPAGATED = 1u << 22;
         for (std::size_t i = 0; i < g.axioms.size(); ++i) {
             std::uint64_t count = 1;
-            for (int k = 0; k < g.axioms[i].nvars; ++k) count *= static_cast<std::uint64_t>(n);
+            for (int k = 0; k < g.axioms[i].nvars && count <= PROPAGATED; ++k)
+                count *= static_cast<std::uint64_t>(n);
+            if (count > PROPAGATED) continue;
             for (std::uint64_t a = 0; a < count; ++a)
                 waiting[0].push_back(static_cast<std::uint64_t>(i) << 40 | a);
         }
