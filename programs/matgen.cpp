@@ -12,10 +12,12 @@
 #include "matgen_orders.h"
 #include "matgen_search.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -48,8 +50,9 @@ const ProgramSpec program{
           "  -p             print plain-text tables\n"
           "  -t             write one LaTeX document\n"
           "  -c             print only \"N elements: K matrices\" for each size, and the total\n"
-          "  -r RES/MOD     only the units of work (an order with a negation and a designated\n"
-          "                 set) whose number is RES modulo MOD\n"
+          "  -r RES/MOD     only the parts of the work (an order with a negation, a designated\n"
+          "                 set and the first two rows of the implication) whose number is\n"
+          "                 RES modulo MOD\n"
           "  -j N           search on N threads, 1 to 1024 (default: every core); the output\n"
           "                 is the same\n"
           "  -q             no progress line on a terminal's standard error\n" HELP_OPTIONS_USAGE
@@ -208,15 +211,18 @@ int main(int argc, char** argv) {
         for (int& v : m->note_values) v = -1;
         write_produced(stream, m, line.mode);
     };
-    // The units of work: one (order, negation, designated set) each, in the
-    // order of the stream; -r keeps those whose number is RES modulo MOD.
-    struct Unit {
-        const Order* order;
-        Upper upper;
+    // The parts of the work, in the order of the stream: an order with a
+    // negation and a designated set (a unit), split, when the run is shared
+    // out, by the first two rows of the implication. -r keeps the parts
+    // whose number is RES modulo MOD.
+    struct Part {
+        const Order* order = nullptr;
+        std::shared_ptr<const Upper> upper;
+        std::uint8_t prefix[MAXEL * MAXEL] = {};
+        int cells = 0; // 0: the whole unit
     };
     struct Slot {
-        const Order* order = nullptr;
-        Upper upper;
+        Part part;
         std::vector<std::uint8_t> found; // the implications kept, n * n bytes each
     };
     const int threads = thread_count(line.threads);
@@ -229,41 +235,60 @@ int main(int argc, char** argv) {
                 write(*header);
             }
         } else {
-            std::size_t next_order = 0, unit = 0;
+            // Units are split when the run is shared out among threads or
+            // machines: a unit may hold most of the work of a size.
+            const bool split = threads > 1 || line.modulus > 1;
+            const int split_cells = 2 * n;
+            std::size_t next_order = 0, number = 0;
             std::vector<Upper> uppers;
             std::size_t next_upper = 0;
-            // The next unit of this part, or false at the end of the size.
-            auto next_unit = [&](Unit& u) {
+            std::shared_ptr<const Upper> upper;
+            std::vector<std::uint8_t> prefixes;
+            std::size_t next_prefix = 0;
+            // The next part of this run, or false at the end of the size.
+            auto next_part = [&](Part& part) {
                 for (;;) {
-                    while (next_upper == uppers.size()) {
-                        if (next_order == orders.size()) return false;
-                        uppers = uppers_over(g, orders[next_order++]);
-                        next_upper = 0;
+                    if (upper == nullptr || next_prefix == prefixes.size()) {
+                        while (next_upper == uppers.size()) {
+                            if (next_order == orders.size()) return false;
+                            uppers = uppers_over(g, orders[next_order++]);
+                            next_upper = 0;
+                        }
+                        upper = std::make_shared<const Upper>(std::move(uppers[next_upper++]));
+                        prefixes.assign(1, 0);
+                        if (split)
+                            prefixes = prefixes_over(g, orders[next_order - 1], *upper, *header,
+                                                     split_cells);
+                        next_prefix = 0;
+                        if (prefixes.empty()) continue;
                     }
-                    const std::size_t number = unit++;
-                    const Upper& up = uppers[next_upper++];
-                    if (static_cast<int>(number % static_cast<std::size_t>(line.modulus)) !=
+                    const std::size_t at = next_prefix;
+                    next_prefix += split ? static_cast<std::size_t>(split_cells) : 1;
+                    if (static_cast<int>(number++ % static_cast<std::size_t>(line.modulus)) !=
                         line.residue)
                         continue;
-                    u.order = &orders[next_order - 1];
-                    u.upper = up;
+                    part.order = &orders[next_order - 1];
+                    part.upper = upper;
+                    part.cells = split ? split_cells : 0;
+                    if (split) std::copy_n(prefixes.data() + at, split_cells, part.prefix);
                     return true;
                 }
+            };
+            auto search = [&](const Part& part, const std::function<void(Matrix&)>& emit) {
+                implications_over(g, *part.order, *part.upper, *header, emit,
+                                  part.cells > 0 ? part.prefix : nullptr, part.cells);
             };
             std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
             OrderedRun run;
             run.window = slots.size();
             run.produce = [&](std::size_t, std::size_t s) {
-                Unit u;
-                if (!next_unit(u)) return false;
-                slots[s].order = u.order;
-                slots[s].upper = std::move(u.upper);
+                if (!next_part(slots[s].part)) return false;
                 slots[s].found.clear();
                 return true;
             };
             run.work = [&](int, std::size_t s) {
                 Slot& slot = slots[s];
-                implications_over(g, *slot.order, slot.upper, *header, [&](Matrix& made) {
+                search(slot.part, [&](Matrix& made) {
                     for (int x = 0; x < n; ++x)
                         for (int y = 0; y < n; ++y)
                             slot.found.push_back(static_cast<std::uint8_t>(made.aro[x][y]));
@@ -273,11 +298,12 @@ int main(int argc, char** argv) {
             run.consume = [&](std::size_t, std::size_t s) {
                 Slot& slot = slots[s];
                 *made = *header;
-                const Order& o = *slot.order;
+                const Order& o = *slot.part.order;
+                const Upper& up = *slot.part.upper;
                 made->siz = n - 1;
                 for (int x = 0; x < n; ++x) {
-                    made->neg[x] = slot.upper.neg[static_cast<std::size_t>(x)];
-                    made->des[x] = static_cast<int>(slot.upper.designated >> x & 1u);
+                    made->neg[x] = up.neg[static_cast<std::size_t>(x)];
+                    made->des[x] = static_cast<int>(up.designated >> x & 1u);
                     for (int y = 0; y < n; ++y)
                         made->ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
                 }
@@ -295,10 +321,8 @@ int main(int argc, char** argv) {
             } else {
                 // On one thread each matrix is written as it is found: a unit
                 // may hold millions of them.
-                Unit u;
-                while (next_unit(u))
-                    implications_over(g, *u.order, u.upper, *header,
-                                      [&](Matrix& found) { write(found); });
+                Part part;
+                while (next_part(part)) search(part, [&](Matrix& found) { write(found); });
             }
         }
         if (line.count) std::printf("%d elements: %lld matrices\n", n, of_size);

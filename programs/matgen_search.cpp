@@ -190,55 +190,75 @@ struct ImplicationSearch {
     std::vector<std::vector<std::uint64_t>> waiting = {};
     int waits_for = 0;             // of the instance evaluated last
     std::vector<int> scratch = {}; // the values of an instance's nodes
+    // The first cells, row by row, fixed to these values (a part of a split
+    // search), and the depth at which the search hands its prefix to
+    // `reached` instead of going on (the enumeration of the parts).
+    const std::uint8_t* forced = nullptr;
+    int nforced = 0;
+    int stop_at = -1;
+    const std::function<void(const std::uint8_t*)>* reached = nullptr;
 
     static constexpr int UNSET = -1, UNKNOWN = -2;
 
-    int value(const Formula& f, std::size_t node, const int* var, std::vector<int>& v) {
-        const Node& nd = f.nodes[node];
-        auto arg = [&](int k) { return v[static_cast<std::size_t>(k)]; };
+    // The value of a node from its arguments' values, or UNKNOWN when it
+    // reads a cell not yet set; then `wait` is raised to the cell the value
+    // needs (for the fusion, the last cell of its row).
+    int value(const Node& nd, const int* var, const int* v, int& wait) const {
         switch (nd.op) {
         case NodeOp::var:
             return var[nd.var];
         case NodeOp::neg:
-            return arg(nd.a) < 0 ? UNKNOWN : m.neg[arg(nd.a)];
+            return v[nd.a] < 0 ? UNKNOWN : m.neg[v[nd.a]];
         case NodeOp::aro: {
-            if (arg(nd.a) < 0 || arg(nd.b) < 0) return UNKNOWN;
-            const int t = m.aro[arg(nd.a)][arg(nd.b)];
-            if (t >= 0) return t;
-            if (waits_for < 0) waits_for = arg(nd.a) * n + arg(nd.b);
-            return UNKNOWN;
+            const int x = v[nd.a], y = v[nd.b];
+            if (x < 0 || y < 0) return UNKNOWN;
+            const int t = m.aro[x][y];
+            if (t < 0) wait = std::max(wait, x * n + y);
+            return t < 0 ? UNKNOWN : t;
         }
         case NodeOp::fus: {
-            if (arg(nd.a) < 0 || arg(nd.b) < 0) return UNKNOWN;
-            const int t = fus[arg(nd.a)][arg(nd.b)];
-            if (t == UNKNOWN && waits_for < 0) waits_for = arg(nd.b) * n + n - 1;
+            const int x = v[nd.a], y = v[nd.b];
+            if (x < 0 || y < 0) return UNKNOWN;
+            const int t = fus[x][y];
+            if (t == UNKNOWN) wait = std::max(wait, y * n + n - 1);
             return t;
         }
         case NodeOp::meet:
-            return arg(nd.a) < 0 || arg(nd.b) < 0 ? UNKNOWN : m.meet[arg(nd.a)][arg(nd.b)];
+            return v[nd.a] < 0 || v[nd.b] < 0 ? UNKNOWN : m.meet[v[nd.a]][v[nd.b]];
         case NodeOp::join:
-            return arg(nd.a) < 0 || arg(nd.b) < 0 ? UNKNOWN : m.join[arg(nd.a)][arg(nd.b)];
+            return v[nd.a] < 0 || v[nd.b] < 0 ? UNKNOWN : m.join[v[nd.a]][v[nd.b]];
         default:
             return UNKNOWN; // no necessity or connectives are generated
         }
     }
 
-    // 1: the instance holds; 0: it fails; -1: it reads a cell not yet set.
+    // 1: the instance holds; 0: it fails; -1: it reads a cell not yet set,
+    // and `waits_for` is the latest of the cells it was found to read that
+    // are not set. Every node feeds a premise or the conclusion, so the
+    // instance cannot fail before all of them are set: it waits for the
+    // latest, not the first, and is evaluated fewer times on the way.
     int instance(std::uint64_t id) {
         const std::size_t index = static_cast<std::size_t>(id >> 40);
-        std::uint64_t number = id & ((1ULL << 40) - 1);
+        auto number = static_cast<std::uint32_t>(id & ((1ULL << 40) - 1));
         const Formula& f = g.axioms[index];
         int var[32] = {};
+        const auto base = static_cast<std::uint32_t>(n);
         for (int k = f.nvars - 1; k >= 0; --k) {
-            var[k] = static_cast<int>(number % static_cast<std::uint64_t>(n));
-            number /= static_cast<std::uint64_t>(n);
+            var[k] = static_cast<int>(number % base);
+            number /= base;
         }
-        std::vector<int>& v = scratch;
-        v.resize(f.nodes.size());
-        waits_for = -1;
-        for (std::size_t k = 0; k < f.nodes.size(); ++k) v[k] = value(f, k, var, v);
+        constexpr std::size_t FAST = 64;
+        int local[FAST];
+        int* v = local;
+        if (f.nodes.size() > FAST) {
+            scratch.resize(f.nodes.size());
+            v = scratch.data();
+        }
+        int wait = -1;
+        for (std::size_t k = 0; k < f.nodes.size(); ++k) v[k] = value(f.nodes[k], var, v, wait);
+        waits_for = wait;
         auto designated = [&](int root) {
-            const int x = v[static_cast<std::size_t>(root)];
+            const int x = v[root];
             if (x == UNKNOWN) return -1;
             return x >= 0 && x < n && m.des[x] != 0 ? 1 : 0;
         };
@@ -322,12 +342,19 @@ struct ImplicationSearch {
     }
 
     void cell(int k) {
+        if (k == stop_at) {
+            std::uint8_t prefix[MAXEL * MAXEL];
+            for (int t = 0; t < k; ++t) prefix[t] = static_cast<std::uint8_t>(m.aro[t / n][t % n]);
+            (*reached)(prefix);
+            return;
+        }
         if (k == n * n) {
             leaf();
             return;
         }
         const int b = k / n, c = k % n;
-        for (int v = 0; v < n; ++v) {
+        const int first = k < nforced ? forced[k] : 0, last = k < nforced ? forced[k] + 1 : n;
+        for (int v = first; v < last; ++v) {
             // The fusions of the row are known only once it is complete,
             // and a deeper cell of the row may have completed it.
             for (int a = 0; a < n; ++a) fus[a][b] = UNKNOWN;
@@ -460,8 +487,12 @@ std::vector<Upper> uppers_over(const Generation& g, const Order& o) {
     return out;
 }
 
-void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                       const std::function<void(Matrix&)>& emit) {
+namespace {
+
+// Calls search.run() on a record holding the order and the upper levels.
+void search_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                 const std::function<void(Matrix&)>& emit,
+                 const std::function<void(ImplicationSearch&)>& set_up) {
     const int n = o.n;
     std::unique_ptr<Matrix> owner = mat_initial();
     *owner = header;
@@ -475,7 +506,33 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
     derive_lattice(m);
     derive_truth(m);
     ImplicationSearch search{g, o, m, u.group, emit};
+    set_up(search);
     search.run();
+}
+
+} // namespace
+
+void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                       const std::function<void(Matrix&)>& emit, const std::uint8_t* prefix,
+                       int cells) {
+    search_over(g, o, u, header, emit, [&](ImplicationSearch& search) {
+        search.forced = prefix;
+        search.nforced = prefix != nullptr ? cells : 0;
+    });
+}
+
+std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
+                                        const Matrix& header, int cells) {
+    std::vector<std::uint8_t> out;
+    const std::function<void(const std::uint8_t*)> keep = [&](const std::uint8_t* prefix) {
+        out.insert(out.end(), prefix, prefix + cells);
+    };
+    const std::function<void(Matrix&)> none = [](Matrix&) {};
+    search_over(g, o, u, header, none, [&](ImplicationSearch& search) {
+        search.stop_at = cells;
+        search.reached = &keep;
+    });
+    return out;
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

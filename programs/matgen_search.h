@@ -48,9 +48,19 @@ struct Upper {
 };
 std::vector<Upper> uppers_over(const Generation& g, const Order& o);
 
-// Calls emit(m) for every implication over (o, u) that the search keeps.
+// Calls emit(m) for every implication over (o, u) that the search keeps, in
+// the order of their tables; with a prefix, only those whose first `cells`
+// cells (row by row) are the prefix.
 void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                       const std::function<void(Matrix&)>& emit);
+                       const std::function<void(Matrix&)>& emit,
+                       const std::uint8_t* prefix = nullptr, int cells = 0);
+
+// The prefixes of `cells` cells (row by row, `cells` bytes each, in the
+// order of the search) that the search over (o, u) reaches without a
+// failing instance. The implications over (o, u) are those over its
+// prefixes, in this order: the parts a large unit of work is split into.
+std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
+                                        const Matrix& header, int cells);
 
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism
