@@ -100,6 +100,8 @@ while IFS='|' read -r name input want_status message; do
         "$prog" -q case.txt > out 2> err
         check "$prog" "$name" "$want_status" "$pair_message" none $?
     done
+    matcat case.txt > out 2> err
+    check matcat "$name" "$want_status" "$pair_message" stream $?
 done < cases
 
 for prog in homomorphic nonconst; do
@@ -134,6 +136,7 @@ matconv;--to;takes --to FORMAT or --from FORMAT;usage: $conv_usage
 matconv;--from xml;--from wants json;usage: $conv_usage
 matconv;--to ua a b c;takes at most an input and an output file;usage: $conv_usage
 kernsel;a b c;takes at most an input and an output file;usage: kernsel $sel_usage
+matcat;-p 0-2;Option -p wants FROM-TO, positions from 1 with FROM <= TO;usage: matcat [-c] [-p FROM-TO] [-r RES/MOD] [FILE...]
 isosel;-j 0;Option -j wants a number of threads from 1 to 1024;usage: isosel [-u|-p|-t|-c] [-x] [-C] [-j N] [INFILE [OUTFILE]]
 EOT
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
@@ -168,7 +171,7 @@ write_fault() { # reason program args...: runs the program, output already redir
 for args in kernsel "kernsel -p" "seedsel -t" "anchorsel -j 3" "tautsel p->p" typeset \
     isosel "isosel -C -p" "isosel -c" \
     "matconv --to ua" "matconv --to json" "matconv --to dot" "homomorphic -q case.txt" \
-    "nonconst -q -j 2 case.txt"; do
+    "nonconst -q -j 2 case.txt" matcat "matcat -c case.txt"; do
     # shellcheck disable=SC2086
     write_fault "No space left on device" $args > /dev/full
     # shellcheck disable=SC2086

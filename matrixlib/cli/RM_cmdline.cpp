@@ -68,6 +68,26 @@ void read_split(const ProgramSpec& program, const char* text, CommandLine& line)
         option_fault(program, SPLIT_FAULT);
 }
 
+const char* const POSITIONS_FAULT = "Option -p wants FROM-TO, positions from 1 with FROM <= TO";
+
+// A position from 1, the whole text and nothing else.
+bool parse_position(const char* text, const char* end, long long& value) {
+    if (text == end || end - text > 18) return false;
+    value = 0;
+    for (const char* c = text; c < end; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+    }
+    return value >= 1;
+}
+
+void read_positions(const ProgramSpec& program, const char* text, CommandLine& line) {
+    const char* dash = std::strchr(text, '-');
+    if (dash == nullptr || !parse_position(text, dash, line.first) ||
+        !parse_position(dash + 1, dash + std::strlen(dash), line.last) || line.first > line.last)
+        option_fault(program, POSITIONS_FAULT);
+}
+
 // --to FORMAT or --from FORMAT, then the operands.
 void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
     if (argc < 3) option_fault(program, "takes --to FORMAT or --from FORMAT");
@@ -143,6 +163,7 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     }
     std::string letters;
     if ((o & OPT_MODES) != 0) letters += "upt";
+    if ((o & OPT_POSITIONS) != 0) letters += "p:";
     if ((o & OPT_THREADS) != 0) letters += "j:";
     if ((o & OPT_INVERT) != 0) letters += "x";
     if ((o & OPT_SPLIT) != 0) letters += "r:";
@@ -168,7 +189,10 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
         case 'u':
             break;
         case 'p':
-            line.mode = 1;
+            if ((o & OPT_POSITIONS) != 0)
+                read_positions(program, optarg, line);
+            else
+                line.mode = 1;
             break;
         case 't':
             line.mode = 3;
@@ -217,18 +241,13 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
         default:
             // getopt has said what it met. A missing value is a fault of
             // the option; a letter outside the set is the program's to judge.
-            switch (optopt) {
-            case 'j':
-                option_fault(program, THREADS_FAULT);
-            case 'r':
-                option_fault(program, SPLIT_FAULT);
-            case 'n':
+            if ((o & OPT_THREADS) != 0 && optopt == 'j') option_fault(program, THREADS_FAULT);
+            if ((o & OPT_SPLIT) != 0 && optopt == 'r') option_fault(program, SPLIT_FAULT);
+            if ((o & OPT_POSITIONS) != 0 && optopt == 'p') option_fault(program, POSITIONS_FAULT);
+            if ((o & OPT_FORMULAS) != 0 && optopt == 'n')
                 option_fault(program, "Option -n wants a formula");
-            case 'f':
+            if ((o & OPT_FORMULAS) != 0 && optopt == 'f')
                 option_fault(program, "Option -f wants the path of a file of formulas");
-            default:
-                break;
-            }
             if ((o & OPT_GENERATE) != 0) switch (optopt) {
                 case 's':
                     option_fault(program, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16");

@@ -23,6 +23,9 @@ enum Option : unsigned {
     // -s SIZES, -o ORDERS, -N NEGATIONS, -d DESIGNATED, -R, -O and --orders:
     // what a producer of matrices makes; the values are the program's to read.
     OPT_GENERATE = 1u << 10,
+    // -p FROM-TO: positions of a stream, from 1 (for a program without
+    // print modes, where -p is not the plain-text mode).
+    OPT_POSITIONS = 1u << 11,
 };
 
 // What a program declares of its command line.
@@ -58,6 +61,7 @@ struct CommandLine {
     bool residuated = false;           // -R
     bool order_by_designation = false; // -O
     bool orders_only = false;          // --orders
+    long long first = 1, last = -1;    // -p FROM-TO; last -1: to the end
     // -n FORMULA and -f FILE in the order given.
     struct FormulaOption {
         char letter;

@@ -1,5 +1,7 @@
 #include "RM_levels.h"
 
+#include <cstring>
+
 namespace {
 
 bool same_row(const int* a, const int* b, int n) {
@@ -48,4 +50,14 @@ int highest_changed_level(const Matrix& before, const Matrix& now) {
     for (int level = level_below(now, L_SIZ); level != L_NONE; level = level_below(now, level))
         if (!same_entry(before, now, level)) return level;
     return deepest_level(now);
+}
+
+bool same_header(const Matrix& a, const Matrix& b) {
+    for (int k = 0; k < 7; ++k)
+        if (a.flags[k] != b.flags[k]) return false;
+    if (a.ncon != b.ncon) return false;
+    for (int i = 0; i < a.ncon; ++i)
+        if (a.conarity[i] != b.conarity[i] || std::strcmp(a.conname[i], b.conname[i]) != 0)
+            return false;
+    return true;
 }

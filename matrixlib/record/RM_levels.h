@@ -140,3 +140,7 @@ void copy_written_counters(const Matrix& from, Matrix& to);
 // the first). A writer of matrices that were not read in this order (a
 // renumbered matrix, a joined stream) gives forget_written_below this level.
 int highest_changed_level(const Matrix& before, const Matrix& now);
+
+// Whether two records were read under one header: the same flags and the
+// same connectives (arity and name), so one stream can hold both.
+bool same_header(const Matrix& a, const Matrix& b);

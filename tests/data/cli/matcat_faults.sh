@@ -1,0 +1,32 @@
+# matcat's faults: a file of another header, a truncated or bad file, a file
+# that cannot be opened, and an input that is the output. Each ends with one
+# message naming the file (and the line), status 1, and the stream written
+# before it closed, so nothing written is lost.
+streams=$PWD/streams
+dir=$(mktemp -d)
+cd "$dir" || exit 1
+run() { # the command's standard error, its status, then what it wrote
+    "$@" > out.txt 2> err.txt
+    status=$?
+    tail -n 1 err.txt
+    echo "status $status; written: $(matcat -c out.txt 2>&1) matrices"
+}
+matgen -q -s 2-3 -o chain -d top 'p -> (q -> p)' > two.txt
+cp "$streams/boolean2.txt" boolean2.txt
+matcat -c two.txt
+run matcat two.txt boolean2.txt
+head -c 120 two.txt > truncated.txt
+run matcat two.txt truncated.txt
+sed 's/^ 1 1 0 1$/ 1 x 0 1/' two.txt > bad.txt
+run matcat two.txt bad.txt
+run matcat two.txt missing.txt
+matcat - < truncated.txt 2>&1 | tail -n 1
+cp two.txt again.txt
+matcat two.txt again.txt >> again.txt 2> err.txt
+echo "status $?"; tail -n 1 err.txt; matcat -c again.txt
+matcat -c two.txt truncated.txt 2>&1 | tail -n 1
+for bad in 0-3 3-2 x 4 -; do matcat -p "$bad" two.txt 2>&1 | tail -n 2; done
+matcat two.txt -p 2>&1 | tail -n 2
+matcat -r 2/2 two.txt 2>&1 | tail -n 2
+matcat -j 2 two.txt 2>&1 | tail -n 2
+cd / && rm -rf "$dir"
