@@ -88,9 +88,12 @@ std::vector<std::vector<int>> negations(const Order& o, NegationKind kind,
             if (below(o, x, y) && !below(o, vy, vx)) return false;
             if (below(o, y, x) && !below(o, vx, vy)) return false;
         }
+        // An involution pairs x with vx: an earlier element sent to x must
+        // be vx, and an earlier vx must be sent back to x.
         if (kind == NegationKind::involution) {
             if (vx <= x && v[static_cast<std::size_t>(vx)] != x) return false;
-            if (vx == x) return true;
+            for (int y = 0; y < x; ++y)
+                if (v[static_cast<std::size_t>(y)] == x && vx != y) return false;
         }
         return true;
     };
@@ -188,8 +191,9 @@ struct ImplicationSearch {
     // it is, the instance is evaluated again and, still open, goes to the
     // list of a later cell (and back out when the search returns).
     std::vector<std::vector<std::uint64_t>> waiting = {};
-    int waits_for = 0;             // of the instance evaluated last
-    std::vector<int> scratch = {}; // the values of an instance's nodes
+    int waits_for = 0;                           // of the instance evaluated last
+    std::vector<int> scratch = {};               // the values of an instance's nodes
+    std::vector<std::vector<char>> is_root = {}; // of each axiom's nodes
     // The first cells, row by row, fixed to these values (a part of a split
     // search), and the depth at which the search hands its prefix to
     // `reached` instead of going on (the enumeration of the parts).
@@ -232,6 +236,47 @@ struct ImplicationSearch {
         }
     }
 
+    // Whether the root node (a premise or the conclusion) is designated: 1,
+    // 0, or -1 when that needs a cell not yet set. With -O an implication
+    // a -> b is designated exactly when a <= b, so its own cell is not
+    // needed; and when one side is a fusion x o y whose row is not complete,
+    // residuation still decides some cases: x o y <= b exactly when
+    // x <= y -> b, one cell of the row; and a <= x o y fails as soon as a
+    // set cell y -> c has x <= y -> c but not a <= c. Then `replaced` is the
+    // fusion node whose need is `need` instead of the end of its row.
+    int root_designated(const Formula& f, int root, const int* v, int& replaced, int& need) const {
+        const Node& nd = f.nodes[static_cast<std::size_t>(root)];
+        if (!g.order_by_designation || nd.op != NodeOp::aro) {
+            const int x = v[root];
+            if (x == UNKNOWN) return -1;
+            return x >= 0 && x < n && m.des[x] != 0 ? 1 : 0;
+        }
+        const int x = v[nd.a], y = v[nd.b];
+        if (x >= n || y >= n) return 0; // an undefined fusion: not valid
+        if (x >= 0 && y >= 0) return below(o, x, y) ? 1 : 0;
+        if (!rows_residuated) return -1;
+        const Node& left = f.nodes[static_cast<std::size_t>(nd.a)];
+        if (x == UNKNOWN && y >= 0 && left.op == NodeOp::fus && v[left.a] >= 0 && v[left.b] >= 0) {
+            const int row = v[left.b], t = m.aro[row][y];
+            if (t >= 0) return below(o, v[left.a], t) ? 1 : 0;
+            replaced = nd.a;
+            need = row * n + y;
+            return -1;
+        }
+        const Node& right = f.nodes[static_cast<std::size_t>(nd.b)];
+        if (y == UNKNOWN && x >= 0 && right.op == NodeOp::fus && v[right.a] >= 0 &&
+            v[right.b] >= 0) {
+            const int row = v[right.b], a = v[right.a];
+            int c = 0;
+            for (; c < n && m.aro[row][c] >= 0; ++c)
+                if (below(o, a, m.aro[row][c]) && !below(o, x, c)) return 0;
+            replaced = nd.b;
+            need = row * n + c; // the next cell of the row
+            return -1;
+        }
+        return -1;
+    }
+
     // 1: the instance holds; 0: it fails; -1: it reads a cell not yet set,
     // and `waits_for` is the latest of the cells it was found to read that
     // are not set. Every node feeds a premise or the conclusion, so the
@@ -248,29 +293,42 @@ struct ImplicationSearch {
             number /= base;
         }
         constexpr std::size_t FAST = 64;
-        int local[FAST];
+        int local[FAST], local_need[FAST];
         int* v = local;
-        if (f.nodes.size() > FAST) {
-            scratch.resize(f.nodes.size());
+        int* need = local_need;
+        const std::size_t nodes = f.nodes.size();
+        if (nodes > FAST) {
+            scratch.resize(2 * nodes);
             v = scratch.data();
+            need = scratch.data() + nodes;
         }
-        int wait = -1;
-        for (std::size_t k = 0; k < f.nodes.size(); ++k) v[k] = value(f.nodes[k], var, v, wait);
-        waits_for = wait;
-        auto designated = [&](int root) {
-            const int x = v[root];
-            if (x == UNKNOWN) return -1;
-            return x >= 0 && x < n && m.des[x] != 0 ? 1 : 0;
-        };
+        const std::vector<char>& roots = is_root[index];
+        for (std::size_t k = 0; k < nodes; ++k) {
+            need[k] = -1;
+            // With -O a root implication is decided without its cell.
+            const bool skip =
+                g.order_by_designation && roots[k] != 0 && f.nodes[k].op == NodeOp::aro;
+            v[k] = skip ? UNKNOWN : value(f.nodes[k], var, v, need[k]);
+        }
         int premises = 1;
-        for (int p : f.premises) {
-            const int d = designated(p);
-            if (d == 0) return 1;
-            if (d < 0) premises = -1;
+        int conclusion = -1;
+        for (std::size_t r = 0; r <= f.premises.size(); ++r) {
+            const int root = r < f.premises.size() ? f.premises[r] : f.conclusion;
+            int replaced = -1, instead = -1;
+            const int d = root_designated(f, root, v, replaced, instead);
+            if (replaced >= 0) need[replaced] = instead;
+            if (r == f.premises.size()) {
+                conclusion = d;
+            } else {
+                if (d == 0) return 1;
+                if (d < 0) premises = -1;
+            }
         }
-        const int conclusion = designated(f.conclusion);
         if (conclusion == 1) return 1;
         if (premises == 1 && conclusion == 0) return 0;
+        int wait = -1;
+        for (std::size_t k = 0; k < nodes; ++k) wait = std::max(wait, need[k]);
+        waits_for = wait;
         return -1;
     }
 
@@ -401,6 +459,12 @@ struct ImplicationSearch {
                 fus[x][y] = UNKNOWN;
             }
         waiting.assign(static_cast<std::size_t>(n * n + 1), {});
+        for (const Formula& f : g.axioms) {
+            std::vector<char> roots(f.nodes.size(), 0);
+            for (int p : f.premises) roots[static_cast<std::size_t>(p)] = 1;
+            roots[static_cast<std::size_t>(f.conclusion)] = 1;
+            is_root.push_back(std::move(roots));
+        }
         // An axiom with more instances than PROPAGATED (many variables on
         // many elements) is checked on the finished tables only: its
         // instances would take more memory than the search gains by them.

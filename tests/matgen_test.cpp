@@ -181,6 +181,31 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
          false,
          {"p & q -> p o q"},
          {}},
+        // With -O an implication is decided by the order, and a fusion on
+        // either side of it by one cell or the cells set of its row: a
+        // fusion on the left, on the right, in a premise; implications
+        // alone in the premises of a rule.
+        {OrderKind::lattice,
+         NegationKind::none,
+         DesignatedKind::filter,
+         true,
+         true,
+         {"p o (p -> q) -> q", "q -> (p -> p o q)"},
+         {"p o p -> p"}},
+        {OrderKind::lattice,
+         NegationKind::none,
+         DesignatedKind::upset,
+         true,
+         true,
+         {"p -> q / p o r -> q o r", "p o q -> r, q / p -> r"},
+         {}},
+        {OrderKind::distributive,
+         NegationKind::involution,
+         DesignatedKind::filter,
+         false,
+         true,
+         {"p -> q, q -> r / p -> r", "(p -> q) -> (~q -> ~p)"},
+         {"p -> ~~p"}},
         // Orders with automorphisms (antichains among them): negations and
         // designated sets are written once per orbit.
         {OrderKind::poset,
