@@ -236,8 +236,10 @@ int main(int argc, char** argv) {
             }
         } else {
             // Units are split when the run is shared out among threads or
-            // machines: a unit may hold most of the work of a size.
-            const bool split = threads > 1 || line.modulus > 1;
+            // machines: a unit may hold most of the work of a size. A run
+            // on threads without -r starts with whole units on this thread
+            // (see below), then splits.
+            bool split = line.modulus > 1;
             const int split_cells = 2 * n;
             std::size_t next_order = 0, number = 0;
             std::vector<Upper> uppers;
@@ -316,14 +318,46 @@ int main(int argc, char** argv) {
                 }
                 return true;
             };
-            if (threads > 1) {
-                run_ordered(run, threads);
-            } else {
-                // On one thread each matrix is written as it is found: a unit
-                // may hold millions of them.
-                Part part;
-                while (next_part(part)) search(part, [&](Matrix& found) { write(found); });
+            // On one thread each matrix is written as it is found: a unit
+            // may hold millions of them. Without -r, several threads start
+            // only when a size has taken SERIAL on this one, since starting
+            // them and cutting units into parts costs more than a small size
+            // takes: the unit at work then stops between two of its parts,
+            // and the threads go on from the part it stopped at.
+            constexpr auto SERIAL = std::chrono::milliseconds(20);
+            const auto start = std::chrono::steady_clock::now();
+            const bool serial_start = threads > 1 && !split;
+            auto emit = [&](Matrix& found) { write(found); };
+            Part part;
+            bool more = true;
+            while (more && (threads == 1 || !split)) {
+                more = next_part(part);
+                if (!more) break;
+                if (!serial_start) {
+                    search(part, emit);
+                    continue;
+                }
+                std::uint8_t stopped_at[MAXEL * MAXEL];
+                const bool whole =
+                    implications_until(g, *part.order, *part.upper, *header, emit, split_cells,
+                                       [&](const std::uint8_t* prefix) {
+                                           if (std::chrono::steady_clock::now() - start < SERIAL)
+                                               return true;
+                                           std::copy_n(prefix, split_cells, stopped_at);
+                                           return false;
+                                       });
+                if (whole && std::chrono::steady_clock::now() - start < SERIAL) continue;
+                split = true;
+                if (whole) break;
+                // The rest of this unit: its parts from the one it stopped at.
+                prefixes = prefixes_over(g, *part.order, *upper, *header, split_cells);
+                next_prefix = 0;
+                while (next_prefix < prefixes.size() &&
+                       !std::equal(stopped_at, stopped_at + split_cells,
+                                   prefixes.data() + next_prefix))
+                    next_prefix += static_cast<std::size_t>(split_cells);
             }
+            if (more && split && threads > 1) run_ordered(run, threads);
         }
         if (line.count) std::printf("%d elements: %lld matrices\n", n, of_size);
     }

@@ -195,12 +195,16 @@ struct ImplicationSearch {
     std::vector<int> scratch = {};               // the values of an instance's nodes
     std::vector<std::vector<char>> is_root = {}; // of each axiom's nodes
     // The first cells, row by row, fixed to these values (a part of a split
-    // search), and the depth at which the search hands its prefix to
-    // `reached` instead of going on (the enumeration of the parts).
+    // search); the depth at which the search hands each prefix it reaches to
+    // `at_prefix`, and then either goes no deeper (the enumeration of the
+    // parts) or goes on while at_prefix says so (a search that stops between
+    // two parts, `stopped` then set).
     const std::uint8_t* forced = nullptr;
     int nforced = 0;
-    int stop_at = -1;
-    const std::function<void(const std::uint8_t*)>* reached = nullptr;
+    int prefix_cells = -1;
+    const std::function<bool(const std::uint8_t*)>* at_prefix = nullptr;
+    bool descend = false;
+    bool stopped = false;
 
     static constexpr int UNSET = -1, UNKNOWN = -2;
 
@@ -400,11 +404,15 @@ struct ImplicationSearch {
     }
 
     void cell(int k) {
-        if (k == stop_at) {
+        if (k == prefix_cells) {
             std::uint8_t prefix[MAXEL * MAXEL];
             for (int t = 0; t < k; ++t) prefix[t] = static_cast<std::uint8_t>(m.aro[t / n][t % n]);
-            (*reached)(prefix);
-            return;
+            const bool go_on = (*at_prefix)(prefix);
+            if (!descend) return;
+            if (!go_on) {
+                stopped = true;
+                return;
+            }
         }
         if (k == n * n) {
             leaf();
@@ -440,6 +448,7 @@ struct ImplicationSearch {
                 later.push_back(id);
             }
             if (!fails) cell(k + 1);
+            if (stopped) return; // the search is left as it stands
             for (int t = 0; t < nappended; ++t)
                 waiting[static_cast<std::size_t>(appended[t].first)].resize(appended[t].second);
         }
@@ -553,8 +562,9 @@ std::vector<Upper> uppers_over(const Generation& g, const Order& o) {
 
 namespace {
 
-// Calls search.run() on a record holding the order and the upper levels.
-void search_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+// Calls search.run() on a record holding the order and the upper levels;
+// false when the search stopped between two parts.
+bool search_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                  const std::function<void(Matrix&)>& emit,
                  const std::function<void(ImplicationSearch&)>& set_up) {
     const int n = o.n;
@@ -572,6 +582,7 @@ void search_over(const Generation& g, const Order& o, const Upper& u, const Matr
     ImplicationSearch search{g, o, m, u.group, emit};
     set_up(search);
     search.run();
+    return !search.stopped;
 }
 
 } // namespace
@@ -588,15 +599,26 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
 std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
                                         const Matrix& header, int cells) {
     std::vector<std::uint8_t> out;
-    const std::function<void(const std::uint8_t*)> keep = [&](const std::uint8_t* prefix) {
+    const std::function<bool(const std::uint8_t*)> keep = [&](const std::uint8_t* prefix) {
         out.insert(out.end(), prefix, prefix + cells);
+        return false;
     };
     const std::function<void(Matrix&)> none = [](Matrix&) {};
     search_over(g, o, u, header, none, [&](ImplicationSearch& search) {
-        search.stop_at = cells;
-        search.reached = &keep;
+        search.prefix_cells = cells;
+        search.at_prefix = &keep;
     });
     return out;
+}
+
+bool implications_until(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const std::function<void(Matrix&)>& emit, int cells,
+                        const std::function<bool(const std::uint8_t*)>& go_on) {
+    return search_over(g, o, u, header, emit, [&](ImplicationSearch& search) {
+        search.prefix_cells = cells;
+        search.at_prefix = &go_on;
+        search.descend = true;
+    });
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

@@ -62,6 +62,14 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
 std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
                                         const Matrix& header, int cells);
 
+// As implications_over for the whole unit, asking go_on(prefix) at each of
+// its prefixes of `cells` cells before searching below it; false when go_on
+// said no: the implications of that prefix and the later ones are not
+// searched, and the parts from that prefix on are what is left.
+bool implications_until(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const std::function<void(Matrix&)>& emit, int cells,
+                        const std::function<bool(const std::uint8_t*)>& go_on);
+
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism
 // class, in a fixed order.

@@ -28,6 +28,13 @@ one=$(matgen -j 1 -r 1/3 $family "$@" | md5sum)
 # shellcheck disable=SC2086
 many=$(matgen -j 4 -r 1/3 $family "$@" | md5sum)
 [ "$one" = "$many" ] && echo "a part on -j 1 and -j 4: the same"
+# Six elements take long enough for the threads to take over in the middle
+# of a unit, from the part the first thread stopped at.
+# shellcheck disable=SC2086
+one=$(matgen -j 1 -s 6 -R -O "$@" | md5sum)
+# shellcheck disable=SC2086
+many=$(matgen -j 4 -s 6 -R -O "$@" | md5sum)
+[ "$one" = "$many" ] && echo "six elements on -j 1 and -j 4: the same"
 matgen -c -s 2-4 -o chain -N involution -d top '~~p -> p' 'p, p -> q / q' 'p -> (q -> p)' \
     '(p -> (q -> r)) -> ((p -> q) -> (p -> r))'
 matgen -c -s 2-3 -o poset -N reversing -d upset 'p -> ~~p' -n '~p -> p'
