@@ -113,7 +113,7 @@ matrices() { matconv --to json "$1" | sed 's/"number":[0-9]*,//' | LC_ALL=C sort
 # The study as an array of 8 tasks, then the join.
 matgen -q "${family[@]}" | kernsel | seedsel > "$tmp/one.txt"
 cd "$cluster"
-sbatch --wait --quiet --array=0-7 --output="$tmp/task.%a.log" study.sbatch "$tmp/study" \
+timeout 300 sbatch --wait --quiet --array=0-7 --output="$tmp/task.%a.log" study.sbatch "$tmp/study" \
     "${family[@]}" || fail "the study's array failed"
 ./join.sh "$tmp/study" 8 | tee "$tmp/report"
 want=$(matcat -c "$tmp/one.txt")
@@ -133,7 +133,7 @@ cmp <(matrices "$tmp/one.txt") <(matrices "$tmp/submitted/study.txt") || fail "o
 echo "submit.sh, 4 tasks and the join after them: the $want matrices"
 
 # A task that fails leaves no part, and the join refuses.
-if sbatch --wait --quiet --array=0-3 --output="$tmp/bad.%a.log" study.sbatch "$tmp/bad" \
+if timeout 300 sbatch --wait --quiet --array=0-3 --output="$tmp/bad.%a.log" study.sbatch "$tmp/bad" \
     -s 2-3 'p ->' 2> /dev/null; then
     fail "an array with a bad axiom succeeded"
 fi
@@ -145,7 +145,7 @@ echo "a bad axiom: the array fails, nothing joined"
 # The pairs of a file as an array of 4 tasks, merged by sorting.
 streamgen -s 10 -z 2-6 -m 150 -f 1000010 > "$tmp/file.txt"
 homomorphic -q -j 1 "$tmp/file.txt" > "$tmp/pairs.one"
-sbatch --wait --quiet --array=0-3 --output="$tmp/pairs.%a.log" pairs.sbatch "$tmp/file.txt" \
+timeout 300 sbatch --wait --quiet --array=0-3 --output="$tmp/pairs.%a.log" pairs.sbatch "$tmp/file.txt" \
     "$tmp/pairs" || fail "the pair array failed"
 ./pairs_join.sh "$tmp/pairs" 4
 cmp "$tmp/pairs/pairs.txt" "$tmp/pairs.one" || fail "the merged pairs differ from one run"
