@@ -10,6 +10,7 @@
 #include "RM_output.h"
 #include "formula_file.h"
 #include "matgen_orders.h"
+#include "matgen_parts.h"
 #include "matgen_search.h"
 
 #include <algorithm>
@@ -211,16 +212,6 @@ int main(int argc, char** argv) {
         for (int& v : m->note_values) v = -1;
         write_produced(stream, m, line.mode);
     };
-    // The parts of the work, in the order of the stream: an order with a
-    // negation and a designated set (a unit), split, when the run is shared
-    // out, by the first two rows of the implication. -r keeps the parts
-    // whose number is RES modulo MOD.
-    struct Part {
-        const Order* order = nullptr;
-        std::shared_ptr<const Upper> upper;
-        std::uint8_t prefix[MAXEL * MAXEL] = {};
-        int cells = 0; // 0: the whole unit
-    };
     struct Slot {
         Part part;
         std::vector<std::uint8_t> found; // the implications kept, n * n bytes each
@@ -235,62 +226,22 @@ int main(int argc, char** argv) {
                 write(*header);
             }
         } else {
-            // Units are split when the run is shared out among threads or
-            // machines: a unit may hold most of the work of a size. A run
-            // on threads without -r starts with whole units on this thread
-            // (see below), then splits.
-            bool split = line.modulus > 1;
-            const int split_cells = 2 * n;
-            std::size_t next_order = 0, number = 0;
-            std::vector<Upper> uppers;
-            std::size_t next_upper = 0;
-            std::shared_ptr<const Upper> upper;
-            std::vector<std::uint8_t> prefixes;
-            std::size_t next_prefix = 0;
-            // The next part of this run, or false at the end of the size.
-            auto next_part = [&](Part& part) {
-                for (;;) {
-                    if (upper == nullptr || next_prefix == prefixes.size()) {
-                        while (next_upper == uppers.size()) {
-                            if (next_order == orders.size()) return false;
-                            uppers = uppers_over(g, orders[next_order++]);
-                            next_upper = 0;
-                        }
-                        upper = std::make_shared<const Upper>(std::move(uppers[next_upper++]));
-                        prefixes.assign(1, 0);
-                        if (split)
-                            prefixes = prefixes_over(g, orders[next_order - 1], *upper, *header,
-                                                     split_cells);
-                        next_prefix = 0;
-                        if (prefixes.empty()) continue;
-                    }
-                    const std::size_t at = next_prefix;
-                    next_prefix += split ? static_cast<std::size_t>(split_cells) : 1;
-                    if (static_cast<int>(number++ % static_cast<std::size_t>(line.modulus)) !=
-                        line.residue)
-                        continue;
-                    part.order = &orders[next_order - 1];
-                    part.upper = upper;
-                    part.cells = split ? split_cells : 0;
-                    if (split) std::copy_n(prefixes.data() + at, split_cells, part.prefix);
-                    return true;
-                }
-            };
-            auto search = [&](const Part& part, const std::function<void(Matrix&)>& emit) {
-                implications_over(g, *part.order, *part.upper, *header, emit,
-                                  part.cells > 0 ? part.prefix : nullptr, part.cells);
-            };
+            // Units are cut into parts when the run is shared out among
+            // machines; a run on threads without -r starts with whole units
+            // on this thread (see below), then cuts them.
+            PartSource parts =
+                part_source(g, orders, *header, line.residue, line.modulus, line.modulus > 1);
             std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
             OrderedRun run;
             run.window = slots.size();
             run.produce = [&](std::size_t, std::size_t s) {
-                if (!next_part(slots[s].part)) return false;
+                if (!next_part(parts, slots[s].part)) return false;
                 slots[s].found.clear();
                 return true;
             };
             run.work = [&](int, std::size_t s) {
                 Slot& slot = slots[s];
-                search(slot.part, [&](Matrix& made) {
+                search_part(g, *header, slot.part, [&](Matrix& made) {
                     for (int x = 0; x < n; ++x)
                         for (int y = 0; y < n; ++y)
                             slot.found.push_back(static_cast<std::uint8_t>(made.aro[x][y]));
@@ -326,38 +277,33 @@ int main(int argc, char** argv) {
             // and the threads go on from the part it stopped at.
             constexpr auto SERIAL = std::chrono::milliseconds(20);
             const auto start = std::chrono::steady_clock::now();
-            const bool serial_start = threads > 1 && !split;
+            const bool serial_start = threads > 1 && !parts.split;
             auto emit = [&](Matrix& found) { write(found); };
             Part part;
             bool more = true;
-            while (more && (threads == 1 || !split)) {
-                more = next_part(part);
+            while (more && (threads == 1 || !parts.split)) {
+                more = next_part(parts, part);
                 if (!more) break;
                 if (!serial_start) {
-                    search(part, emit);
+                    search_part(g, *header, part, emit);
                     continue;
                 }
                 std::uint8_t stopped_at[MAXEL * MAXEL];
                 const bool whole =
-                    implications_until(g, *part.order, *part.upper, *header, emit, split_cells,
-                                       [&](const std::uint8_t* prefix) {
+                    implications_until(g, *part.order, *part.upper, *header, emit,
+                                       parts.split_cells, [&](const std::uint8_t* prefix) {
                                            if (std::chrono::steady_clock::now() - start < SERIAL)
                                                return true;
-                                           std::copy_n(prefix, split_cells, stopped_at);
+                                           std::copy_n(prefix, parts.split_cells, stopped_at);
                                            return false;
                                        });
                 if (whole && std::chrono::steady_clock::now() - start < SERIAL) continue;
-                split = true;
-                if (whole) break;
-                // The rest of this unit: its parts from the one it stopped at.
-                prefixes = prefixes_over(g, *part.order, *upper, *header, split_cells);
-                next_prefix = 0;
-                while (next_prefix < prefixes.size() &&
-                       !std::equal(stopped_at, stopped_at + split_cells,
-                                   prefixes.data() + next_prefix))
-                    next_prefix += static_cast<std::size_t>(split_cells);
+                if (whole)
+                    parts.split = true;
+                else
+                    split_from(parts, part, stopped_at);
             }
-            if (more && split && threads > 1) run_ordered(run, threads);
+            if (more && parts.split && threads > 1) run_ordered(run, threads);
         }
         if (line.count) std::printf("%d elements: %lld matrices\n", n, of_size);
     }

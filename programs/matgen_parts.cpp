@@ -1,0 +1,61 @@
+#include "matgen_parts.h"
+
+#include <algorithm>
+
+PartSource part_source(const Generation& g, const std::vector<Order>& orders, const Matrix& header,
+                       int residue, int modulus, bool split) {
+    PartSource source;
+    source.g = &g;
+    source.orders = &orders;
+    source.header = &header;
+    source.residue = residue;
+    source.modulus = modulus;
+    source.split = split;
+    source.split_cells = orders.empty() ? 0 : 2 * orders.front().n;
+    return source;
+}
+
+bool next_part(PartSource& s, Part& part) {
+    const std::vector<Order>& orders = *s.orders;
+    for (;;) {
+        if (s.upper == nullptr || s.next_prefix == s.prefixes.size()) {
+            while (s.next_upper == s.uppers.size()) {
+                if (s.next_order == orders.size()) return false;
+                s.uppers = uppers_over(*s.g, orders[s.next_order++]);
+                s.next_upper = 0;
+            }
+            s.upper = std::make_shared<const Upper>(std::move(s.uppers[s.next_upper++]));
+            s.prefixes.assign(1, 0);
+            if (s.split)
+                s.prefixes = prefixes_over(*s.g, orders[s.next_order - 1], *s.upper, *s.header,
+                                           s.split_cells);
+            s.next_prefix = 0;
+            if (s.prefixes.empty()) continue;
+        }
+        const std::size_t at = s.next_prefix;
+        s.next_prefix += s.split ? static_cast<std::size_t>(s.split_cells) : 1;
+        if (static_cast<int>(s.number++ % static_cast<std::size_t>(s.modulus)) != s.residue)
+            continue;
+        part.order = &orders[s.next_order - 1];
+        part.upper = s.upper;
+        part.cells = s.split ? s.split_cells : 0;
+        if (s.split) std::copy_n(s.prefixes.data() + at, s.split_cells, part.prefix);
+        return true;
+    }
+}
+
+void split_from(PartSource& s, const Part& part, const std::uint8_t* prefix) {
+    s.split = true;
+    s.prefixes = prefixes_over(*s.g, *part.order, *part.upper, *s.header, s.split_cells);
+    const std::size_t cells = static_cast<std::size_t>(s.split_cells);
+    s.next_prefix = 0;
+    while (s.next_prefix < s.prefixes.size() &&
+           !std::equal(prefix, prefix + cells, s.prefixes.data() + s.next_prefix))
+        s.next_prefix += cells;
+}
+
+void search_part(const Generation& g, const Matrix& header, const Part& part,
+                 const std::function<void(Matrix&)>& emit) {
+    implications_over(g, *part.order, *part.upper, header, emit,
+                      part.cells > 0 ? part.prefix : nullptr, part.cells);
+}
