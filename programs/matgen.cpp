@@ -6,6 +6,7 @@
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_derived.h"
+#include "RM_levels.h"
 #include "RM_ordered.h"
 #include "RM_output.h"
 #include "formula_file.h"
@@ -201,15 +202,14 @@ int main(int argc, char** argv) {
         ++of_size;
         progress.show(made.siz + 1, of_size);
         if (line.count) return;
-        *m = made;
+        copy_levels(made, *m);
         if (line.mode != 2) {
             derive_lattice(*m);
             derive_truth(*m);
             derive_fusion(*m);
         }
         m->totread = m->totwritten = total;
-        m->note[0] = 0;
-        for (int& v : m->note_values) v = -1;
+        clear_label(*m);
         write_produced(stream, m, line.mode);
     };
     struct Slot {

@@ -141,6 +141,11 @@ void copy_written_counters(const Matrix& from, Matrix& to);
 // renumbered matrix, a joined stream) gives forget_written_below this level.
 int highest_changed_level(const Matrix& before, const Matrix& now);
 
+// Copies the header (flags and connectives), the size and every level's
+// table, each at the size, from one record to another; derived tables,
+// counters and the label are left as they were.
+void copy_levels(const Matrix& from, Matrix& to);
+
 // Whether two records were read under one header: the same flags and the
 // same connectives (arity and name), so one stream can hold both.
 bool same_header(const Matrix& a, const Matrix& b);
