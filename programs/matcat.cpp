@@ -95,7 +95,8 @@ struct Join {
             input_stdin(in);
             in.path = "standard input";
         } else if (!input_open(in, path)) {
-            fail("cannot open '" + printable(path) + "': " + std::strerror(errno));
+            const int error = errno; // before anything else can change it
+            fail("cannot open '" + printable(path) + "': " + std::strerror(error));
         }
         in.derive = false;
         in.fusion = FusionUse::never;

@@ -25,5 +25,6 @@ homomorphic | nonconst) ;;
     ;;
 esac
 mkdir -p "$dir"
+rm -f "$dir/pairs.$k" # an earlier run's, which a failure now must not leave
 "$program" -q -j "${SLURM_CPUS_PER_TASK:-1}" -r "$k/$m" "$file" > "$dir/pairs.$k.running"
 mv "$dir/pairs.$k.running" "$dir/pairs.$k"

@@ -6,6 +6,7 @@
 # "8/node1,8/node2" two ssh hosts with 8 each). Each part's stream comes
 # back to DIR/part.K on this machine, its standard error to DIR/part.K.err,
 # its run time to DIR/joblog; then join.sh joins them into DIR/study.txt.
+# A part that fails stops the run, and nothing is joined.
 # The suite must be on the PATH of every host; part.sh is sent along. The
 # arguments are quoted for the remote shells by parallel (-q), so axioms
 # travel as they were given; a formula file (-f) must be readable at the
@@ -26,6 +27,9 @@ m=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
+# The parts of an earlier run in DIR would be joined as if they were this
+# run's.
+rm -f "$dir"/part.* "$dir/study.txt" "$dir/joblog"
 # part.sh goes to the ssh hosts (":" is this machine, which has it).
 send=()
 IFS=, read -r -a logins <<< "$hosts"

@@ -19,5 +19,6 @@ k=$SLURM_ARRAY_TASK_ID
 m=${SLURM_ARRAY_TASK_COUNT:-$((SLURM_ARRAY_TASK_MAX + 1))}
 export THREADS=${SLURM_CPUS_PER_TASK:-1}
 mkdir -p "$dir"
+rm -f "$dir/part.$k" # an earlier run's, which a failure now must not leave
 "$SLURM_SUBMIT_DIR/part.sh" "$k" "$m" "$@" > "$dir/part.$k.running"
 mv "$dir/part.$k.running" "$dir/part.$k"

@@ -8,11 +8,11 @@ if [ $# -lt 2 ]; then
     echo "usage: submit.sh DIR M [MATGEN ARGUMENTS...]" >&2
     exit 2
 fi
-dir=$1
+mkdir -p "$1"
+dir=$(cd "$1" && pwd) # the jobs start in this script's directory
 m=$2
 shift 2
 cd "$(dirname "$0")"
-mkdir -p "$dir"
 array=$(sbatch --parsable --array=0-$((m - 1)) --output="$dir/task.%a.log" study.sbatch "$dir" "$@")
 sbatch --parsable --dependency=afterok:"${array%%;*}" --output="$dir/join.log" \
     --job-name=matgen-join join.sh "$dir" "$m"
