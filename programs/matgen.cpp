@@ -66,8 +66,6 @@ const ProgramSpec program{
 
 namespace {
 
-const char* const SIZES_FAULT = "Option -s wants SIZES: N or MIN-MAX, from 2 to 16";
-
 bool read_size(const char* text, const char* end, int& value) {
     if (text == end || end - text > 2) return false;
     value = 0;
@@ -98,7 +96,7 @@ OrderKind read_orders(const char* text) {
     if (std::strcmp(text, "chain") == 0) return OrderKind::chain;
     if (std::strcmp(text, "distributive") == 0) return OrderKind::distributive;
     if (std::strcmp(text, "poset") == 0) return OrderKind::poset;
-    option_fault(program, "Option -o wants chain, lattice, distributive or poset");
+    option_fault(program, ORDERS_FAULT);
 }
 
 // The order as a matrix: its maximal elements designated, a -> b = b.
@@ -121,7 +119,7 @@ NegationKind read_negations(const char* text) {
     if (text == nullptr || std::strcmp(text, "none") == 0) return NegationKind::none;
     if (std::strcmp(text, "involution") == 0) return NegationKind::involution;
     if (std::strcmp(text, "reversing") == 0) return NegationKind::reversing;
-    option_fault(program, "Option -N wants none, involution or reversing");
+    option_fault(program, NEGATIONS_FAULT);
 }
 
 DesignatedKind read_designated(const char* text) {
@@ -129,7 +127,7 @@ DesignatedKind read_designated(const char* text) {
     if (std::strcmp(text, "upset") == 0) return DesignatedKind::upset;
     if (std::strcmp(text, "top") == 0) return DesignatedKind::top;
     if (std::strcmp(text, "any") == 0) return DesignatedKind::any;
-    option_fault(program, "Option -d wants filter, upset, top or any");
+    option_fault(program, DESIGNATED_FAULT);
 }
 
 // A progress line on a terminal's standard error, four times a second at

@@ -250,13 +250,13 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
                 option_fault(program, "Option -f wants the path of a file of formulas");
             if ((o & OPT_GENERATE) != 0) switch (optopt) {
                 case 's':
-                    option_fault(program, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16");
+                    option_fault(program, SIZES_FAULT);
                 case 'o':
-                    option_fault(program, "Option -o wants chain, lattice, distributive or poset");
+                    option_fault(program, ORDERS_FAULT);
                 case 'N':
-                    option_fault(program, "Option -N wants none, involution or reversing");
+                    option_fault(program, NEGATIONS_FAULT);
                 case 'd':
-                    option_fault(program, "Option -d wants filter, upset, top or any");
+                    option_fault(program, DESIGNATED_FAULT);
                 default:
                     break;
                 }

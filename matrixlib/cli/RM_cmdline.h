@@ -73,6 +73,13 @@ struct CommandLine {
     std::vector<const char*> operands;
 };
 
+// What is wrong with a value of a producer's options (OPT_GENERATE): the
+// parser says it for a missing value, the program for a bad one.
+inline constexpr const char* SIZES_FAULT = "Option -s wants SIZES: N or MIN-MAX, from 2 to 16";
+inline constexpr const char* ORDERS_FAULT = "Option -o wants chain, lattice, distributive or poset";
+inline constexpr const char* NEGATIONS_FAULT = "Option -N wants none, involution or reversing";
+inline constexpr const char* DESIGNATED_FAULT = "Option -d wants filter, upset, top or any";
+
 // Reads the command line as the program declares it; returns only when it is
 // sound (or, for --help and --version, exits with status 0 after answering).
 CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program);
