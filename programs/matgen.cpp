@@ -131,28 +131,42 @@ DesignatedKind read_designated(const char* text) {
 }
 
 // A progress line on a terminal's standard error, four times a second at
-// most: the size at work, its matrices so far and the rate.
+// most: the size at work, its matrices so far and the rate. It is drawn from
+// the matrices written and from the parts of the search finished, so that it
+// moves on through a stretch that finds nothing.
 class Progress {
   public:
     explicit Progress(bool wanted)
-        : shown_(wanted && isatty(2) == 1), start_(std::chrono::steady_clock::now()),
-          last_(start_) {}
-    void show(int size, long long count) {
-        if (!shown_ || (count & 255) != 0) return;
+        : shown_(wanted && isatty(2) == 1), last_(std::chrono::steady_clock::now()) {}
+    // The rate is of the size at work, from when it began.
+    void begin(int size) {
+        size_ = size;
+        start_ = std::chrono::steady_clock::now();
+    }
+    // For every matrix written: looks at the clock once in 256 matrices.
+    void written(long long count) {
+        if ((count & 255) == 0) beat(count);
+    }
+    void beat(long long count) {
+        if (!shown_) return;
         auto now = std::chrono::steady_clock::now();
         if (now - last_ < std::chrono::milliseconds(250)) return;
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
-        std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second\033[K", size, count,
+        std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second\033[K", size_, count,
                      seconds > 0 ? static_cast<double>(count) / seconds : 0.0);
         drawn_ = true;
     }
-    void finish() {
+    // Erases the line, so that what is written to the same terminal next
+    // starts at the left.
+    void clear() {
         if (drawn_) std::fputs("\r\033[K", stderr);
+        drawn_ = false;
     }
 
   private:
     bool shown_, drawn_ = false;
+    int size_ = 0;
     std::chrono::steady_clock::time_point start_, last_;
 };
 
@@ -198,7 +212,7 @@ int main(int argc, char** argv) {
     auto write = [&](const Matrix& made) {
         ++total;
         ++of_size;
-        progress.show(made.siz + 1, of_size);
+        progress.written(of_size);
         if (line.count) return;
         copy_levels(made, *m);
         if (line.mode != 2) {
@@ -217,6 +231,7 @@ int main(int argc, char** argv) {
     const int threads = thread_count(line.threads);
     for (int n = low; n <= high; ++n) {
         of_size = 0;
+        progress.begin(n);
         const std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
         if (line.orders_only) {
             for (const Order& o : orders) {
@@ -265,6 +280,7 @@ int main(int argc, char** argv) {
                                  [c % static_cast<std::size_t>(n)] = slot.found[k + c];
                     write(*made);
                 }
+                progress.beat(of_size);
                 return true;
             };
             // On one thread each matrix is written as it is found: a unit
@@ -284,6 +300,7 @@ int main(int argc, char** argv) {
                 if (!more) break;
                 if (!serial_start) {
                     search_part(g, *header, part, emit);
+                    progress.beat(of_size);
                     continue;
                 }
                 std::uint8_t stopped_at[MAXEL * MAXEL];
@@ -303,9 +320,14 @@ int main(int argc, char** argv) {
             }
             if (more && parts.split && threads > 1) run_ordered(run, threads);
         }
-        if (line.count) std::printf("%d elements: %lld matrices\n", n, of_size);
+        if (line.count) {
+            // Each size's count is shown when the size is done.
+            progress.clear();
+            std::printf("%d elements: %lld matrices\n", n, of_size);
+            flush_output();
+        }
     }
-    progress.finish();
+    progress.clear();
     if (line.count) {
         std::printf("Total: %lld matrices\n", total);
     } else {
