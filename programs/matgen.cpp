@@ -16,11 +16,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -224,11 +226,25 @@ int main(int argc, char** argv) {
         clear_label(*m);
         write_produced(stream, m, line.mode);
     };
+    // On threads, the matrices a part finds wait in its slot of the window
+    // until the part's turn to be written comes. A part that has found
+    // FOUND_BYTES of them waits for its turn and then writes what it finds
+    // itself, so the window holds at most that much a slot, however many
+    // matrices the parts hold; with -c a part only counts.
+    constexpr std::size_t FOUND_BYTES = std::size_t{1} << 20;
     struct Slot {
         Part part;
+        std::size_t item = 0;            // the part's number in the run
         std::vector<std::uint8_t> found; // the implications kept, n * n bytes each
+        long long counted = 0;           // with -c, the matrices found
+        bool writing = false;            // the part writes what it finds
     };
     const int threads = thread_count(line.threads);
+    std::vector<std::unique_ptr<Matrix>> scratch; // one a thread
+    for (int t = 0; t < threads; ++t) scratch.push_back(mat_initial());
+    std::mutex turn_mu;
+    std::condition_variable turn_cv;
+    std::size_t turn = 0; // the part whose matrices are written next
     for (int n = low; n <= high; ++n) {
         of_size = 0;
         progress.begin(n);
@@ -245,42 +261,74 @@ int main(int argc, char** argv) {
             PartSource parts =
                 part_source(g, orders, *header, line.residue, line.modulus, line.modulus > 1);
             std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
-            OrderedRun run;
-            run.window = slots.size();
-            run.produce = [&](std::size_t, std::size_t s) {
-                if (!next_part(parts, slots[s].part)) return false;
-                slots[s].found.clear();
-                return true;
-            };
-            run.work = [&](int, std::size_t s) {
-                Slot& slot = slots[s];
-                search_part(g, *header, slot.part, [&](Matrix& made) {
-                    for (int x = 0; x < n; ++x)
-                        for (int y = 0; y < n; ++y)
-                            slot.found.push_back(static_cast<std::uint8_t>(made.aro[x][y]));
-                });
-            };
-            std::unique_ptr<Matrix> made = mat_initial();
-            run.consume = [&](std::size_t, std::size_t s) {
-                Slot& slot = slots[s];
-                *made = *header;
+            auto write_found = [&](const Slot& slot, Matrix& made) {
+                made = *header;
                 const Order& o = *slot.part.order;
                 const Upper& up = *slot.part.upper;
-                made->siz = n - 1;
+                made.siz = n - 1;
                 for (int x = 0; x < n; ++x) {
-                    made->neg[x] = up.neg[static_cast<std::size_t>(x)];
-                    made->des[x] = static_cast<int>(up.designated >> x & 1u);
+                    made.neg[x] = up.neg[static_cast<std::size_t>(x)];
+                    made.des[x] = static_cast<int>(up.designated >> x & 1u);
                     for (int y = 0; y < n; ++y)
-                        made->ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
+                        made.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
                 }
                 const std::size_t cells = static_cast<std::size_t>(n * n);
                 for (std::size_t k = 0; k + cells <= slot.found.size(); k += cells) {
                     for (std::size_t c = 0; c < cells; ++c)
-                        made->aro[c / static_cast<std::size_t>(n)]
-                                 [c % static_cast<std::size_t>(n)] = slot.found[k + c];
-                    write(*made);
+                        made.aro[c / static_cast<std::size_t>(n)][c % static_cast<std::size_t>(n)] =
+                            slot.found[k + c];
+                    write(made);
+                }
+            };
+            turn = 0;
+            OrderedRun run;
+            run.window = slots.size();
+            run.produce = [&](std::size_t k, std::size_t s) {
+                Slot& slot = slots[s];
+                if (!next_part(parts, slot.part)) return false;
+                slot.item = k;
+                slot.found.clear();
+                slot.counted = 0;
+                slot.writing = false;
+                return true;
+            };
+            run.work = [&](int worker, std::size_t s) {
+                Slot& slot = slots[s];
+                search_part(g, *header, slot.part, [&](Matrix& found) {
+                    if (line.count) {
+                        ++slot.counted;
+                    } else if (slot.writing) {
+                        write(found);
+                    } else {
+                        for (int x = 0; x < n; ++x)
+                            for (int y = 0; y < n; ++y)
+                                slot.found.push_back(static_cast<std::uint8_t>(found.aro[x][y]));
+                        if (slot.found.size() < FOUND_BYTES) return;
+                        {
+                            std::unique_lock<std::mutex> lock(turn_mu);
+                            turn_cv.wait(lock, [&] { return turn == slot.item; });
+                        }
+                        write_found(slot, *scratch[static_cast<std::size_t>(worker)]);
+                        slot.found.clear();
+                        slot.writing = true;
+                    }
+                });
+            };
+            std::unique_ptr<Matrix> made = mat_initial();
+            run.consume = [&](std::size_t k, std::size_t s) {
+                Slot& slot = slots[s];
+                if (line.count) {
+                    total += slot.counted;
+                    of_size += slot.counted;
+                } else {
+                    write_found(slot, *made);
                 }
                 progress.beat(of_size);
+                {
+                    std::lock_guard<std::mutex> lock(turn_mu);
+                    turn = k + 1;
+                }
+                turn_cv.notify_all();
                 return true;
             };
             // On one thread each matrix is written as it is found: a unit
