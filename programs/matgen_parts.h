@@ -2,7 +2,9 @@
 // negation and a designated set (a unit), or, when the run is shared out
 // among threads or machines, the unit cut by the prefixes of the first two
 // rows of its implication that the search reaches. -r keeps the parts
-// whose number is RES modulo MOD.
+// whose number is RES modulo MOD. The prefixes of a unit are found a few
+// thousand at a time, so a unit of millions of parts costs no more memory
+// than one of a few.
 #pragma once
 
 #include "RM.h"
@@ -33,7 +35,8 @@ struct PartSource {
     std::size_t next_order = 0, next_upper = 0, next_prefix = 0;
     std::vector<Upper> uppers = {};          // of the order at work
     std::shared_ptr<const Upper> upper;      // the unit at work
-    std::vector<std::uint8_t> prefixes = {}; // its parts (one byte when whole)
+    std::vector<std::uint8_t> prefixes = {}; // its next parts (one byte when whole)
+    bool more_prefixes = false;              // the unit has parts after these
 };
 
 PartSource part_source(const Generation& g, const std::vector<Order>& orders, const Matrix& header,

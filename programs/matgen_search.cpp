@@ -201,6 +201,12 @@ struct ImplicationSearch {
     // two parts, `stopped` then set).
     const std::uint8_t* forced = nullptr;
     int nforced = 0;
+    // The prefix the enumeration of parts starts from: prefixes before it
+    // in the order of the search are not reached. `edge` is the number of
+    // the first cells that equal it, while all those before the cell at
+    // work do.
+    const std::uint8_t* from = nullptr;
+    int edge = 0;
     int prefix_cells = -1;
     const std::function<bool(const std::uint8_t*)>* at_prefix = nullptr;
     bool descend = false;
@@ -407,19 +413,21 @@ struct ImplicationSearch {
         if (k == prefix_cells) {
             std::uint8_t prefix[MAXEL * MAXEL];
             for (int t = 0; t < k; ++t) prefix[t] = static_cast<std::uint8_t>(m.aro[t / n][t % n]);
-            const bool go_on = (*at_prefix)(prefix);
-            if (!descend) return;
-            if (!go_on) {
+            if (!(*at_prefix)(prefix)) {
                 stopped = true;
                 return;
             }
+            if (!descend) return;
         }
         if (k == n * n) {
             leaf();
             return;
         }
         const int b = k / n, c = k % n;
-        const int first = k < nforced ? forced[k] : 0, last = k < nforced ? forced[k] + 1 : n;
+        const bool at_edge = from != nullptr && edge == k && k < prefix_cells;
+        int first = k < nforced ? forced[k] : 0;
+        const int last = k < nforced ? forced[k] + 1 : n;
+        if (at_edge) first = std::max(first, static_cast<int>(from[k]));
         for (int v = first; v < last; ++v) {
             // The fusions of the row are known only once it is complete,
             // and a deeper cell of the row may have completed it.
@@ -447,6 +455,7 @@ struct ImplicationSearch {
                 if (!seen) appended[nappended++] = {waits_for, later.size()};
                 later.push_back(id);
             }
+            edge = at_edge && v == from[k] ? k + 1 : -1;
             if (!fails) cell(k + 1);
             if (stopped) return; // the search is left as it stands
             for (int t = 0; t < nappended; ++t)
@@ -597,16 +606,19 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
 }
 
 std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
-                                        const Matrix& header, int cells) {
+                                        const Matrix& header, int cells, const std::uint8_t* from,
+                                        std::size_t limit) {
     std::vector<std::uint8_t> out;
+    std::size_t found = 0;
     const std::function<bool(const std::uint8_t*)> keep = [&](const std::uint8_t* prefix) {
         out.insert(out.end(), prefix, prefix + cells);
-        return false;
+        return ++found < limit;
     };
     const std::function<void(Matrix&)> none = [](Matrix&) {};
     search_over(g, o, u, header, none, [&](ImplicationSearch& search) {
         search.prefix_cells = cells;
         search.at_prefix = &keep;
+        search.from = from;
     });
     return out;
 }

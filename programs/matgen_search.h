@@ -9,6 +9,7 @@
 #include "matgen_orders.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -59,8 +60,12 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
 // order of the search) that the search over (o, u) reaches without a
 // failing instance. The implications over (o, u) are those over its
 // prefixes, in this order: the parts a large unit of work is split into.
+// With `from` (a prefix of `cells` cells), only the prefixes from it on in
+// that order (it first, when the search reaches it); at most `limit`.
 std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
-                                        const Matrix& header, int cells);
+                                        const Matrix& header, int cells,
+                                        const std::uint8_t* from = nullptr,
+                                        std::size_t limit = SIZE_MAX);
 
 // As implications_over for the whole unit, asking go_on(prefix) at each of
 // its prefixes of `cells` cells before searching below it; false when go_on

@@ -6,6 +6,7 @@
 #include "RM_derived.h"
 #include "formula.h"
 #include "matgen_orders.h"
+#include "matgen_parts.h"
 #include "matgen_search.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,62 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
             }
     }
     EXPECT_GT(total, 50);
+}
+
+// The parts of a unit are found a chunk at a time, from the last one found:
+// every slice from a prefix on is that slice of the whole list, and the
+// parts handed out (units of more than one chunk among them, and a unit cut
+// where a search stopped) are every unit's list in order.
+TEST(Matgen, PartsFoundAChunkAtATimeAreTheWholeListInOrder) {
+    Generation g;
+    g.designated = DesignatedKind::upset;
+    std::unique_ptr<Matrix> header = mat_initial();
+    generation_header(g, true, *header);
+    Formula f;
+    ASSERT_EQ(compile_formula("p -> p", *header, f), "");
+    g.axioms.push_back(f);
+    const std::vector<Order> orders = orders_up_to_isomorphism(OrderKind::lattice, 4);
+    const int cells = 8;
+    std::vector<std::uint8_t> whole; // every unit's prefixes, in order
+    std::size_t largest = 0;
+    for (const Order& o : orders)
+        for (const Upper& u : uppers_over(g, o)) {
+            const std::vector<std::uint8_t> list = prefixes_over(g, o, u, *header, cells);
+            whole.insert(whole.end(), list.begin(), list.end());
+            largest = std::max(largest, list.size() / cells);
+            for (std::size_t i = 0; i < list.size(); i += 997 * cells) {
+                const std::vector<std::uint8_t> slice =
+                    prefixes_over(g, o, u, *header, cells, list.data() + i, 5);
+                const std::size_t end = std::min(list.size(), i + 5 * cells);
+                ASSERT_EQ(slice, std::vector<std::uint8_t>(list.begin() + static_cast<long>(i),
+                                                           list.begin() + static_cast<long>(end)));
+            }
+        }
+    ASSERT_GT(largest, std::size_t{4096}) << "no unit spans several chunks";
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{5000}}) {
+        PartSource source = part_source(g, orders, *header, 0, 1, cut == 0);
+        std::vector<std::uint8_t> handed;
+        Part part;
+        while (next_part(source, part)) {
+            if (part.cells == 0) {
+                // Units whole until one with more than `cut` prefixes,
+                // stopped by its search at prefix number `cut`: the parts
+                // from that prefix on follow.
+                const std::vector<std::uint8_t> list =
+                    prefixes_over(g, *part.order, *part.upper, *header, cells);
+                const bool stops = list.size() > cut * cells;
+                const std::size_t searched = stops ? cut * cells : list.size();
+                handed.insert(handed.end(), list.begin(),
+                              list.begin() + static_cast<long>(searched));
+                if (stops) split_from(source, part, list.data() + searched);
+                continue;
+            }
+            ASSERT_EQ(part.cells, cells);
+            handed.insert(handed.end(), part.prefix, part.prefix + cells);
+        }
+        EXPECT_TRUE(source.split) << "cut at " << cut;
+        EXPECT_EQ(handed, whole) << "cut at " << cut;
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 # within a window of that (it grew by 100 MB in these 30 MB when every part
 # was held whole), and the bytes are those of one thread. Only the first
 # 30 MB are read; the run is stopped while it waits on the full pipe.
+# Units of millions of parts (six elements, p -> p alone, cut for -r) are
+# cut a few thousand parts at a time: memory grew by 200 MB in two seconds
+# when a unit's parts were all found at once.
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkfifo "$dir/f"
@@ -23,4 +26,15 @@ if [ "$four" -lt $((one + 49152)) ]; then
     echo "4 threads hold less than 48 MiB more than one"
 else
     echo "4 threads hold $four KiB, one $one KiB"
+fi
+matgen -s 6 -r 0/64 -q -c 'p -> p' >/dev/null &
+pid=$!
+sleep 2
+peak=$(sed -n 's/^VmHWM:[^0-9]*\([0-9]*\).*/\1/p' "/proc/$pid/status")
+kill "$pid"
+wait "$pid" 2>/dev/null # "Terminated"
+if [ "$peak" -lt 32768 ]; then
+    echo "a unit of millions of parts holds less than 32 MiB"
+else
+    echo "a unit of millions of parts holds $peak KiB"
 fi
