@@ -240,8 +240,8 @@ int main(int argc, char** argv) {
         bool writing = false;            // the part writes what it finds
     };
     const int threads = thread_count(line.threads);
-    std::vector<std::unique_ptr<Matrix>> scratch; // one a thread
-    for (int t = 0; t < threads; ++t) scratch.push_back(mat_initial());
+    // A record a thread, made when a part of the thread first writes.
+    std::vector<std::unique_ptr<Matrix>> scratch(static_cast<std::size_t>(threads));
     std::mutex turn_mu;
     std::condition_variable turn_cv;
     std::size_t turn = 0; // the part whose matrices are written next
@@ -308,7 +308,9 @@ int main(int argc, char** argv) {
                             std::unique_lock<std::mutex> lock(turn_mu);
                             turn_cv.wait(lock, [&] { return turn == slot.item; });
                         }
-                        write_found(slot, *scratch[static_cast<std::size_t>(worker)]);
+                        std::unique_ptr<Matrix>& own = scratch[static_cast<std::size_t>(worker)];
+                        if (own == nullptr) own = mat_initial();
+                        write_found(slot, *own);
                         slot.found.clear();
                         slot.writing = true;
                     }
