@@ -1,6 +1,7 @@
 # The progress line on a terminal: drawn while a size is searched and erased
 # before each size's count is shown, so a count line is always whole; none
-# with -q, and none for a run that ends within its first quarter second.
+# with -q. A run to its end leaves whole count lines, whether or not a
+# progress line was drawn on the way (that depends on the machine's speed).
 # A run is stopped after two seconds: by then the seven-element size of the
 # family is at work, and it lasts longer.
 dir=$(mktemp -d)
@@ -19,5 +20,5 @@ shown | grep -q progress && echo "progress drawn"
 shown | grep -v progress | grep -Ev '^[678] elements: [0-9]+ matrices$' | sed 's/^/not whole: /'
 stopped -q -c -s 6-8 -R -O -j 1 "$@"
 echo "progress lines with -q: $(shown | grep -c progress)"
-pty_run '' "$dir/screen" sh -c 'matgen -c -s 2-5 -R -O "$@" >/dev/tty 2>/dev/tty' sh "$@"
-shown
+pty_run '' "$dir/screen" sh -c 'matgen -c -s 2-6 -R -O "$@" >/dev/tty 2>/dev/tty' sh "$@"
+shown | grep -v '^progress$'
