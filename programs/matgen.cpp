@@ -261,8 +261,9 @@ int main(int argc, char** argv) {
             PartSource parts =
                 part_source(g, orders, *header, line.residue, line.modulus, line.modulus > 1);
             std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
+            // `made` holds the header's flags already: a part sets its levels.
             auto write_found = [&](const Slot& slot, Matrix& made) {
-                made = *header;
+                if (slot.found.empty()) return;
                 const Order& o = *slot.part.order;
                 const Upper& up = *slot.part.upper;
                 made.siz = n - 1;
@@ -309,7 +310,10 @@ int main(int argc, char** argv) {
                             turn_cv.wait(lock, [&] { return turn == slot.item; });
                         }
                         std::unique_ptr<Matrix>& own = scratch[static_cast<std::size_t>(worker)];
-                        if (own == nullptr) own = mat_initial();
+                        if (own == nullptr) {
+                            own = mat_initial();
+                            *own = *header;
+                        }
                         write_found(slot, *own);
                         slot.found.clear();
                         slot.writing = true;
@@ -317,6 +321,7 @@ int main(int argc, char** argv) {
                 });
             };
             std::unique_ptr<Matrix> made = mat_initial();
+            *made = *header;
             run.consume = [&](std::size_t k, std::size_t s) {
                 Slot& slot = slots[s];
                 if (line.count) {
