@@ -10,6 +10,7 @@
 #include "RM_ordered.h"
 #include "RM_output.h"
 #include "formula_file.h"
+#include "matgen_cells.h"
 #include "matgen_orders.h"
 #include "matgen_parts.h"
 #include "matgen_search.h"
@@ -261,6 +262,8 @@ int main(int argc, char** argv) {
             PartSource parts =
                 part_source(g, orders, *header, line.residue, line.modulus, line.modulus > 1);
             std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
+            const Cells layout = cells_for(g, n);
+            const auto stored = static_cast<std::size_t>(layout.stored);
             // `made` holds the header's flags already: a part sets its levels.
             auto write_found = [&](const Slot& slot, Matrix& made) {
                 if (slot.found.empty()) return;
@@ -273,11 +276,8 @@ int main(int argc, char** argv) {
                     for (int y = 0; y < n; ++y)
                         made.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
                 }
-                const std::size_t cells = static_cast<std::size_t>(n * n);
-                for (std::size_t k = 0; k + cells <= slot.found.size(); k += cells) {
-                    for (std::size_t c = 0; c < cells; ++c)
-                        made.aro[c / static_cast<std::size_t>(n)][c % static_cast<std::size_t>(n)] =
-                            slot.found[k + c];
+                for (std::size_t k = 0; k + stored <= slot.found.size(); k += stored) {
+                    load_cells(layout, slot.found.data() + k, made);
                     write(made);
                 }
             };
@@ -301,9 +301,9 @@ int main(int argc, char** argv) {
                     } else if (slot.writing) {
                         write(found);
                     } else {
-                        for (int x = 0; x < n; ++x)
-                            for (int y = 0; y < n; ++y)
-                                slot.found.push_back(static_cast<std::uint8_t>(found.aro[x][y]));
+                        const std::size_t at = slot.found.size();
+                        slot.found.resize(at + stored);
+                        store_cells(layout, found, slot.found.data() + at);
                         if (slot.found.size() < FOUND_BYTES) return;
                         {
                             std::unique_lock<std::mutex> lock(turn_mu);
@@ -361,10 +361,10 @@ int main(int argc, char** argv) {
                 std::uint8_t stopped_at[MAXEL * MAXEL];
                 const bool whole =
                     implications_until(g, *part.order, *part.upper, *header, emit,
-                                       parts.split_cells, [&](const std::uint8_t* prefix) {
+                                       parts.split_depth, [&](const std::uint8_t* prefix) {
                                            if (std::chrono::steady_clock::now() - start < SERIAL)
                                                return true;
-                                           std::copy_n(prefix, parts.split_cells, stopped_at);
+                                           std::copy_n(prefix, parts.split_depth, stopped_at);
                                            return false;
                                        });
                 if (whole && std::chrono::steady_clock::now() - start < SERIAL) continue;

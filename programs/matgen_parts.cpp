@@ -11,8 +11,12 @@ PartSource part_source(const Generation& g, const std::vector<Order>& orders, co
     source.residue = residue;
     source.modulus = modulus;
     source.split = split;
-    source.split_cells = orders.empty() ? 0 : 2 * orders.front().n;
+    source.split_depth = orders.empty() ? 0 : prefix_choices(orders.front().n);
     return source;
+}
+
+int prefix_choices(int n) {
+    return n;
 }
 
 namespace {
@@ -24,9 +28,9 @@ constexpr std::size_t PREFIX_CHUNK = 4096;
 // when it is null), leaving out `from` itself when `after`.
 void load_prefixes(PartSource& s, const Order& o, const Upper& u, const std::uint8_t* from,
                    bool after) {
-    const std::size_t cells = static_cast<std::size_t>(s.split_cells);
+    const auto cells = static_cast<std::size_t>(s.split_depth);
     const std::size_t wanted = PREFIX_CHUNK + (after ? 1 : 0);
-    s.prefixes = prefixes_over(*s.g, o, u, *s.header, s.split_cells, from, wanted);
+    s.prefixes = prefixes_over(*s.g, o, u, *s.header, s.split_depth, from, wanted);
     s.more_prefixes = s.prefixes.size() == wanted * cells;
     s.next_prefix = 0;
     if (after && s.prefixes.size() >= cells && std::equal(from, from + cells, s.prefixes.data()))
@@ -37,7 +41,7 @@ void load_prefixes(PartSource& s, const Order& o, const Upper& u, const std::uin
 
 bool next_part(PartSource& s, Part& part) {
     const std::vector<Order>& orders = *s.orders;
-    const std::size_t cells = static_cast<std::size_t>(s.split_cells);
+    const auto cells = static_cast<std::size_t>(s.split_depth);
     for (;;) {
         if (s.upper != nullptr && s.next_prefix == s.prefixes.size() && s.more_prefixes) {
             std::uint8_t last[MAXEL * MAXEL];
@@ -64,8 +68,8 @@ bool next_part(PartSource& s, Part& part) {
             continue;
         part.order = &orders[s.next_order - 1];
         part.upper = s.upper;
-        part.cells = s.split ? s.split_cells : 0;
-        if (s.split) std::copy_n(s.prefixes.data() + at, s.split_cells, part.prefix);
+        part.depth = s.split ? s.split_depth : 0;
+        if (s.split) std::copy_n(s.prefixes.data() + at, s.split_depth, part.prefix);
         return true;
     }
 }
@@ -78,5 +82,5 @@ void split_from(PartSource& s, const Part& part, const std::uint8_t* prefix) {
 void search_part(const Generation& g, const Matrix& header, const Part& part,
                  const std::function<void(Matrix&)>& emit) {
     implications_over(g, *part.order, *part.upper, header, emit,
-                      part.cells > 0 ? part.prefix : nullptr, part.cells);
+                      part.depth > 0 ? part.prefix : nullptr, part.depth);
 }

@@ -1,7 +1,7 @@
 // The parts of a matgen run, in the order of the stream: an order with a
 // negation and a designated set (a unit), or, when the run is shared out
-// among threads or machines, the unit cut by the prefixes of the first two
-// rows of its implication that the search reaches. -r keeps the parts
+// among threads or machines, the unit cut by the prefixes of the first
+// choices of its search that the search reaches. -r keeps the parts
 // whose number is RES modulo MOD. The prefixes of a unit are found a few
 // thousand at a time, so a unit of millions of parts costs no more memory
 // than one of a few.
@@ -20,7 +20,7 @@ struct Part {
     const Order* order = nullptr;
     std::shared_ptr<const Upper> upper;
     std::uint8_t prefix[MAXEL * MAXEL] = {};
-    int cells = 0; // 0: the whole unit
+    int depth = 0; // the choices of the prefix; 0: the whole unit
 };
 
 // Where the run is among the orders of one size, their units and parts.
@@ -30,7 +30,7 @@ struct PartSource {
     const Matrix* header = nullptr;
     int residue = 0, modulus = 1;
     bool split = false;     // units are cut into parts
-    int split_cells = 0;    // the cells of a prefix: two rows
+    int split_depth = 0;    // the choices of a prefix
     std::size_t number = 0; // of the next part
     std::size_t next_order = 0, next_upper = 0, next_prefix = 0;
     std::vector<Upper> uppers = {};          // of the order at work
@@ -38,6 +38,9 @@ struct PartSource {
     std::vector<std::uint8_t> prefixes = {}; // its next parts (one byte when whole)
     bool more_prefixes = false;              // the unit has parts after these
 };
+
+// The choices of a prefix on n elements.
+int prefix_choices(int n);
 
 PartSource part_source(const Generation& g, const std::vector<Order>& orders, const Matrix& header,
                        int residue, int modulus, bool split);

@@ -265,8 +265,8 @@ TEST(Matgen, PartsFoundAChunkAtATimeAreTheWholeListInOrder) {
     Formula f;
     ASSERT_EQ(compile_formula("p -> p", *header, f), "");
     g.axioms.push_back(f);
-    const std::vector<Order> orders = orders_up_to_isomorphism(OrderKind::lattice, 4);
-    const int cells = 8;
+    const std::vector<Order> orders = orders_up_to_isomorphism(OrderKind::lattice, 6);
+    const int cells = prefix_choices(6);
     std::vector<std::uint8_t> whole; // every unit's prefixes, in order
     std::size_t largest = 0;
     for (const Order& o : orders)
@@ -288,7 +288,7 @@ TEST(Matgen, PartsFoundAChunkAtATimeAreTheWholeListInOrder) {
         std::vector<std::uint8_t> handed;
         Part part;
         while (next_part(source, part)) {
-            if (part.cells == 0) {
+            if (part.depth == 0) {
                 // Units whole until one with more than `cut` prefixes,
                 // stopped by its search at prefix number `cut`: the parts
                 // from that prefix on follow.
@@ -301,7 +301,7 @@ TEST(Matgen, PartsFoundAChunkAtATimeAreTheWholeListInOrder) {
                 if (stops) split_from(source, part, list.data() + searched);
                 continue;
             }
-            ASSERT_EQ(part.cells, cells);
+            ASSERT_EQ(part.depth, cells);
             handed.insert(handed.end(), part.prefix, part.prefix + cells);
         }
         EXPECT_TRUE(source.split) << "cut at " << cut;
