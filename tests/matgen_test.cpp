@@ -309,4 +309,162 @@ TEST(Matgen, PartsFoundAChunkAtATimeAreTheWholeListInOrder) {
     }
 }
 
+// Residuated implications on the posets of four elements, not lattices
+// among them, counted by Burnside's lemma: the classes over an order and a
+// designated set are the mean, over the automorphisms that keep both, of
+// the tables each keeps, summed over one designated set of each orbit of
+// the order's automorphisms. The tables are every product of rows in which each
+// {c : a <= b -> c} has a least element (which residuation asks of each
+// row), kept when the derived fusion residuates them and the formulas say so.
+TEST(Matgen, ResiduatedOnPosetsOfFourElementsAsBurnsideCounts) {
+    struct Residuated {
+        DesignatedKind designated;
+        std::vector<const char*> axioms, refuted;
+    };
+    const Residuated cases[] = {
+        {DesignatedKind::filter, {}, {}},
+        {DesignatedKind::upset, {}, {}},
+        {DesignatedKind::filter,
+         {"p o q -> q o p", "(p -> q) -> (q -> p)", "((p -> q) -> q) -> p"},
+         {"p", "p o p -> p"}},
+    };
+    const int n = 4;
+    for (const Residuated& c : cases) {
+        Generation g;
+        g.designated = c.designated;
+        g.residuated = true;
+        std::unique_ptr<Matrix> header = mat_initial();
+        generation_header(g, false, *header);
+        for (const char* a : c.axioms) {
+            Formula f;
+            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
+            g.axioms.push_back(f);
+        }
+        for (const char* a : c.refuted) {
+            Formula f;
+            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
+            g.refuted.push_back(f);
+        }
+        long long want = 0, got = 0;
+        for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) {
+            matrices_over(g, o, *header, [&](Matrix&) { ++got; });
+            std::unique_ptr<Matrix> owner = mat_initial();
+            Matrix& m = *owner;
+            m = *header;
+            m.siz = n - 1;
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y) m.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
+            derive_lattice(m);
+            std::vector<std::vector<int>> rows;
+            std::vector<int> row(n, 0);
+            for (int k = 0; k < 256; ++k) {
+                for (int y = 0; y < n; ++y) row[static_cast<std::size_t>(y)] = k >> (2 * y) & 3;
+                bool fine = true;
+                for (int a = 0; a < n && fine; ++a) {
+                    std::uint32_t s = 0;
+                    for (int y = 0; y < n; ++y)
+                        if (m.ord[a][row[static_cast<std::size_t>(y)]]) s |= 1u << y;
+                    fine = false;
+                    for (int f = 0; f < n; ++f) fine = fine || s == o.above[f];
+                }
+                if (fine) rows.push_back(row);
+            }
+            std::vector<std::vector<int>> perms;
+            std::vector<int> p(n);
+            std::iota(p.begin(), p.end(), 0);
+            do {
+                bool keeps = true;
+                for (int x = 0; x < n; ++x)
+                    for (int y = 0; y < n; ++y)
+                        keeps = keeps && m.ord[x][y] == m.ord[p[static_cast<std::size_t>(x)]]
+                                                             [p[static_cast<std::size_t>(y)]];
+                if (keeps) perms.push_back(p);
+            } while (std::next_permutation(p.begin(), p.end()));
+            for (std::uint32_t d = 1; d < 16; ++d) {
+                bool upset = true, filter = false;
+                for (int x = 0; x < n; ++x)
+                    if ((d >> x & 1u) && (o.above[x] & ~d) != 0) upset = false;
+                for (int a = 0; a < n; ++a) filter = filter || o.above[a] == d;
+                if (!(c.designated == DesignatedKind::upset ? upset : filter)) continue;
+                // One designated set of each orbit: the least as a number.
+                std::vector<std::vector<int>> keep_d;
+                bool least = true;
+                for (const std::vector<int>& q : perms) {
+                    std::uint32_t image = 0;
+                    for (int x = 0; x < n; ++x)
+                        if (d >> x & 1u) image |= 1u << q[static_cast<std::size_t>(x)];
+                    if (image == d) keep_d.push_back(q);
+                    least = least && image >= d;
+                }
+                if (!least) continue;
+                for (int x = 0; x < n; ++x) m.des[x] = static_cast<int>(d >> x & 1u);
+                derive_truth(m);
+                long long fixed = 0;
+                const std::size_t r = rows.size();
+                for (std::size_t t = 0; t < r * r * r * r; ++t) {
+                    std::size_t k = t;
+                    for (int x = 0; x < n; ++x, k /= r)
+                        for (int y = 0; y < n; ++y)
+                            m.aro[x][y] = rows[k % r][static_cast<std::size_t>(y)];
+                    derive_fusion(m);
+                    bool fine = m.fus_ok != 0;
+                    for (const Formula& f : g.axioms)
+                        fine = fine && defined_in(f, m) && valid_in(f, m, nullptr);
+                    for (const Formula& f : g.refuted)
+                        fine = fine && !(defined_in(f, m) && valid_in(f, m, nullptr));
+                    if (!fine) continue;
+                    for (const std::vector<int>& q : keep_d) {
+                        bool same = true;
+                        for (int x = 0; x < n && same; ++x)
+                            for (int y = 0; y < n && same; ++y)
+                                same = m.aro[q[static_cast<std::size_t>(x)]]
+                                            [q[static_cast<std::size_t>(y)]] ==
+                                       q[static_cast<std::size_t>(m.aro[x][y])];
+                        fixed += same ? 1 : 0;
+                    }
+                }
+                ASSERT_EQ(fixed % static_cast<long long>(keep_d.size()), 0);
+                want += fixed / static_cast<long long>(keep_d.size());
+            }
+        }
+        EXPECT_EQ(got, want);
+    }
+}
+
+// The parts of a unit, each searched on its own below its prefix, find the
+// unit's matrices in the unit's order: prefixes that end in a matrix before
+// their last choice among them.
+TEST(Matgen, PartsSearchedOnTheirOwnAreTheWholeUnit) {
+    Generation g;
+    g.residuated = true;
+    g.order_by_designation = true;
+    std::unique_ptr<Matrix> header = mat_initial();
+    generation_header(g, true, *header);
+    for (const char* a : {"p o q -> q o p", "(p o q) o r -> p o (q o r)"}) {
+        Formula f;
+        ASSERT_EQ(compile_formula(a, *header, f), "") << a;
+        g.axioms.push_back(f);
+    }
+    int short_prefixes = 0;
+    for (int n = 3; n <= 5; ++n)
+        for (const Order& o : orders_up_to_isomorphism(OrderKind::lattice, n))
+            for (const Upper& u : uppers_over(g, o)) {
+                auto tables = [&](std::vector<int>& to) {
+                    return [&to, n](Matrix& m) {
+                        for (int x = 0; x < n; ++x) to.insert(to.end(), m.aro[x], m.aro[x] + n);
+                    };
+                };
+                std::vector<int> whole, parts;
+                implications_over(g, o, u, *header, tables(whole));
+                const int depth = prefix_choices(n);
+                const std::vector<std::uint8_t> list = prefixes_over(g, o, u, *header, depth);
+                for (std::size_t i = 0; i < list.size(); i += static_cast<std::size_t>(depth)) {
+                    short_prefixes += list[i + static_cast<std::size_t>(depth) - 1] == LEAF ? 1 : 0;
+                    implications_over(g, o, u, *header, tables(parts), list.data() + i, depth);
+                }
+                ASSERT_EQ(parts, whole) << n << " elements";
+            }
+    EXPECT_GT(short_prefixes, 0);
+}
+
 } // namespace
