@@ -11,6 +11,7 @@
 #include "RM_output.h"
 #include "formula_file.h"
 #include "matgen_cells.h"
+#include "matgen_options.h"
 #include "matgen_orders.h"
 #include "matgen_parts.h"
 #include "matgen_search.h"
@@ -29,24 +30,30 @@
 
 #define USAGE                                                                                      \
     "usage: matgen [-u|-p|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "      \
-    "[-O]\n"                                                                                       \
-    "              [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] [--orders] [AXIOM...]"
+    "[-O] [-b]\n"                                                                                  \
+    "              [-C NAME/ARITY]... [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] "         \
+    "[--orders]\n"                                                                                 \
+    "              [AXIOM...]"
 
 const ProgramSpec program{
     "matgen",
     USAGE,
     USAGE "\n"
           "Writes every matrix with an order of the kind, a negation and a designated set\n"
-          "of the kinds asked for and an implication under which every AXIOM is valid and\n"
-          "every -n FORMULA is not, one of each isomorphism class, numbered along a linear\n"
-          "extension of the order.\n"
+          "of the kinds asked for and an implication (with -b a necessity, with -C each\n"
+          "connective) under which every AXIOM is valid and every -n FORMULA is not, one\n"
+          "of each isomorphism class, numbered along a linear extension of the order.\n"
           "Options:\n"
           "  -s SIZES       the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)\n"
           "  -o ORDERS      chain, lattice (the default), distributive or poset\n"
-          "  -N NEGATIONS   none (the default), involution or reversing\n"
+          "  -N NEGATIONS   none (the default), involution, reversing or any (every map,\n"
+          "                 as the axioms decide)\n"
           "  -d DESIGNATED  filter (the default), upset, top or any\n"
           "  -R             the implication is residuated by the fusion derived from it\n"
           "  -O             a <= b exactly when a -> b is designated\n"
+          "  -b             a necessity too (! in the formulas)\n"
+          "  -C NAME/ARITY  a connective too, of arity 0, 1 or 2, written NAME, NAME(A) or\n"
+          "                 NAME(A, B) in the formulas; repeat for more\n"
           "  -n FORMULA     a formula valid in none of the matrices\n"
           "  -f FILE        formulas one per line; # starts a comment, \"not \" a -n formula\n"
           "  --orders       the orders alone, each with its maximal elements designated\n"
@@ -56,51 +63,20 @@ const ProgramSpec program{
           "  -t             write one LaTeX document\n"
           "  -c             print only \"N elements: K matrices\" for each size, and the total\n"
           "  -r RES/MOD     only the parts of the work (an order with a negation, a designated\n"
-          "                 set and the first two rows of the implication) whose number is\n"
-          "                 RES modulo MOD\n"
+          "                 set and the first choices of the search below them) whose number\n"
+          "                 is RES modulo MOD\n"
           "  -j N           search on N threads, 1 to 1024 (default: every core); the output\n"
           "                 is the same\n"
           "  -q             no progress line on a terminal's standard error\n" HELP_OPTIONS_USAGE
           "See matgen(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_GENERATE | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT,
+    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT,
     -1,
     nullptr,
-    true};
+    true,
+    matgen_options,
+    matgen_noptions};
 
 namespace {
-
-bool read_size(const char* text, const char* end, int& value) {
-    if (text == end || end - text > 2) return false;
-    value = 0;
-    for (const char* c = text; c < end; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        value = value * 10 + (*c - '0');
-    }
-    return value >= 2 && value <= MAXEL;
-}
-
-void read_sizes(const char* text, int& low, int& high) {
-    low = 2;
-    high = 4;
-    if (text == nullptr) return;
-    const char* end = text + std::strlen(text);
-    const char* dash = std::strchr(text, '-');
-    if (dash == nullptr) {
-        if (!read_size(text, end, low)) option_fault(program, SIZES_FAULT);
-        high = low;
-        return;
-    }
-    if (!read_size(text, dash, low) || !read_size(dash + 1, end, high) || low > high)
-        option_fault(program, SIZES_FAULT);
-}
-
-OrderKind read_orders(const char* text) {
-    if (text == nullptr || std::strcmp(text, "lattice") == 0) return OrderKind::lattice;
-    if (std::strcmp(text, "chain") == 0) return OrderKind::chain;
-    if (std::strcmp(text, "distributive") == 0) return OrderKind::distributive;
-    if (std::strcmp(text, "poset") == 0) return OrderKind::poset;
-    option_fault(program, ORDERS_FAULT);
-}
 
 // The order as a matrix: its maximal elements designated, a -> b = b.
 void fill(Matrix& m, const Order& o, bool lattices) {
@@ -116,21 +92,6 @@ void fill(Matrix& m, const Order& o, bool lattices) {
             m.aro[x][y] = y;
         }
     }
-}
-
-NegationKind read_negations(const char* text) {
-    if (text == nullptr || std::strcmp(text, "none") == 0) return NegationKind::none;
-    if (std::strcmp(text, "involution") == 0) return NegationKind::involution;
-    if (std::strcmp(text, "reversing") == 0) return NegationKind::reversing;
-    option_fault(program, NEGATIONS_FAULT);
-}
-
-DesignatedKind read_designated(const char* text) {
-    if (text == nullptr || std::strcmp(text, "filter") == 0) return DesignatedKind::filter;
-    if (std::strcmp(text, "upset") == 0) return DesignatedKind::upset;
-    if (std::strcmp(text, "top") == 0) return DesignatedKind::top;
-    if (std::strcmp(text, "any") == 0) return DesignatedKind::any;
-    option_fault(program, DESIGNATED_FAULT);
 }
 
 // A progress line on a terminal's standard error, four times a second at
@@ -187,20 +148,17 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
-    int low, high;
-    read_sizes(line.sizes, low, high);
-    const OrderKind kind = read_orders(line.orders);
+    Request request = read_request(line, program);
+    const int low = request.low, high = request.high;
+    const OrderKind kind = request.orders;
     const bool lattices = kind != OrderKind::poset;
-    Generation g;
-    g.negations = read_negations(line.negations);
-    g.designated = read_designated(line.designated);
-    g.residuated = line.residuated;
-    g.order_by_designation = line.order_by_designation;
-    if (g.designated == DesignatedKind::top && kind == OrderKind::poset)
-        option_fault(program, "-d top needs a top: give -o chain, lattice or distributive");
+    Generation& g = request.g;
+    if (request.orders_only &&
+        (g.necessity || !g.connectives.empty() || g.negations != NegationKind::none))
+        option_fault(program, "--orders makes the orders alone: no -N, -b or -C");
     std::unique_ptr<Matrix> header = mat_initial();
     generation_header(g, lattices, *header);
-    if (!line.orders_only) {
+    if (!request.orders_only) {
         for (const GivenFormula& f : given_formulas(line))
             compile(f.text.c_str(), *header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms);
     } else if (!line.operands.empty() || !line.formulas.empty()) {
@@ -250,7 +208,7 @@ int main(int argc, char** argv) {
         of_size = 0;
         progress.begin(n);
         const std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
-        if (line.orders_only) {
+        if (request.orders_only) {
             for (const Order& o : orders) {
                 fill(*header, o, lattices);
                 write(*header);

@@ -21,23 +21,33 @@ namespace {
 
 // The tables of m renumbered by p, as text: the least over the
 // automorphisms is the class's name.
-std::string renumbered(const Matrix& m, const std::vector<int>& p, bool negation) {
+std::string renumbered(const Matrix& m, const std::vector<int>& p) {
     const int n = m.siz + 1;
     std::vector<int> at(static_cast<std::size_t>(n));
     for (int x = 0; x < n; ++x) at[static_cast<std::size_t>(p[static_cast<std::size_t>(x)])] = x;
+    auto image = [&](int v) { return static_cast<char>('a' + p[static_cast<std::size_t>(v)]); };
     std::string s;
     for (int i = 0; i < n; ++i) {
         const int x = at[static_cast<std::size_t>(i)];
         s += static_cast<char>('0' + m.des[x]);
-        if (negation) s += static_cast<char>('a' + p[static_cast<std::size_t>(m.neg[x])]);
-        for (int j = 0; j < n; ++j)
-            s += static_cast<char>(
-                'a' + p[static_cast<std::size_t>(m.aro[x][at[static_cast<std::size_t>(j)]])]);
+        if (has_neg(m)) s += image(m.neg[x]);
+        if (has_box(m)) s += image(m.box[x]);
+        for (int j = 0; j < n; ++j) s += image(m.aro[x][at[static_cast<std::size_t>(j)]]);
+    }
+    for (int k = 0; k < m.ncon; ++k) {
+        s += '|';
+        if (m.conarity[k] == 0) s += image(m.connull[k]);
+        for (int i = 0; i < n && m.conarity[k] > 0; ++i) {
+            const int x = at[static_cast<std::size_t>(i)];
+            if (m.conarity[k] == 1) s += image(m.conmon[k][x]);
+            for (int j = 0; j < n && m.conarity[k] == 2; ++j)
+                s += image(m.condy[k][x][at[static_cast<std::size_t>(j)]]);
+        }
     }
     return s;
 }
 
-std::string class_name(const Matrix& m, bool negation) {
+std::string class_name(const Matrix& m) {
     const int n = m.siz + 1;
     std::vector<int> p(static_cast<std::size_t>(n));
     std::iota(p.begin(), p.end(), 0);
@@ -49,7 +59,7 @@ std::string class_name(const Matrix& m, bool negation) {
                 keeps = m.ord[x][y] ==
                         m.ord[p[static_cast<std::size_t>(x)]][p[static_cast<std::size_t>(y)]];
         if (!keeps) continue;
-        std::string s = renumbered(m, p, negation);
+        std::string s = renumbered(m, p);
         if (best.empty() || s < best) best = s;
     } while (std::next_permutation(p.begin(), p.end()));
     return best;
@@ -61,6 +71,8 @@ struct Case {
     DesignatedKind designated;
     bool residuated, by_designation;
     std::vector<const char*> axioms, refuted;
+    bool necessity = false;
+    std::vector<Connective> connectives = {};
 };
 
 // Every table of the kinds over the order, filtered; the names of the classes.
@@ -75,12 +87,15 @@ std::set<std::string> brute_force(const Case& c, const Order& o, const Matrix& h
         for (int y = 0; y < n; ++y) m.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
     derive_lattice(m);
     std::set<std::string> classes;
-    const bool negation = c.negations != NegationKind::none;
+    // The negations of a kind are listed; with -N any the negation's cells
+    // are searched with the others.
+    const bool listed =
+        c.negations == NegationKind::involution || c.negations == NegationKind::reversing;
     std::vector<std::vector<int>> negs;
     std::vector<int> v(static_cast<std::size_t>(n), 0);
     for (;;) {
         bool ok = true;
-        if (negation)
+        if (listed)
             for (int x = 0; x < n && ok; ++x)
                 for (int y = 0; y < n && ok; ++y) {
                     if (m.ord[x][y] &&
@@ -91,10 +106,29 @@ std::set<std::string> brute_force(const Case& c, const Order& o, const Matrix& h
                         ok = false;
                 }
         if (ok) negs.push_back(v);
-        if (!negation) break;
+        if (!listed) break;
         int k = 0;
         while (k < n && ++v[static_cast<std::size_t>(k)] == n) v[static_cast<std::size_t>(k++)] = 0;
         if (k == n) break;
+    }
+    // The cells of every searched table, each with the values it may take.
+    std::vector<int*> cells;
+    std::vector<bool> is_implication;
+    auto add = [&](int* cell, bool implication) {
+        cells.push_back(cell);
+        is_implication.push_back(implication);
+    };
+    if (c.negations == NegationKind::any)
+        for (int x = 0; x < n; ++x) add(&m.neg[x], false);
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) add(&m.aro[x][y], true);
+    if (c.necessity)
+        for (int x = 0; x < n; ++x) add(&m.box[x], false);
+    for (int k = 0; k < m.ncon; ++k) {
+        if (m.conarity[k] == 0) add(&m.connull[k], false);
+        for (int x = 0; x < n && m.conarity[k] == 1; ++x) add(&m.conmon[k][x], false);
+        for (int x = 0; x < n && m.conarity[k] == 2; ++x)
+            for (int y = 0; y < n; ++y) add(&m.condy[k][x][y], false);
     }
     for (const std::vector<int>& neg : negs)
         for (std::uint32_t d = 1; d < (1u << n); ++d) {
@@ -121,24 +155,32 @@ std::set<std::string> brute_force(const Case& c, const Order& o, const Matrix& h
                 m.des[x] = static_cast<int>(d >> x & 1u);
             }
             derive_truth(m);
-            std::vector<int> cells(static_cast<std::size_t>(n * n), 0);
-            for (;;) {
-                for (int k = 0; k < n * n; ++k)
-                    m.aro[k / n][k % n] = cells[static_cast<std::size_t>(k)];
+            // With -O an implication cell is designated exactly where its
+            // arguments are in order: the others are not tried.
+            std::vector<std::vector<int>> values(cells.size());
+            for (std::size_t k = 0; k < cells.size(); ++k)
+                for (int w = 0; w < n; ++w) {
+                    const auto at =
+                        static_cast<int>(k) - (c.negations == NegationKind::any ? n : 0);
+                    const bool in_order = is_implication[k] && m.ord[at / n][at % n] != 0;
+                    if (!is_implication[k] || !c.by_designation || (m.des[w] != 0) == in_order)
+                        values[k].push_back(w);
+                }
+            std::vector<std::size_t> digit(cells.size(), 0);
+            bool empty = false;
+            for (const std::vector<int>& vs : values) empty = empty || vs.empty();
+            while (!empty) {
+                for (std::size_t k = 0; k < cells.size(); ++k) *cells[k] = values[k][digit[k]];
                 derive_fusion(m);
                 bool keep = !c.residuated || m.fus_ok != 0;
-                for (int x = 0; x < n && keep && c.by_designation; ++x)
-                    for (int y = 0; y < n && keep; ++y)
-                        keep = (m.des[m.aro[x][y]] != 0) == (m.ord[x][y] != 0);
                 for (const Formula& f : g.axioms)
                     keep = keep && defined_in(f, m) && valid_in(f, m, nullptr);
                 for (const Formula& f : g.refuted)
                     keep = keep && !(defined_in(f, m) && valid_in(f, m, nullptr));
-                if (keep) classes.insert(class_name(m, negation));
-                int k = 0;
-                while (k < n * n && ++cells[static_cast<std::size_t>(k)] == n)
-                    cells[static_cast<std::size_t>(k++)] = 0;
-                if (k == n * n) break;
+                if (keep) classes.insert(class_name(m));
+                std::size_t k = 0;
+                while (k < cells.size() && ++digit[k] == values[k].size()) digit[k++] = 0;
+                if (k == cells.size()) break;
             }
         }
     return classes;
@@ -216,6 +258,49 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
          false,
          {"p -> ~~p", "~p -> (p -> q)"},
          {}},
+        // The whole signature: a necessity, connectives of each arity, a
+        // negation that the axioms alone decide.
+        {OrderKind::chain,
+         NegationKind::none,
+         DesignatedKind::top,
+         false,
+         true,
+         {"!(p -> q) -> (!p -> !q)", "p / !p"},
+         {"!p -> p"},
+         true},
+        {OrderKind::lattice,
+         NegationKind::any,
+         DesignatedKind::filter,
+         false,
+         true,
+         {"~~p -> p", "(p -> q) -> (~q -> ~p)"},
+         {}},
+        {OrderKind::poset,
+         NegationKind::none,
+         DesignatedKind::upset,
+         false,
+         true,
+         {"f(f(p)) -> p", "e -> f(e)"},
+         {"f(p) -> p"},
+         false,
+         {{"e", 0}, {"f", 1}}},
+        {OrderKind::chain,
+         NegationKind::none,
+         DesignatedKind::top,
+         false,
+         true,
+         {"g(p, q) -> g(q, p)", "g(p, p -> p) -> p"},
+         {"g(p, p) -> p"},
+         false,
+         {{"g", 2}}},
+        {OrderKind::lattice,
+         NegationKind::none,
+         DesignatedKind::filter,
+         true,
+         true,
+         {"p o q -> q o p", "!(p o q) -> !p o !q"},
+         {"p -> !p"},
+         true},
     };
     int total = 0;
     for (const Case& c : cases) {
@@ -224,6 +309,8 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
         g.designated = c.designated;
         g.residuated = c.residuated;
         g.order_by_designation = c.by_designation;
+        g.necessity = c.necessity;
+        g.connectives = c.connectives;
         std::unique_ptr<Matrix> header = mat_initial();
         generation_header(g, c.orders != OrderKind::poset, *header);
         for (const char* a : c.axioms) {
@@ -236,19 +323,19 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
             ASSERT_EQ(compile_formula(a, *header, f), "") << a;
             g.refuted.push_back(f);
         }
+        int found = 0;
         for (int n = 2; n <= 3; ++n)
             for (const Order& o : orders_up_to_isomorphism(c.orders, n)) {
                 std::set<std::string> want = brute_force(c, o, *header, g);
                 std::vector<std::string> got;
-                matrices_over(g, o, *header, [&](Matrix& m) {
-                    got.push_back(class_name(m, c.negations != NegationKind::none));
-                });
+                matrices_over(g, o, *header, [&](Matrix& m) { got.push_back(class_name(m)); });
                 std::set<std::string> distinct(got.begin(), got.end());
                 ASSERT_EQ(distinct.size(), got.size()) << "two written matrices are isomorphic";
                 ASSERT_EQ(distinct, want)
                     << "n " << n << " axiom " << (c.axioms.empty() ? "" : c.axioms[0]);
-                total += static_cast<int>(got.size());
+                found += static_cast<int>(got.size());
             }
+        total += found;
     }
     EXPECT_GT(total, 50);
 }

@@ -171,20 +171,34 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     if ((o & OPT_FORMULAS) != 0) letters += "n:f:";
     if ((o & OPT_COUNT) != 0) letters += "c";
     if ((o & OPT_CANONICAL) != 0) letters += "C";
-    if ((o & OPT_GENERATE) != 0) {
-        letters += "s:o:N:d:RO";
-        // --orders is a word, not a letter: taken out before the letters.
-        int kept = 1;
-        for (int k = 1; k < argc; ++k) {
-            if (std::strcmp(argv[k], "--orders") == 0)
-                line.orders_only = true;
-            else
-                argv[kept++] = argv[k];
+    const OwnOption* own = program.own;
+    const OwnOption* own_end = program.own + program.nown;
+    for (const OwnOption* r = own; r < own_end; ++r)
+        if (r->letter != 0) {
+            letters += r->letter;
+            if (r->takes_value) letters += ':';
         }
-        argc = kept;
+    // A word is not a letter: taken out before the letters, in its place
+    // among the program's own options.
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        const OwnOption* word = own;
+        while (word < own_end && (word->word == nullptr || std::strcmp(argv[k], word->word) != 0))
+            ++word;
+        if (word < own_end)
+            line.own.push_back({word, nullptr});
+        else
+            argv[kept++] = argv[k];
     }
+    argc = kept;
     int c;
     while ((c = getopt(argc, argv, letters.c_str())) != -1) {
+        const OwnOption* mine = own;
+        while (mine < own_end && (mine->letter == 0 || mine->letter != c)) ++mine;
+        if (c != '?' && mine < own_end) {
+            line.own.push_back({mine, mine->takes_value ? optarg : nullptr});
+            continue;
+        }
         switch (c) {
         case 'u':
             break;
@@ -216,29 +230,11 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
         case 'C':
             line.canonical = true;
             break;
-        case 's':
-            line.sizes = optarg;
-            break;
-        case 'o':
-            line.orders = optarg;
-            break;
-        case 'N':
-            line.negations = optarg;
-            break;
-        case 'd':
-            line.designated = optarg;
-            break;
-        case 'R':
-            line.residuated = true;
-            break;
-        case 'O':
-            line.order_by_designation = true;
-            break;
         case 'n':
         case 'f':
             line.formulas.push_back({static_cast<char>(c), optarg});
             break;
-        default:
+        default: {
             // getopt has said what it met. A missing value is a fault of
             // the option; a letter outside the set is the program's to judge.
             if ((o & OPT_THREADS) != 0 && optopt == 'j') option_fault(program, THREADS_FAULT);
@@ -248,18 +244,9 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
                 option_fault(program, "Option -n wants a formula");
             if ((o & OPT_FORMULAS) != 0 && optopt == 'f')
                 option_fault(program, "Option -f wants the path of a file of formulas");
-            if ((o & OPT_GENERATE) != 0) switch (optopt) {
-                case 's':
-                    option_fault(program, SIZES_FAULT);
-                case 'o':
-                    option_fault(program, ORDERS_FAULT);
-                case 'N':
-                    option_fault(program, NEGATIONS_FAULT);
-                case 'd':
-                    option_fault(program, DESIGNATED_FAULT);
-                default:
-                    break;
-                }
+            for (const OwnOption* r = own; r < own_end; ++r)
+                if (r->letter != 0 && r->letter == optopt && r->takes_value)
+                    option_fault(program, r->missing);
             if (program.unknown_fatal && program.synopsis != nullptr) Abort(program.synopsis, -1);
             if (program.unknown_fatal) {
                 char what[] = "unknown option -?";
@@ -268,6 +255,7 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
                 option_fault(program, what);
             }
             break;
+        }
         }
     }
     for (int k = optind; k < argc; ++k) line.operands.push_back(argv[k]);

@@ -20,12 +20,19 @@ enum Option : unsigned {
     OPT_FILES = 1u << 7,
     OPT_COUNT = 1u << 8,     // -c: only the number of matrices kept
     OPT_CANONICAL = 1u << 9, // -C: write the kept matrices in a canonical numbering
-    // -s SIZES, -o ORDERS, -N NEGATIONS, -d DESIGNATED, -R, -O and --orders:
-    // what a producer of matrices makes; the values are the program's to read.
-    OPT_GENERATE = 1u << 10,
     // -p FROM-TO: positions of a stream, from 1 (for a program without
     // print modes, where -p is not the plain-text mode).
     OPT_POSITIONS = 1u << 11,
+};
+
+// An option of one program's own, one table row each: a letter (or, with
+// letter 0, a word such as "--orders" that takes no value), whether it takes
+// a value, and what is wrong when the value is missing.
+struct OwnOption {
+    char letter;
+    const char* word;
+    bool takes_value;
+    const char* missing;
 };
 
 // What a program declares of its command line.
@@ -43,6 +50,10 @@ struct ProgramSpec {
     // through Abort with `synopsis`, or without one with "unknown option" and
     // the usage line (true); or is ignored (false).
     bool unknown_fatal;
+    // The program's own options, read in the order given into
+    // CommandLine::own; their values are the program's to judge.
+    const OwnOption* own = nullptr;
+    int nown = 0;
 };
 
 struct CommandLine {
@@ -51,34 +62,27 @@ struct CommandLine {
     bool invert = false; // -x
     int residue = 0;     // -r RES/MOD
     int modulus = 1;
-    bool quiet = false;                // -q
-    bool count = false;                // -c
-    bool canonical = false;            // -C
-    const char* sizes = nullptr;       // -s
-    const char* orders = nullptr;      // -o
-    const char* negations = nullptr;   // -N
-    const char* designated = nullptr;  // -d
-    bool residuated = false;           // -R
-    bool order_by_designation = false; // -O
-    bool orders_only = false;          // --orders
-    long long first = 1, last = -1;    // -p FROM-TO; last -1: to the end
+    bool quiet = false;             // -q
+    bool count = false;             // -c
+    bool canonical = false;         // -C
+    long long first = 1, last = -1; // -p FROM-TO; last -1: to the end
     // -n FORMULA and -f FILE in the order given.
     struct FormulaOption {
         char letter;
         const char* text;
     };
     std::vector<FormulaOption> formulas;
+    // The program's own options in the order given, each with its value (null
+    // for one that takes none).
+    struct OwnValue {
+        const OwnOption* option;
+        const char* value;
+    };
+    std::vector<OwnValue> own;
     const char* to = nullptr; // --to FORMAT
     const char* from = nullptr;
     std::vector<const char*> operands;
 };
-
-// What is wrong with a value of a producer's options (OPT_GENERATE): the
-// parser says it for a missing value, the program for a bad one.
-inline constexpr const char* SIZES_FAULT = "Option -s wants SIZES: N or MIN-MAX, from 2 to 16";
-inline constexpr const char* ORDERS_FAULT = "Option -o wants chain, lattice, distributive or poset";
-inline constexpr const char* NEGATIONS_FAULT = "Option -N wants none, involution or reversing";
-inline constexpr const char* DESIGNATED_FAULT = "Option -d wants filter, upset, top or any";
 
 // Reads the command line as the program declares it; returns only when it is
 // sound (or, for --help and --version, exits with status 0 after answering).

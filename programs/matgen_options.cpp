@@ -1,0 +1,127 @@
+#include "matgen_options.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+const OwnOption matgen_options[] = {
+    {'s', nullptr, true, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16"},
+    {'o', nullptr, true, "Option -o wants chain, lattice, distributive or poset"},
+    {'N', nullptr, true, "Option -N wants none, involution, reversing or any"},
+    {'d', nullptr, true, "Option -d wants filter, upset, top or any"},
+    {'R', nullptr, false, nullptr},
+    {'O', nullptr, false, nullptr},
+    {'b', nullptr, false, nullptr},
+    {'C', nullptr, true,
+     "Option -C wants NAME/ARITY: a name of letters, digits and _ (a letter first, 15 at "
+     "most) and an arity 0, 1 or 2"},
+    {0, "--orders", false, nullptr},
+};
+const int matgen_noptions = static_cast<int>(sizeof matgen_options / sizeof matgen_options[0]);
+
+namespace {
+
+bool read_size(const char* text, const char* end, int& value) {
+    if (text == end || end - text > 2) return false;
+    value = 0;
+    for (const char* c = text; c < end; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+    }
+    return value >= 2 && value <= MAXEL;
+}
+
+bool read_sizes(const char* text, int& low, int& high) {
+    const char* end = text + std::strlen(text);
+    const char* dash = std::strchr(text, '-');
+    if (dash == nullptr) {
+        if (!read_size(text, end, low)) return false;
+        high = low;
+        return true;
+    }
+    return read_size(text, dash, low) && read_size(dash + 1, end, high) && low <= high;
+}
+
+// The index of `text` among the words (given in the order of the kind's
+// enumeration), or -1.
+int word_of(const char* text, std::initializer_list<const char*> words) {
+    int k = 0;
+    for (const char* w : words) {
+        if (std::strcmp(text, w) == 0) return k;
+        ++k;
+    }
+    return -1;
+}
+
+// NAME/ARITY: a name the formulas can write and the stream can carry.
+bool read_connective(const char* text, Connective& c) {
+    const char* slash = std::strrchr(text, '/');
+    if (slash == nullptr || slash == text || slash - text > NAMELEN - 1) return false;
+    if (std::isalpha(static_cast<unsigned char>(text[0])) == 0) return false;
+    for (const char* k = text; k < slash; ++k)
+        if (std::isalnum(static_cast<unsigned char>(*k)) == 0 && *k != '_') return false;
+    if (std::strlen(slash + 1) != 1 || slash[1] < '0' || slash[1] > '2') return false;
+    c.name.assign(text, slash);
+    c.arity = slash[1] - '0';
+    // v and o are the join and the fusion.
+    return c.name != "v" && c.name != "o";
+}
+
+} // namespace
+
+Request read_request(const CommandLine& line, const ProgramSpec& program) {
+    Request r;
+    Generation& g = r.g;
+    for (const CommandLine::OwnValue& own : line.own) {
+        const OwnOption& o = *own.option;
+        const char* v = own.value;
+        int k = 0;
+        switch (o.letter) {
+        case 's':
+            if (!read_sizes(v, r.low, r.high)) option_fault(program, o.missing);
+            break;
+        case 'o':
+            k = word_of(v, {"chain", "lattice", "distributive", "poset"});
+            if (k < 0) option_fault(program, o.missing);
+            r.orders = static_cast<OrderKind>(k);
+            break;
+        case 'N':
+            k = word_of(v, {"none", "involution", "reversing", "any"});
+            if (k < 0) option_fault(program, o.missing);
+            g.negations = static_cast<NegationKind>(k);
+            break;
+        case 'd':
+            k = word_of(v, {"filter", "upset", "top", "any"});
+            if (k < 0) option_fault(program, o.missing);
+            g.designated = static_cast<DesignatedKind>(k);
+            break;
+        case 'R':
+            g.residuated = true;
+            break;
+        case 'O':
+            g.order_by_designation = true;
+            break;
+        case 'b':
+            g.necessity = true;
+            break;
+        case 'C': {
+            Connective c;
+            if (!read_connective(v, c)) option_fault(program, o.missing);
+            for (const Connective& other : g.connectives)
+                if (other.name == c.name) {
+                    const std::string what = "connective " + c.name + " given twice";
+                    option_fault(program, what.c_str());
+                }
+            if (g.connectives.size() == MAXCON)
+                option_fault(program, "at most 32 connectives (-C)");
+            g.connectives.push_back(c);
+            break;
+        }
+        default:
+            r.orders_only = true; // --orders
+        }
+    }
+    if (g.designated == DesignatedKind::top && r.orders == OrderKind::poset)
+        option_fault(program, "-d top needs a top: give -o chain, lattice or distributive");
+    return r;
+}
