@@ -13,7 +13,7 @@
 #include "matgen_cells.h"
 #include "matgen_options.h"
 #include "matgen_orders.h"
-#include "matgen_parts.h"
+#include "matgen_run.h"
 #include "matgen_search.h"
 
 #include <algorithm>
@@ -185,25 +185,7 @@ int main(int argc, char** argv) {
         clear_label(*m);
         write_produced(stream, m, line.mode);
     };
-    // On threads, the matrices a part finds wait in its slot of the window
-    // until the part's turn to be written comes. A part that has found
-    // FOUND_BYTES of them waits for its turn and then writes what it finds
-    // itself, so the window holds at most that much a slot, however many
-    // matrices the parts hold; with -c a part only counts.
-    constexpr std::size_t FOUND_BYTES = std::size_t{1} << 20;
-    struct Slot {
-        Part part;
-        std::size_t item = 0;            // the part's number in the run
-        std::vector<std::uint8_t> found; // the implications kept, n * n bytes each
-        long long counted = 0;           // with -c, the matrices found
-        bool writing = false;            // the part writes what it finds
-    };
     const int threads = thread_count(line.threads);
-    // A record a thread, made when a part of the thread first writes.
-    std::vector<std::unique_ptr<Matrix>> scratch(static_cast<std::size_t>(threads));
-    std::mutex turn_mu;
-    std::condition_variable turn_cv;
-    std::size_t turn = 0; // the part whose matrices are written next
     for (int n = low; n <= high; ++n) {
         of_size = 0;
         progress.begin(n);
@@ -214,124 +196,21 @@ int main(int argc, char** argv) {
                 write(*header);
             }
         } else {
-            // Units are cut into parts when the run is shared out among
-            // machines; a run on threads without -r starts with whole units
-            // on this thread (see below), then cuts them.
-            PartSource parts =
-                part_source(g, orders, *header, line.residue, line.modulus, line.modulus > 1);
-            std::vector<Slot> slots(static_cast<std::size_t>(threads) * 4);
-            const Cells layout = cells_for(g, n);
-            const auto stored = static_cast<std::size_t>(layout.stored);
-            // `made` holds the header's flags already: a part sets its levels.
-            auto write_found = [&](const Slot& slot, Matrix& made) {
-                if (slot.found.empty()) return;
-                const Order& o = *slot.part.order;
-                const Upper& up = *slot.part.upper;
-                made.siz = n - 1;
-                for (int x = 0; x < n; ++x) {
-                    made.neg[x] = up.neg[static_cast<std::size_t>(x)];
-                    made.des[x] = static_cast<int>(up.designated >> x & 1u);
-                    for (int y = 0; y < n; ++y)
-                        made.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
-                }
-                for (std::size_t k = 0; k + stored <= slot.found.size(); k += stored) {
-                    load_cells(layout, slot.found.data() + k, made);
-                    write(made);
-                }
+            SizeRun run;
+            run.g = &g;
+            run.header = header.get();
+            run.orders = &orders;
+            run.threads = threads;
+            run.residue = line.residue;
+            run.modulus = line.modulus;
+            run.count = line.count;
+            run.write = write;
+            run.counted = [&](long long k) {
+                total += k;
+                of_size += k;
             };
-            turn = 0;
-            OrderedRun run;
-            run.window = slots.size();
-            run.produce = [&](std::size_t k, std::size_t s) {
-                Slot& slot = slots[s];
-                if (!next_part(parts, slot.part)) return false;
-                slot.item = k;
-                slot.found.clear();
-                slot.counted = 0;
-                slot.writing = false;
-                return true;
-            };
-            run.work = [&](int worker, std::size_t s) {
-                Slot& slot = slots[s];
-                search_part(g, *header, slot.part, [&](Matrix& found) {
-                    if (line.count) {
-                        ++slot.counted;
-                    } else if (slot.writing) {
-                        write(found);
-                    } else {
-                        const std::size_t at = slot.found.size();
-                        slot.found.resize(at + stored);
-                        store_cells(layout, found, slot.found.data() + at);
-                        if (slot.found.size() < FOUND_BYTES) return;
-                        {
-                            std::unique_lock<std::mutex> lock(turn_mu);
-                            turn_cv.wait(lock, [&] { return turn == slot.item; });
-                        }
-                        std::unique_ptr<Matrix>& own = scratch[static_cast<std::size_t>(worker)];
-                        if (own == nullptr) {
-                            own = mat_initial();
-                            *own = *header;
-                        }
-                        write_found(slot, *own);
-                        slot.found.clear();
-                        slot.writing = true;
-                    }
-                });
-            };
-            std::unique_ptr<Matrix> made = mat_initial();
-            *made = *header;
-            run.consume = [&](std::size_t k, std::size_t s) {
-                Slot& slot = slots[s];
-                if (line.count) {
-                    total += slot.counted;
-                    of_size += slot.counted;
-                } else {
-                    write_found(slot, *made);
-                }
-                progress.beat(of_size);
-                {
-                    std::lock_guard<std::mutex> lock(turn_mu);
-                    turn = k + 1;
-                }
-                turn_cv.notify_all();
-                return true;
-            };
-            // On one thread each matrix is written as it is found: a unit
-            // may hold millions of them. Without -r, several threads start
-            // only when a size has taken SERIAL on this one, since starting
-            // them and cutting units into parts costs more than a small size
-            // takes: the unit at work then stops between two of its parts,
-            // and the threads go on from the part it stopped at.
-            constexpr auto SERIAL = std::chrono::milliseconds(20);
-            const auto start = std::chrono::steady_clock::now();
-            const bool serial_start = threads > 1 && !parts.split;
-            auto emit = [&](Matrix& found) { write(found); };
-            Part part;
-            bool more = true;
-            while (more && (threads == 1 || !parts.split)) {
-                more = next_part(parts, part);
-                if (!more) break;
-                if (!serial_start) {
-                    search_part(g, *header, part, emit);
-                    progress.beat(of_size);
-                    continue;
-                }
-                std::uint8_t stopped_at[MAXEL * MAXEL];
-                const bool whole =
-                    implications_until(g, *part.order, *part.upper, *header, emit,
-                                       parts.split_depth, [&](const std::uint8_t* prefix) {
-                                           if (std::chrono::steady_clock::now() - start < SERIAL)
-                                               return true;
-                                           std::copy_n(prefix, parts.split_depth, stopped_at);
-                                           return false;
-                                       });
-                if (whole && std::chrono::steady_clock::now() - start < SERIAL) continue;
-                if (whole)
-                    parts.split = true;
-                else
-                    split_from(parts, part, stopped_at);
-            }
-            if (more && parts.split && threads > 1) run_ordered(run, threads);
+            run.beat = [&] { progress.beat(of_size); };
+            run_size(run);
         }
         if (line.count) {
             // Each size's count is shown when the size is done.

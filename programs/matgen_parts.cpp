@@ -2,85 +2,66 @@
 
 #include <algorithm>
 
-PartSource part_source(const Generation& g, const std::vector<Order>& orders, const Matrix& header,
-                       int residue, int modulus, bool split) {
+std::size_t shares_per_unit(std::size_t orders) {
+    constexpr std::size_t SHARES = 256; // of a size, over all its units
+    return std::clamp<std::size_t>(SHARES / std::max<std::size_t>(orders, 1), 1, 64);
+}
+
+PartSource part_source(const Generation& g, const std::vector<Order>& orders, int residue,
+                       int modulus, bool cut) {
     PartSource source;
     source.g = &g;
     source.orders = &orders;
-    source.header = &header;
     source.residue = residue;
     source.modulus = modulus;
-    source.split = split;
-    source.split_depth = orders.empty() ? 0 : prefix_choices(orders.front().n);
+    source.shares = cut ? shares_per_unit(orders.size()) : 1;
+    source.next_share = source.shares; // no unit at work yet
     return source;
 }
 
-int prefix_choices(int n) {
-    return n;
-}
-
-namespace {
-
-// The prefixes of a unit found at once.
-constexpr std::size_t PREFIX_CHUNK = 4096;
-
-// The parts of the unit (o, u) from the prefix `from` on (from the first
-// when it is null), leaving out `from` itself when `after`.
-void load_prefixes(PartSource& s, const Order& o, const Upper& u, const std::uint8_t* from,
-                   bool after) {
-    const auto cells = static_cast<std::size_t>(s.split_depth);
-    const std::size_t wanted = PREFIX_CHUNK + (after ? 1 : 0);
-    s.prefixes = prefixes_over(*s.g, o, u, *s.header, s.split_depth, from, wanted);
-    s.more_prefixes = s.prefixes.size() == wanted * cells;
-    s.next_prefix = 0;
-    if (after && s.prefixes.size() >= cells && std::equal(from, from + cells, s.prefixes.data()))
-        s.next_prefix = cells;
-}
-
-} // namespace
-
 bool next_part(PartSource& s, Part& part) {
     const std::vector<Order>& orders = *s.orders;
-    const auto cells = static_cast<std::size_t>(s.split_depth);
     for (;;) {
-        if (s.upper != nullptr && s.next_prefix == s.prefixes.size() && s.more_prefixes) {
-            std::uint8_t last[MAXEL * MAXEL];
-            std::copy_n(s.prefixes.data() + s.prefixes.size() - cells, cells, last);
-            load_prefixes(s, orders[s.next_order - 1], *s.upper, last, true);
-            continue;
-        }
-        if (s.upper == nullptr || s.next_prefix == s.prefixes.size()) {
+        if (s.next_share == s.shares) {
             while (s.next_upper == s.uppers.size()) {
                 if (s.next_order == orders.size()) return false;
                 s.uppers = uppers_over(*s.g, orders[s.next_order++]);
                 s.next_upper = 0;
             }
-            s.upper = std::make_shared<const Upper>(std::move(s.uppers[s.next_upper++]));
-            s.prefixes.assign(1, 0);
-            s.more_prefixes = false;
-            s.next_prefix = 0;
-            if (s.split) load_prefixes(s, orders[s.next_order - 1], *s.upper, nullptr, false);
-            if (s.prefixes.empty()) continue;
+            s.unit = std::make_shared<Unit>();
+            s.unit->upper = std::move(s.uppers[s.next_upper++]);
+            s.unit->number = ++s.units;
+            s.next_share = 0;
         }
-        const std::size_t at = s.next_prefix;
-        s.next_prefix += s.split ? cells : 1;
-        if (static_cast<int>(s.number++ % static_cast<std::size_t>(s.modulus)) != s.residue)
-            continue;
+        const std::size_t share = s.next_share++;
+        const std::size_t number = s.number++;
+        if (static_cast<int>(number % static_cast<std::size_t>(s.modulus)) != s.residue) continue;
         part.order = &orders[s.next_order - 1];
-        part.upper = s.upper;
-        part.depth = s.split ? s.split_depth : 0;
-        if (s.split) std::copy_n(s.prefixes.data() + at, s.split_depth, part.prefix);
+        part.unit = s.unit;
+        part.share = share;
+        part.shares = s.shares;
+        part.number = number;
         return true;
     }
 }
 
-void split_from(PartSource& s, const Part& part, const std::uint8_t* prefix) {
-    s.split = true;
-    load_prefixes(s, *part.order, *part.upper, prefix, false);
-}
-
 void search_part(const Generation& g, const Matrix& header, const Part& part,
-                 const std::function<void(Matrix&)>& emit) {
-    implications_over(g, *part.order, *part.upper, header, emit,
-                      part.depth > 0 ? part.prefix : nullptr, part.depth);
+                 const std::function<void(Matrix&)>& emit, SearchCache& cache) {
+    Unit& unit = *part.unit;
+    // Units are numbered within a size; the size makes the number the run's.
+    const std::size_t number = unit.number | static_cast<std::size_t>(part.order->n) << 48;
+    if (part.shares == 1) {
+        implications_over(g, *part.order, unit.upper, header, emit, &cache, number);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(unit.planning);
+        if (!unit.planned)
+            unit.plan = plan_unit(g, *part.order, unit.upper, header, 8 * part.shares);
+        unit.planned = true;
+    }
+    const std::size_t prefixes = plan_size(unit.plan);
+    implications_below(g, *part.order, unit.upper, header, unit.plan,
+                       part.share * prefixes / part.shares,
+                       (part.share + 1) * prefixes / part.shares, emit, cache, number);
 }

@@ -38,12 +38,8 @@ Verdict judge(const Propagation& p, const Propagation::Instance& in, Open& open,
     const Formula& f = p.g->axioms[in.axiom];
     const Cells& c = p.cells;
     const int n = c.n;
-    int var[32];
-    std::uint32_t number = in.number;
-    for (int k = f.nvars - 1; k >= 0; --k) {
-        var[k] = static_cast<int>(number % static_cast<std::uint32_t>(n));
-        number /= static_cast<std::uint32_t>(n);
-    }
+    int var[16];
+    for (int k = 0; k < f.nvars; ++k) var[k] = static_cast<int>(in.vars >> (4 * k) & 15u);
     const std::vector<char>& by_order = p.root_by_order[in.axiom];
     const std::size_t nodes = f.nodes.size();
     bool undefined = false;
@@ -131,7 +127,9 @@ void set_watch(Propagation& p, std::uint32_t id, int a, int b) {
     p.trail.push_back({UNDO_WATCH, static_cast<std::int32_t>(id), old});
     for (int w : {a, b})
         if (w >= 0 && w != in.watch[0] && w != in.watch[1]) {
-            p.watching[static_cast<std::size_t>(w)].push_back(id);
+            std::int32_t& head = p.watch_head[static_cast<std::size_t>(w)];
+            p.watchers.push_back({id, head});
+            head = static_cast<std::int32_t>(p.watchers.size() - 1);
             p.trail.push_back({UNDO_LIST, w, 0});
         }
     in.watch[0] = static_cast<std::int16_t>(a);
@@ -237,10 +235,10 @@ bool propagate(Propagation& p) {
         const int cell = entry & ~DECIDED;
         bool fine = !is_linked(p, cell) || link(p, cell);
         if (fine && (entry & DECIDED) != 0) {
-            const std::vector<std::uint32_t>& list = p.watching[static_cast<std::size_t>(cell)];
-            const std::size_t end = list.size();
-            for (std::size_t i = 0; i < end && fine; ++i) {
-                const std::uint32_t id = list[i];
+            // Nothing is added to the list of a decided cell on the way.
+            for (std::int32_t i = p.watch_head[static_cast<std::size_t>(cell)]; i >= 0 && fine;
+                 i = p.watchers[static_cast<std::size_t>(i)].next) {
+                const std::uint32_t id = p.watchers[static_cast<std::size_t>(i)].instance;
                 const Propagation::Instance& in = p.instances[id];
                 if (in.watch[0] != cell && in.watch[1] != cell) continue;
                 fine = rejudge(p, id, in.watch[0] == cell ? in.watch[1] : in.watch[0]);
@@ -270,7 +268,8 @@ void undo_to(Propagation& p, std::size_t mark) {
             p.instances[k].watch[1] = static_cast<std::int16_t>(u.old >> 16);
             break;
         default:
-            p.watching[k].pop_back();
+            p.watch_head[k] = p.watchers.back().next;
+            p.watchers.pop_back();
         }
     }
 }
@@ -291,7 +290,8 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
     const auto count = static_cast<std::size_t>(c.count);
     p.dom.assign(count, p.all);
     p.val.assign(count, -1);
-    p.watching.assign(count, {});
+    p.watch_head.assign(count, -1);
+    p.watchers.clear();
     p.instances.clear();
     p.trail.clear();
     p.queue.clear();
@@ -330,18 +330,29 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
     // An axiom with more instances than PROPAGATED (many variables on many
     // elements) is checked on the finished tables only: its instances would
     // take more memory than the search gains by them.
+    // An instance holds its variables in four bits each: one of more than
+    // 16 variables is checked on the finished tables too.
     constexpr std::uint64_t PROPAGATED = 1u << 22;
     p.propagated.assign(g.axioms.size(), false);
     for (std::size_t i = 0; i < g.axioms.size() && fine && g.propagate; ++i) {
+        const int nvars = g.axioms[i].nvars;
         std::uint64_t instances = 1;
-        for (int k = 0; k < g.axioms[i].nvars && instances <= PROPAGATED; ++k)
+        for (int k = 0; k < nvars && instances <= PROPAGATED; ++k)
             instances *= static_cast<std::uint64_t>(n);
-        if (instances > PROPAGATED) continue;
+        if (instances > PROPAGATED || nvars > 16) continue;
         p.propagated[i] = true;
+        std::uint64_t vars = 0; // the assignment, counted up in base n
         for (std::uint64_t a = 0; a < instances && fine; ++a) {
             const auto id = static_cast<std::uint32_t>(p.instances.size());
-            p.instances.push_back(
-                {static_cast<std::uint32_t>(a), static_cast<std::uint16_t>(i), {-1, -1}});
+            p.instances.push_back({vars, static_cast<std::uint16_t>(i), {-1, -1}});
+            for (int k = 0; k < nvars; ++k) {
+                const std::uint64_t digit = vars >> (4 * k) & 15u;
+                vars &= ~(15ull << (4 * k));
+                if (digit + 1 < static_cast<std::uint64_t>(n)) {
+                    vars |= (digit + 1) << (4 * k);
+                    break;
+                }
+            }
             fine = rejudge(p, id, -1);
             // One that holds whatever the cells are is not kept.
             if (fine && p.instances.back().watch[0] < 0) p.instances.pop_back();

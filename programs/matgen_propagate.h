@@ -30,14 +30,23 @@ struct Propagation {
     // is decided. One it reads one open cell of has had the values of that
     // cell that would fail it taken out.
     struct Instance {
-        std::uint32_t number; // the variables' elements, as digits in base n
+        std::uint64_t vars; // the variables' elements, four bits each, the first lowest
         std::uint16_t axiom;
         std::int16_t watch[2];
     };
     std::vector<Instance> instances;
-    std::vector<std::vector<std::uint32_t>> watching; // by cell
-    std::vector<std::vector<char>> root_by_order;     // -O: root implications, by axiom and node
-    std::vector<bool> propagated;                     // by axiom: its instances are here
+    // The instances that watch a cell, newest first: `watch_head` by cell,
+    // then `next` in the pool. Entries are added and taken back in the order
+    // of the trail, so the pool is a stack, and a copy of the whole state is
+    // a copy of a few arrays.
+    struct Watcher {
+        std::uint32_t instance;
+        std::int32_t next;
+    };
+    std::vector<std::int32_t> watch_head;
+    std::vector<Watcher> watchers;
+    std::vector<std::vector<char>> root_by_order; // -O: root implications, by axiom and node
+    std::vector<bool> propagated;                 // by axiom: its instances are here
 
     struct Undo {
         std::uint8_t kind;

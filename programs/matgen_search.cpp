@@ -28,34 +28,27 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
 struct Search {
     const Generation& g;
     const Order& o;
-    Matrix& m; // the upper levels and their derived tables set
-    const std::vector<Perm>& group;
-    const std::function<void(Matrix&)>& emit;
+    std::unique_ptr<Matrix> owner; // the upper levels and their derived tables set
+    Matrix& m;
+    const std::vector<Perm> group;
+    const std::function<void(Matrix&)>* emit = nullptr;
+    bool started = false, empty = false; // the constraints set up; nothing over the unit
     Propagation p;
     std::vector<Perm> inverse;
-    std::uint8_t path[MAXEL * MAXEL * (MAXCON + 2) + MAXEL * 2] = {};
-    // The first choices fixed to these values (a part of a split search);
-    // the depth at which the search hands each prefix it reaches to
-    // `at_prefix`, and then either goes no deeper (the enumeration of the
-    // parts) or goes on while at_prefix says so (a search that stops between
-    // two parts, `stopped` then set).
+    // The first choices fixed to `forced` (a part below a prefix), or with
+    // `prefixes` set the prefixes of `prefix_depth` choices gathered there
+    // instead of going deeper.
     const std::uint8_t* forced = nullptr;
-    int nforced = 0;
-    // The prefix the enumeration of parts starts from: prefixes before it
-    // in the order of the search are not reached. `edge` is the number of
-    // the first choices that equal it, while all those before the one at
-    // work do.
-    const std::uint8_t* from = nullptr;
-    int edge = 0;
-    int prefix_depth = -1;
-    const std::function<bool(const std::uint8_t*)>* at_prefix = nullptr;
-    bool descend = false;
-    bool stopped = false;
+    int depth_forced = 0;
+    std::vector<std::uint8_t>* prefixes = nullptr;
+    int prefix_depth = 0;
+    std::uint8_t path[MAX_PLANNED] = {};
+    // The nodes the search may still visit; `exhausted` once it has none.
+    std::size_t budget = SIZE_MAX;
+    bool exhausted = false;
 
     // The cell to decide next: the fewest values left, the first such; -1
     // when every cell is decided.
@@ -137,126 +130,191 @@ struct Search {
                 return;
         for (const Formula& f : g.refuted)
             if (defined_in(f, m) && valid_in(f, m, nullptr)) return;
-        emit(m);
+        (*emit)(m);
     }
 
-    // Hands the prefix of the choices so far to at_prefix; false when the
-    // search goes no deeper here.
-    bool hand_prefix(int depth) {
-        std::uint8_t prefix[sizeof path];
-        std::copy_n(path, depth, prefix);
-        std::fill(prefix + depth, prefix + prefix_depth, LEAF);
-        if (!(*at_prefix)(prefix)) {
-            stopped = true;
-            return false;
-        }
-        return descend;
+    // A matrix decided after fewer choices than a prefix has is a prefix
+    // of its own, padded with LEAF.
+    void gather(int depth) {
+        prefixes->insert(prefixes->end(), path, path + depth);
+        prefixes->insert(prefixes->end(), static_cast<std::size_t>(prefix_depth - depth), LEAF);
     }
 
     void node(int depth) {
-        if (group.size() > 1 && !may_be_least()) return;
-        const int cell = choose();
-        const bool at_edge = from != nullptr && edge == depth && depth < prefix_depth;
-        if (cell < 0) {
-            // A matrix after fewer choices than a prefix has: its prefix is
-            // the choices padded with LEAF.
-            if (depth < nforced && forced[depth] != LEAF) return;
-            if (at_edge && from[depth] != LEAF) return;
-            if (depth <= prefix_depth && !hand_prefix(depth)) return;
-            leaf();
+        if (budget == 0) {
+            exhausted = true;
             return;
         }
-        if (depth == prefix_depth && !hand_prefix(depth)) return;
-        if (depth < nforced && forced[depth] == LEAF) return;
-        int first = depth < nforced ? forced[depth] : 0;
-        const int last = depth < nforced ? forced[depth] + 1 : p.cells.n;
-        if (at_edge) first = std::max(first, static_cast<int>(from[depth]));
-        const std::uint32_t values = p.dom[static_cast<std::size_t>(cell)];
-        for (int v = first; v < last; ++v) {
-            if ((values >> v & 1u) == 0) continue;
+        --budget;
+        if (group.size() > 1 && !may_be_least()) return;
+        const int cell = choose();
+        if (prefixes != nullptr && (depth == prefix_depth || cell < 0)) {
+            gather(depth);
+            return;
+        }
+        const bool replay = depth < depth_forced;
+        if (cell < 0) {
+            if (!replay || forced[depth] == LEAF) leaf();
+            return;
+        }
+        if (replay && forced[depth] == LEAF) return;
+        std::uint32_t values = p.dom[static_cast<std::size_t>(cell)];
+        if (replay) values &= 1u << forced[depth];
+        for (std::uint32_t rest = values; rest != 0 && !exhausted; rest &= rest - 1) {
+            const std::uint32_t v = rest & (~rest + 1);
             const std::size_t mark = trail_mark(p);
-            path[depth] = static_cast<std::uint8_t>(v);
-            edge = at_edge && v == from[depth] ? depth + 1 : -1;
-            if (restrict_cell(p, cell, 1u << v) && propagate(p)) node(depth + 1);
+            if (depth < MAX_PLANNED) path[depth] = static_cast<std::uint8_t>(__builtin_ctz(v));
+            if (restrict_cell(p, cell, v) && propagate(p)) node(depth + 1);
             undo_to(p, mark);
-            if (stopped) return; // the search is left as it stands
         }
     }
 
-    void run() {
+    // The constraints of the unit, before any choice.
+    void run_setup() {
+        if (started) return;
         inverse.resize(group.size());
         for (std::size_t k = 0; k < group.size(); ++k)
             for (int x = 0; x < o.n; ++x)
                 inverse[k][group[k][static_cast<std::size_t>(x)]] = static_cast<std::uint8_t>(x);
-        if (!start_propagation(p, g, o, m)) return;
+        empty = !start_propagation(p, g, o, m);
+        started = true;
+    }
+
+    void run() {
+        run_setup();
+        if (empty) return;
         node(0);
     }
 };
+
+namespace {
 
 bool below(const Order& o, int x, int y) {
     return (o.above[x] >> y & 1u) != 0;
 }
 
-// Calls search.run() on a record holding the order and the upper levels;
-// false when the search stopped between two parts.
-bool search_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                 const std::function<void(Matrix&)>& emit,
-                 const std::function<void(Search&)>& set_up) {
+std::unique_ptr<Matrix> upper_levels(const Order& o, const Upper& u, const Matrix& header) {
     const int n = o.n;
-    std::unique_ptr<Matrix> owner = mat_initial();
-    *owner = header;
-    Matrix& m = *owner;
-    m.siz = n - 1;
+    std::unique_ptr<Matrix> m = mat_initial();
+    *m = header;
+    m->siz = n - 1;
     for (int x = 0; x < n; ++x) {
-        m.neg[x] = u.neg[static_cast<std::size_t>(x)];
-        m.des[x] = static_cast<int>(u.designated >> x & 1u);
-        for (int y = 0; y < n; ++y) m.ord[x][y] = below(o, x, y) ? 1 : 0;
+        m->neg[x] = u.neg[static_cast<std::size_t>(x)];
+        m->des[x] = static_cast<int>(u.designated >> x & 1u);
+        for (int y = 0; y < n; ++y) m->ord[x][y] = below(o, x, y) ? 1 : 0;
     }
-    derive_lattice(m);
-    derive_truth(m);
-    Search search{g, o, m, u.group, emit, {}, {}};
-    set_up(search);
-    search.run();
-    return !search.stopped;
+    derive_lattice(*m);
+    derive_truth(*m);
+    return m;
+}
+
+Search* new_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header) {
+    std::unique_ptr<Matrix> m = upper_levels(o, u, header);
+    Matrix& record = *m;
+    return new Search{g,       o, std::move(m), record, u.group, nullptr,  false, false, {}, {},
+                      nullptr, 0, nullptr,      0,      {},      SIZE_MAX, false};
+}
+
+// A copy with its own record; the constraints are set up in it.
+Search* copy_search(const Search& s) {
+    std::unique_ptr<Matrix> m = mat_initial();
+    *m = *s.owner;
+    Matrix& record = *m;
+    Search* copy = new Search{s.g,       s.o,     std::move(m), record,    s.group, nullptr,
+                              s.started, s.empty, s.p,          s.inverse, nullptr, 0,
+                              nullptr,   0,       {},           SIZE_MAX,  false};
+    copy->p.m = &copy->m;
+    return copy;
+}
+
+Search& held_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                    SearchCache& cache, std::size_t unit, const UnitRoot& root) {
+    if (cache.search == nullptr || cache.unit != unit) {
+        cache.search.reset(root != nullptr ? copy_search(*root) : new_search(g, o, u, header));
+        cache.unit = unit;
+    }
+    Search& search = *cache.search;
+    search.forced = nullptr;
+    search.depth_forced = 0;
+    search.prefixes = nullptr;
+    search.budget = SIZE_MAX;
+    search.exhausted = false;
+    return search;
 }
 
 } // namespace
 
+void SearchFree::operator()(Search* s) const {
+    delete s;
+}
+
 void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                       const std::function<void(Matrix&)>& emit, const std::uint8_t* prefix,
-                       int depth) {
-    search_over(g, o, u, header, emit, [&](Search& search) {
-        search.forced = prefix;
-        search.nforced = prefix != nullptr ? depth : 0;
-    });
+                       const std::function<void(Matrix&)>& emit, SearchCache* cache,
+                       std::size_t unit) {
+    SearchCache fresh;
+    Search& search = held_search(g, o, u, header, cache != nullptr ? *cache : fresh, unit, nullptr);
+    search.emit = &emit;
+    search.run();
 }
 
-std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
-                                        const Matrix& header, int depth, const std::uint8_t* from,
-                                        std::size_t limit) {
-    std::vector<std::uint8_t> out;
-    std::size_t found = 0;
-    const std::function<bool(const std::uint8_t*)> keep = [&](const std::uint8_t* prefix) {
-        out.insert(out.end(), prefix, prefix + depth);
-        return ++found < limit;
-    };
-    const std::function<void(Matrix&)> none = [](Matrix&) {};
-    search_over(g, o, u, header, none, [&](Search& search) {
-        search.prefix_depth = depth;
-        search.at_prefix = &keep;
-        search.from = from;
-    });
-    return out;
+bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                         SearchCache& cache, std::size_t unit) {
+    Search& search = held_search(g, o, u, header, cache, unit, nullptr);
+    search.emit = &emit;
+    search.budget = nodes;
+    search.run();
+    const bool whole = !search.exhausted;
+    search.budget = SIZE_MAX;
+    search.exhausted = false;
+    return whole;
 }
 
-bool implications_until(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                        const std::function<void(Matrix&)>& emit, int depth,
-                        const std::function<bool(const std::uint8_t*)>& go_on) {
-    return search_over(g, o, u, header, emit, [&](Search& search) {
-        search.prefix_depth = depth;
-        search.at_prefix = &go_on;
-        search.descend = true;
-    });
+UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                   std::size_t wanted) {
+    UnitPlan plan;
+    Search* s = new_search(g, o, u, header);
+    plan.root = UnitRoot(s, SearchFree{});
+    s->run_setup();
+    // The shallowest of these depths with `wanted` prefixes, or with the
+    // whole tree: each try searches the tree above its depth.
+    for (int depth : {2, 4, 6, 9, MAX_PLANNED}) {
+        if (s->empty) break;
+        std::vector<std::uint8_t> found;
+        s->prefixes = &found;
+        s->prefix_depth = depth;
+        s->run();
+        const std::size_t count = found.size() / static_cast<std::size_t>(depth);
+        // Every prefix padded: the tree ends above this depth.
+        bool whole = true;
+        for (std::size_t k = 0; k < count && whole; ++k)
+            whole = found[(k + 1) * static_cast<std::size_t>(depth) - 1] == LEAF;
+        plan.prefixes = std::move(found);
+        plan.depth = depth;
+        if (count >= wanted || whole) break;
+    }
+    s->prefixes = nullptr;
+    return plan;
+}
+
+std::size_t plan_size(const UnitPlan& plan) {
+    return plan.depth == 0 ? 0 : plan.prefixes.size() / static_cast<std::size_t>(plan.depth);
+}
+
+void implications_below(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const UnitPlan& plan, std::size_t first, std::size_t last,
+                        const std::function<void(Matrix&)>& emit, SearchCache& cache,
+                        std::size_t unit) {
+    Search& search = held_search(g, o, u, header, cache, unit, plan.root);
+    search.emit = &emit;
+    search.depth_forced = plan.depth;
+    const auto depth = static_cast<std::size_t>(plan.depth);
+    for (std::size_t k = first; k < last; ++k) {
+        search.forced = plan.prefixes.data() + k * depth;
+        search.run();
+    }
+    search.forced = nullptr;
+    search.depth_forced = 0;
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

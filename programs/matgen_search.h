@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,36 +63,55 @@ struct Upper {
 };
 std::vector<Upper> uppers_over(const Generation& g, const Order& o);
 
-// The search below a unit branches on one cell at a time, the cell chosen by
-// the constraints. A prefix of `depth` bytes is the values of its first
-// `depth` choices; a branch that ends in a matrix after fewer choices has
-// the prefix of its choices padded with LEAF.
-inline constexpr std::uint8_t LEAF = 0xff;
+// The search of one unit, set up once (its cells, their constraints, the
+// automorphisms) and kept between its shares.
+struct Search;
+struct SearchFree {
+    void operator()(Search* s) const;
+};
+struct SearchCache {
+    std::unique_ptr<Search, SearchFree> search;
+    std::size_t unit = 0; // the number of its unit in the run
+};
 
 // Calls emit(m) for every matrix over (o, u) that the search keeps, in the
-// order of the search; with a prefix, only those below it.
+// order of the search. With a cache, the search of the unit numbered `unit`
+// is taken from it when it holds that one, and left there.
 void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                       const std::function<void(Matrix&)>& emit,
-                       const std::uint8_t* prefix = nullptr, int depth = 0);
+                       const std::function<void(Matrix&)>& emit, SearchCache* cache = nullptr,
+                       std::size_t unit = 0);
 
-// The prefixes of `depth` choices (`depth` bytes each, in the order of the
-// search) that the search over (o, u) reaches without a contradiction. The
-// matrices over (o, u) are those below its prefixes, in this order: the
-// parts a large unit of work is split into. With `from` (a prefix of
-// `depth` choices), only the prefixes from it on in that order (it first,
-// when the search reaches it); at most `limit`.
-std::vector<std::uint8_t> prefixes_over(const Generation& g, const Order& o, const Upper& u,
-                                        const Matrix& header, int depth,
-                                        const std::uint8_t* from = nullptr,
-                                        std::size_t limit = SIZE_MAX);
+// As implications_over, on at most `nodes` nodes of the search: false when
+// it ran out of them, some of the unit's matrices then not given to emit.
+bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                         SearchCache& cache, std::size_t unit);
 
-// As implications_over for the whole unit, asking go_on(prefix) at each of
-// its prefixes of `depth` choices before searching below it; false when
-// go_on said no: the matrices of that prefix and the later ones are not
-// searched, and the parts from that prefix on are what is left.
-bool implications_until(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                        const std::function<void(Matrix&)>& emit, int depth,
-                        const std::function<bool(const std::uint8_t*)>& go_on);
+// How a unit is cut into parts. The search decides one cell at a time; a
+// prefix is the values of its first `depth` choices (padded with LEAF when
+// a matrix is decided after fewer), and the unit's matrices are those
+// below its prefixes, in their order. The depth is the least at which there
+// are `wanted` prefixes, or at which the tree ends. `root` is the unit's
+// search as set up, which the parts copy instead of setting it up again.
+inline constexpr std::uint8_t LEAF = 0xff;
+inline constexpr int MAX_PLANNED = 12;
+using UnitRoot = std::shared_ptr<const Search>;
+struct UnitPlan {
+    UnitRoot root;
+    int depth = 0;
+    std::vector<std::uint8_t> prefixes; // depth bytes each
+};
+UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                   std::size_t wanted);
+std::size_t plan_size(const UnitPlan& plan);
+
+// Calls emit(m) for every matrix below the prefixes first to last - 1 of the
+// plan, in order; the search is copied from the plan's root into the cache
+// unless the cache holds the unit's already.
+void implications_below(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const UnitPlan& plan, std::size_t first, std::size_t last,
+                        const std::function<void(Matrix&)>& emit, SearchCache& cache,
+                        std::size_t unit);
 
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism

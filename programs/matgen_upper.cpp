@@ -51,8 +51,9 @@ std::vector<Perm> stabiliser(const std::vector<Perm>& group, Keeps&& keeps) {
 // that reverses the order is an isomorphism onto the dual order, so it is
 // chosen as one: x <= y exactly when ~y <= ~x, one to one, and x has as
 // many elements above it as ~x has below it.
+template <typename Automorphisms>
 std::vector<std::vector<int>> negations(const Order& o, NegationKind kind,
-                                        const std::vector<Perm>& group) {
+                                        Automorphisms&& automorphisms) {
     std::vector<std::vector<int>> out;
     if (kind == NegationKind::none || kind == NegationKind::any) {
         out.push_back(std::vector<int>(static_cast<std::size_t>(o.n), 0));
@@ -91,19 +92,9 @@ std::vector<std::vector<int>> negations(const Order& o, NegationKind kind,
         }
         return true;
     };
-    auto least = [&]() {
-        std::vector<int> conjugate(static_cast<std::size_t>(n));
-        for (const Perm& g : group) {
-            for (int x = 0; x < n; ++x)
-                conjugate[g[static_cast<std::size_t>(x)]] =
-                    g[static_cast<std::size_t>(v[static_cast<std::size_t>(x)])];
-            if (table_less(conjugate.data(), v.data(), n)) return false;
-        }
-        return true;
-    };
     auto step = [&](auto& self, int x) -> void {
         if (x == n) {
-            if (least()) out.push_back(v);
+            out.push_back(v);
             return;
         }
         for (int c = 0; c < n; ++c) {
@@ -116,7 +107,24 @@ std::vector<std::vector<int>> negations(const Order& o, NegationKind kind,
         v[static_cast<std::size_t>(x)] = -1;
     };
     step(step, 0);
-    return out;
+    // Most orders have none (an involution needs a self-dual order): the
+    // automorphisms are found only for those that have some.
+    if (out.empty()) return out;
+    const std::vector<Perm>& group = automorphisms();
+    std::vector<std::vector<int>> least;
+    std::vector<int> conjugate(static_cast<std::size_t>(n));
+    for (const std::vector<int>& w : out) {
+        bool is_least = true;
+        for (std::size_t k = 1; k < group.size() && is_least; ++k) {
+            const Perm& g = group[k];
+            for (int x = 0; x < n; ++x)
+                conjugate[g[static_cast<std::size_t>(x)]] =
+                    g[static_cast<std::size_t>(w[static_cast<std::size_t>(x)])];
+            is_least = !table_less(conjugate.data(), w.data(), n);
+        }
+        if (is_least) least.push_back(w);
+    }
+    return least;
 }
 
 // Designated sets of the kind, each the least of its images (as a table of
@@ -233,10 +241,17 @@ void generation_header(const Generation& g, bool lattices, Matrix& header) {
 std::vector<Upper> uppers_over(const Generation& g, const Order& o) {
     const int n = o.n;
     std::vector<Upper> out;
-    const std::vector<Perm> group = order_automorphisms(o);
+    std::vector<Perm> group;
+    bool found = false;
+    auto automorphisms = [&]() -> const std::vector<Perm>& {
+        if (!found) group = order_automorphisms(o);
+        found = true;
+        return group;
+    };
     const bool fixed_negation =
         g.negations == NegationKind::involution || g.negations == NegationKind::reversing;
-    for (const std::vector<int>& neg : negations(o, g.negations, group)) {
+    for (const std::vector<int>& neg : negations(o, g.negations, automorphisms)) {
+        automorphisms();
         std::vector<Perm> keeps_neg = stabiliser(group, [&](const Perm& p) {
             if (!fixed_negation) return true;
             for (int x = 0; x < n; ++x)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -340,62 +341,6 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
     EXPECT_GT(total, 50);
 }
 
-// The parts of a unit are found a chunk at a time, from the last one found:
-// every slice from a prefix on is that slice of the whole list, and the
-// parts handed out (units of more than one chunk among them, and a unit cut
-// where a search stopped) are every unit's list in order.
-TEST(Matgen, PartsFoundAChunkAtATimeAreTheWholeListInOrder) {
-    Generation g;
-    g.designated = DesignatedKind::upset;
-    std::unique_ptr<Matrix> header = mat_initial();
-    generation_header(g, true, *header);
-    Formula f;
-    ASSERT_EQ(compile_formula("p -> p", *header, f), "");
-    g.axioms.push_back(f);
-    const std::vector<Order> orders = orders_up_to_isomorphism(OrderKind::lattice, 6);
-    const int cells = prefix_choices(6);
-    std::vector<std::uint8_t> whole; // every unit's prefixes, in order
-    std::size_t largest = 0;
-    for (const Order& o : orders)
-        for (const Upper& u : uppers_over(g, o)) {
-            const std::vector<std::uint8_t> list = prefixes_over(g, o, u, *header, cells);
-            whole.insert(whole.end(), list.begin(), list.end());
-            largest = std::max(largest, list.size() / cells);
-            for (std::size_t i = 0; i < list.size(); i += 997 * cells) {
-                const std::vector<std::uint8_t> slice =
-                    prefixes_over(g, o, u, *header, cells, list.data() + i, 5);
-                const std::size_t end = std::min(list.size(), i + 5 * cells);
-                ASSERT_EQ(slice, std::vector<std::uint8_t>(list.begin() + static_cast<long>(i),
-                                                           list.begin() + static_cast<long>(end)));
-            }
-        }
-    ASSERT_GT(largest, std::size_t{4096}) << "no unit spans several chunks";
-    for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{5000}}) {
-        PartSource source = part_source(g, orders, *header, 0, 1, cut == 0);
-        std::vector<std::uint8_t> handed;
-        Part part;
-        while (next_part(source, part)) {
-            if (part.depth == 0) {
-                // Units whole until one with more than `cut` prefixes,
-                // stopped by its search at prefix number `cut`: the parts
-                // from that prefix on follow.
-                const std::vector<std::uint8_t> list =
-                    prefixes_over(g, *part.order, *part.upper, *header, cells);
-                const bool stops = list.size() > cut * cells;
-                const std::size_t searched = stops ? cut * cells : list.size();
-                handed.insert(handed.end(), list.begin(),
-                              list.begin() + static_cast<long>(searched));
-                if (stops) split_from(source, part, list.data() + searched);
-                continue;
-            }
-            ASSERT_EQ(part.depth, cells);
-            handed.insert(handed.end(), part.prefix, part.prefix + cells);
-        }
-        EXPECT_TRUE(source.split) << "cut at " << cut;
-        EXPECT_EQ(handed, whole) << "cut at " << cut;
-    }
-}
-
 // Residuated implications on the posets of four elements, not lattices
 // among them, counted by Burnside's lemma: the classes over an order and a
 // designated set are the mean, over the automorphisms that keep both, of
@@ -518,40 +463,108 @@ TEST(Matgen, ResiduatedOnPosetsOfFourElementsAsBurnsideCounts) {
     }
 }
 
-// The parts of a unit, each searched on its own below its prefix, find the
-// unit's matrices in the unit's order: prefixes that end in a matrix before
-// their last choice among them.
-TEST(Matgen, PartsSearchedOnTheirOwnAreTheWholeUnit) {
+// The family the tests of the parts cut: residuated, commutative and
+// associative, a few thousand matrices on up to six elements.
+Generation parts_family(Matrix& header) {
     Generation g;
     g.residuated = true;
     g.order_by_designation = true;
-    std::unique_ptr<Matrix> header = mat_initial();
-    generation_header(g, true, *header);
+    generation_header(g, true, header);
     for (const char* a : {"p o q -> q o p", "(p o q) o r -> p o (q o r)"}) {
         Formula f;
-        ASSERT_EQ(compile_formula(a, *header, f), "") << a;
+        EXPECT_EQ(compile_formula(a, header, f), "") << a;
         g.axioms.push_back(f);
     }
-    int short_prefixes = 0;
-    for (int n = 3; n <= 5; ++n)
+    return g;
+}
+
+// The implication tables a search hands on, one after another.
+std::function<void(Matrix&)> tables_into(std::vector<int>& to) {
+    return [&to](Matrix& m) {
+        const int n = m.siz + 1;
+        for (int x = 0; x < n; ++x) to.insert(to.end(), m.aro[x], m.aro[x] + n);
+    };
+}
+
+// A unit's plan cut anywhere, its runs of prefixes each searched on their
+// own (some prefixes ending in a matrix before their last choice), finds the
+// unit's matrices in the unit's order; a search on a budget of nodes finds
+// them all or says it ran out.
+TEST(Matgen, RunsOfAPlanSearchedOnTheirOwnAreTheWholeUnit) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    const Generation g = parts_family(*header);
+    int padded = 0, ran_out = 0;
+    for (int n = 3; n <= 6; ++n)
         for (const Order& o : orders_up_to_isomorphism(OrderKind::lattice, n))
             for (const Upper& u : uppers_over(g, o)) {
-                auto tables = [&](std::vector<int>& to) {
-                    return [&to, n](Matrix& m) {
-                        for (int x = 0; x < n; ++x) to.insert(to.end(), m.aro[x], m.aro[x] + n);
-                    };
-                };
-                std::vector<int> whole, parts;
-                implications_over(g, o, u, *header, tables(whole));
-                const int depth = prefix_choices(n);
-                const std::vector<std::uint8_t> list = prefixes_over(g, o, u, *header, depth);
-                for (std::size_t i = 0; i < list.size(); i += static_cast<std::size_t>(depth)) {
-                    short_prefixes += list[i + static_cast<std::size_t>(depth) - 1] == LEAF ? 1 : 0;
-                    implications_over(g, o, u, *header, tables(parts), list.data() + i, depth);
+                std::vector<int> whole;
+                implications_over(g, o, u, *header, tables_into(whole));
+                for (const std::size_t wanted :
+                     {std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+                    const UnitPlan plan = plan_unit(g, o, u, *header, wanted);
+                    const std::size_t prefixes = plan_size(plan);
+                    for (std::size_t k = 0; k < prefixes; ++k)
+                        padded +=
+                            plan.prefixes[(k + 1) * static_cast<std::size_t>(plan.depth) - 1] ==
+                                    LEAF
+                                ? 1
+                                : 0;
+                    for (const std::size_t runs : {std::size_t{1}, std::size_t{3}, prefixes}) {
+                        std::vector<int> cut;
+                        SearchCache cache;
+                        for (std::size_t r = 0; r < runs; ++r)
+                            implications_below(g, o, u, *header, plan, r * prefixes / runs,
+                                               (r + 1) * prefixes / runs, tables_into(cut), cache,
+                                               1);
+                        ASSERT_EQ(cut, whole) << n << " elements, " << runs << " runs";
+                    }
                 }
-                ASSERT_EQ(parts, whole) << n << " elements";
+                for (const std::size_t nodes : {std::size_t{5}, std::size_t{1} << 30}) {
+                    std::vector<int> some;
+                    SearchCache cache;
+                    if (implications_within(g, o, u, *header, tables_into(some), nodes, cache, 1))
+                        ASSERT_EQ(some, whole);
+                    else
+                        ++ran_out;
+                }
             }
-    EXPECT_GT(short_prefixes, 0);
+    EXPECT_GT(padded, 0);
+    EXPECT_GT(ran_out, 0);
+}
+
+// The parts of a run: every unit cut into its shares, each searched on its
+// own with the thread's cache, are the run in order; the residues of -r are
+// disjoint and together the run.
+TEST(Matgen, PartsAreTheRunInOrderAndResiduesShareItOut) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    const Generation g = parts_family(*header);
+    for (const OrderKind kind : {OrderKind::chain, OrderKind::lattice}) {
+        const std::vector<Order> orders = orders_up_to_isomorphism(kind, 6);
+        std::vector<int> whole;
+        for (const Order& o : orders) matrices_over(g, o, *header, tables_into(whole));
+        PartSource all = part_source(g, orders, 0, 1, true);
+        ASSERT_GT(all.shares, 1u);
+        std::vector<int> cut;
+        SearchCache cache;
+        Part part;
+        while (next_part(all, part)) search_part(g, *header, part, tables_into(cut), cache);
+        EXPECT_EQ(cut, whole);
+        const int n = 6;
+        std::multiset<std::vector<int>> want, got;
+        for (std::size_t k = 0; k < whole.size(); k += n * n)
+            want.insert(std::vector<int>(whole.begin() + static_cast<long>(k),
+                                         whole.begin() + static_cast<long>(k + n * n)));
+        for (int residue = 0; residue < 5; ++residue) {
+            PartSource some = part_source(g, orders, residue, 5, true);
+            std::vector<int> found;
+            SearchCache own;
+            while (next_part(some, part)) search_part(g, *header, part, tables_into(found), own);
+            for (std::size_t k = 0; k < found.size(); k += n * n)
+                got.insert(std::vector<int>(found.begin() + static_cast<long>(k),
+                                            found.begin() + static_cast<long>(k + n * n)));
+        }
+        EXPECT_EQ(got, want);
+    }
 }
 
 } // namespace
