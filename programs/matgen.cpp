@@ -95,30 +95,40 @@ void fill(Matrix& m, const Order& o, bool lattices) {
 }
 
 // A progress line on a terminal's standard error, four times a second at
-// most: the size at work, its matrices so far and the rate. It is drawn from
-// the matrices written and from the parts of the search finished, so that it
+// most: the size at work, its matrices so far and the rate, the orders of
+// the size done and an estimate of the time left. It is drawn from the
+// matrices written and from the parts of the search finished, so that it
 // moves on through a stretch that finds nothing.
 class Progress {
   public:
     explicit Progress(bool wanted)
         : shown_(wanted && isatty(2) == 1), last_(std::chrono::steady_clock::now()) {}
     // The rate is of the size at work, from when it began.
-    void begin(int size) {
+    void begin(int size, std::size_t orders) {
         size_ = size;
+        orders_ = orders;
+        done_ = 0;
         start_ = std::chrono::steady_clock::now();
     }
     // For every matrix written: looks at the clock once in 256 matrices.
     void written(long long count) {
         if ((count & 255) == 0) beat(count);
     }
+    // The orders of the size whose parts are all written.
+    void orders_done(std::size_t done) { done_ = done; }
     void beat(long long count) {
         if (!shown_) return;
         auto now = std::chrono::steady_clock::now();
         if (now - last_ < std::chrono::milliseconds(250)) return;
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
-        std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second\033[K", size_, count,
+        std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second", size_, count,
                      seconds > 0 ? static_cast<double>(count) / seconds : 0.0);
+        if (done_ > 0)
+            std::fprintf(stderr, ", %zu of %zu orders, about %.0f s left", done_, orders_,
+                         seconds * static_cast<double>(orders_ - done_) /
+                             static_cast<double>(done_));
+        std::fputs("\033[K", stderr);
         drawn_ = true;
     }
     // Erases the line, so that what is written to the same terminal next
@@ -131,6 +141,7 @@ class Progress {
   private:
     bool shown_, drawn_ = false;
     int size_ = 0;
+    std::size_t orders_ = 0, done_ = 0;
     std::chrono::steady_clock::time_point start_, last_;
 };
 
@@ -188,8 +199,8 @@ int main(int argc, char** argv) {
     const int threads = thread_count(line.threads);
     for (int n = low; n <= high; ++n) {
         of_size = 0;
-        progress.begin(n);
         const std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
+        progress.begin(n, orders.size());
         if (request.orders_only) {
             for (const Order& o : orders) {
                 fill(*header, o, lattices);
@@ -209,7 +220,10 @@ int main(int argc, char** argv) {
                 total += k;
                 of_size += k;
             };
-            run.beat = [&] { progress.beat(of_size); };
+            run.beat = [&](std::size_t done) {
+                progress.orders_done(done);
+                progress.beat(of_size);
+            };
             run_size(run);
         }
         if (line.count) {

@@ -118,7 +118,7 @@ struct Runner {
             run.counted(slot.counted);
         else
             write_found(slot, *made);
-        run.beat();
+        run.beat(static_cast<std::size_t>(slot.part.order - run.orders->data()));
         {
             std::lock_guard<std::mutex> lock(turns.mu);
             turns.turn = k + 1;
@@ -183,7 +183,7 @@ struct Runner {
         Part part;
         while (next_part(parts, part)) {
             search_part(*run.g, *run.header, part, emit, searches[0]);
-            run.beat();
+            run.beat(static_cast<std::size_t>(part.order - run.orders->data()));
         }
     }
 

@@ -21,7 +21,9 @@ struct SizeRun {
     std::function<void(const Matrix&)> write;
     // With `count`: the matrices of a part, on the calling thread in order.
     std::function<void(long long)> counted;
-    std::function<void()> beat; // the progress line, on the calling thread
+    // The progress line, on the calling thread: the orders whose parts are
+    // all written.
+    std::function<void(std::size_t)> beat;
 };
 
 void run_size(const SizeRun& run);

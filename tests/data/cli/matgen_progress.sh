@@ -2,22 +2,22 @@
 # before each size's count is shown, so a count line is always whole; none
 # with -q. A run to its end leaves whole count lines, whether or not a
 # progress line was drawn on the way (that depends on the machine's speed).
-# A run is stopped after two seconds: by then the seven-element size of the
-# family is at work, and it lasts longer.
+# A run is stopped after two seconds: by then the eight- or nine-element
+# size of the family is at work, and it lasts longer.
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 set -- 'p o q -> q o p' '(p o q) o r -> p o (q o r)' 'p o (q o r) -> (p o q) o r'
 shown() { # the screen's lines, a progress line as the word "progress"
     tr '\r' '\n' <"$dir/screen" | sed 's/\x1b\[K//g' | grep -v '^$' |
-        sed -E 's/^[0-9]+ elements: [0-9]+ matrices, [0-9]+ a second$/progress/'
+        sed -E 's/^[0-9]+ elements: [0-9]+ matrices, [0-9]+ a second(, [0-9]+ of [0-9]+ orders, about [0-9]+ s left)?$/progress/'
 }
 stopped() { # matgen's arguments
     pty_run '' "$dir/screen" sh -c 'matgen "$@" >/dev/tty 2>/dev/tty & p=$!
         sleep 2; kill $p; wait $p' sh "$@" 2>/dev/null
 }
-stopped -c -s 6-8 -R -O -j 1 "$@"
+stopped -c -s 6-9 -R -O -j 1 "$@"
 shown | grep -q progress && echo "progress drawn"
-shown | grep -v progress | grep -Ev '^[678] elements: [0-9]+ matrices$' | sed 's/^/not whole: /'
+shown | grep -v progress | grep -Ev '^[6-9] elements: [0-9]+ matrices$' | sed 's/^/not whole: /'
 stopped -q -c -s 6-8 -R -O -j 1 "$@"
 echo "progress lines with -q: $(shown | grep -c progress)"
 pty_run '' "$dir/screen" sh -c 'matgen -c -s 2-6 -R -O "$@" >/dev/tty 2>/dev/tty' sh "$@"
