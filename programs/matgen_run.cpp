@@ -1,13 +1,14 @@
 // On one thread each matrix is written as it is found: a unit may hold
-// millions of them. On several, the parts go through the ordered engine and
+// millions of them. On several, the items go through the ordered engine and
 // are written in their order, so the output is the one thread's. Without -r
-// the parts are whole units, and a size starts on the calling thread: the
-// threads start only when it has taken SERIAL, since starting them costs
-// more than a small size takes. A unit is first searched on a budget of
-// nodes; one that needs more is heavy, and when its turn comes it is cut by
-// its plan into runs of prefixes searched on every thread, which keeps the
-// cores busy when one unit holds most of the work. With -r the parts are
-// the fixed shares of every unit, the same on every machine.
+// the items are the orders: a thread finds an order's negations and
+// designated sets and searches each unit on a budget of nodes; a unit that
+// needs more is heavy, is planned by that thread, and when its turn comes is
+// searched in runs of prefixes on every thread, which keeps the cores busy
+// when one unit holds most of the work. A size starts on the calling thread:
+// the threads start only when it has taken SERIAL, since starting them costs
+// more than a small size takes. With -r the items are the fixed shares of
+// every unit, the same on every machine.
 #include "matgen_run.h"
 
 #include "RM_cmdline.h"
@@ -15,6 +16,7 @@
 #include "matgen_cells.h"
 #include "matgen_parts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -37,8 +39,6 @@ struct Slot {
     std::vector<std::uint8_t> found; // the matrices kept, their stored cells
     long long counted = 0;           // with -c, the matrices found
     bool writing = false;            // the part writes what it finds
-    bool heavy = false;              // the probe ran out of nodes
-    UnitPlan plan;                   // of a heavy unit, made by the worker
 };
 
 // The turn of the parts of one ordered run: the part written next.
@@ -56,6 +56,7 @@ struct Runner {
     std::vector<SearchCache> searches;            // a thread's, for the unit at work
     std::vector<std::unique_ptr<Matrix>> records; // a thread's, made when it first writes
     std::unique_ptr<Matrix> made;                 // the calling thread's
+    std::unique_ptr<Matrix> made_for_flush;       // whoever holds the turn
 
     Runner(const SizeRun& r, int size)
         : run(r), n(size), layout(cells_for(*r.g, size)),
@@ -63,6 +64,8 @@ struct Runner {
           searches(static_cast<std::size_t>(r.threads)),
           records(static_cast<std::size_t>(r.threads)), made(mat_initial()) {
         *made = *r.header;
+        made_for_flush = mat_initial();
+        *made_for_flush = *r.header;
     }
 
     // `record` holds the header's flags already: the part sets its levels.
@@ -187,22 +190,144 @@ struct Runner {
         }
     }
 
-    // A unit on the calling thread, as the threads would: false when it is
-    // heavy and was searched on every thread.
-    void probe_here(const Part& part) {
-        Slot slot;
-        slot.part = part;
-        Turns turns;
-        const bool whole = implications_within(*run.g, *part.order, part.unit->upper, *run.header,
-                                               collect(slot, turns, 0, false, records), PROBE_NODES,
-                                               searches[0], unit_number(part));
-        if (whole)
-            take(slot, turns, 0);
-        else
-            search_heavy(part, plan_heavy(part));
+    // The units of one order, the item of a run without -r.
+    struct Segment {
+        Part part; // the unit, whole
+        std::vector<std::uint8_t> found;
+        long long counted = 0;
+        bool heavy = false;
+        UnitPlan plan;
+    };
+    struct OrderSlot {
+        std::size_t first = 0, last = 0; // the orders of the item
+        std::vector<Segment> segments;   // the units not written yet
+        std::size_t bytes = 0;           // that they hold
+        bool writing = false;            // the units are written as they are searched
+    };
+
+    // Writes what a segment holds, or searches its heavy unit on every
+    // thread; with `counts`, hands its count on.
+    void flush(Segment& seg) {
+        if (seg.heavy) {
+            search_heavy(seg.part, seg.plan);
+            return;
+        }
+        if (run.count) {
+            run.counted(seg.counted);
+            return;
+        }
+        Slot as_slot;
+        as_slot.part = seg.part;
+        as_slot.found = std::move(seg.found);
+        write_found(as_slot, *made_for_flush);
     }
 
-    void parallel(PartSource& parts, bool probed) {
+    // The units of the item's orders: each on a budget of nodes, kept, or
+    // when the slot may write (`writing`), written as found. A slot that
+    // holds more than FOUND_BYTES waits for its turn and writes from then on.
+    void search_orders(OrderSlot& slot, std::size_t item, Turns* turns, SearchCache& cache) {
+        for (std::size_t at = slot.first; at < slot.last; ++at) {
+            const Order& o = (*run.orders)[at];
+            std::vector<Upper> uppers = uppers_over(*run.g, o);
+            for (std::size_t k = 0; k < uppers.size(); ++k) {
+                Segment seg;
+                seg.part.order = &o;
+                seg.part.unit = std::make_shared<Unit>();
+                seg.part.unit->upper = std::move(uppers[k]);
+                seg.part.unit->number = (at << 24) + k + 1;
+                search_unit(seg, cache);
+                if (slot.writing) {
+                    flush(seg);
+                    continue;
+                }
+                slot.bytes += seg.found.size();
+                slot.segments.push_back(std::move(seg));
+                if (slot.bytes < FOUND_BYTES || turns == nullptr) continue;
+                {
+                    std::unique_lock<std::mutex> lock(turns->mu);
+                    turns->cv.wait(lock, [&] { return turns->turn == item; });
+                }
+                for (Segment& held : slot.segments) flush(held);
+                slot.segments.clear();
+                slot.writing = true;
+            }
+        }
+    }
+
+    // A unit on a budget of nodes: what it found, or its plan when it ran out.
+    void search_unit(Segment& seg, SearchCache& cache) {
+        Slot probe;
+        probe.part = seg.part;
+        Turns none;
+        const bool whole = implications_within(*run.g, *seg.part.order, seg.part.unit->upper,
+                                               *run.header, collect(probe, none, 0, false, records),
+                                               PROBE_NODES, cache, unit_number(seg.part));
+        if (whole) {
+            seg.found = std::move(probe.found);
+            seg.counted = probe.counted;
+        } else {
+            seg.heavy = true;
+            seg.plan = plan_heavy(seg.part);
+        }
+    }
+
+    // A size without -r: runs of orders are the items, each searched by one
+    // thread with its units; the calling thread takes the first orders alone
+    // until SERIAL has passed.
+    void by_orders() {
+        const std::size_t orders = run.orders->size();
+        std::size_t next = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (next < orders && std::chrono::steady_clock::now() - start < SERIAL) {
+            OrderSlot slot;
+            slot.first = next++;
+            slot.last = next;
+            slot.writing = true;
+            search_orders(slot, 0, nullptr, searches[0]);
+            run.beat(next);
+        }
+        if (next == orders) return;
+        // Enough items for every thread many times over, few enough that
+        // handing them over costs nothing beside them.
+        const auto threads = static_cast<std::size_t>(run.threads);
+        const std::size_t per_item = std::clamp<std::size_t>(orders / (256 * threads), 1, 256);
+        std::vector<OrderSlot> slots(threads * 4);
+        Turns turns;
+        OrderedRun outer;
+        outer.window = slots.size();
+        const std::size_t first = next;
+        outer.produce = [&](std::size_t k, std::size_t s) {
+            const std::size_t from = first + k * per_item;
+            if (from >= orders) return false;
+            OrderSlot& slot = slots[s];
+            slot.first = from;
+            slot.last = std::min(orders, from + per_item);
+            slot.segments.clear();
+            slot.bytes = 0;
+            slot.writing = false;
+            return true;
+        };
+        outer.work = [&](int worker, std::size_t s) {
+            OrderSlot& slot = slots[s];
+            search_orders(slot, (slot.first - first) / per_item, &turns,
+                          searches[static_cast<std::size_t>(worker)]);
+        };
+        outer.consume = [&](std::size_t k, std::size_t s) {
+            OrderSlot& slot = slots[s];
+            for (Segment& seg : slot.segments) flush(seg);
+            slot.segments.clear();
+            run.beat(slot.last);
+            {
+                std::lock_guard<std::mutex> lock(turns.mu);
+                turns.turn = k + 1;
+            }
+            turns.cv.notify_all();
+            return true;
+        };
+        run_ordered(outer, run.threads);
+    }
+
+    void parallel(PartSource& parts) {
         std::vector<Slot> slots(static_cast<std::size_t>(run.threads) * 4);
         Turns turns;
         OrderedRun outer;
@@ -214,35 +339,15 @@ struct Runner {
             slot.found.clear();
             slot.counted = 0;
             slot.writing = false;
-            slot.heavy = false;
             return true;
         };
         outer.work = [&](int worker, std::size_t s) {
             Slot& slot = slots[s];
-            SearchCache& cache = searches[static_cast<std::size_t>(worker)];
-            if (!probed) {
-                search_part(*run.g, *run.header, slot.part,
-                            collect(slot, turns, worker, true, records), cache);
-                return;
-            }
-            // A probe never writes: what it found is dropped when it runs out.
-            slot.heavy =
-                !implications_within(*run.g, *slot.part.order, slot.part.unit->upper, *run.header,
-                                     collect(slot, turns, worker, false, records), PROBE_NODES,
-                                     cache, unit_number(slot.part));
-            if (slot.heavy) {
-                slot.found.clear();
-                slot.counted = 0;
-                slot.plan = plan_heavy(slot.part);
-            }
+            search_part(*run.g, *run.header, slot.part, collect(slot, turns, worker, true, records),
+                        searches[static_cast<std::size_t>(worker)]);
         };
         outer.consume = [&](std::size_t k, std::size_t s) {
-            Slot& slot = slots[s];
-            if (slot.heavy) {
-                search_heavy(slot.part, slot.plan);
-                slot.plan = UnitPlan{};
-            }
-            take(slot, turns, k);
+            take(slots[s], turns, k);
             return true;
         };
         run_ordered(outer, run.threads);
@@ -256,18 +361,13 @@ void run_size(const SizeRun& run) {
     if (orders.empty()) return;
     Runner runner(run, orders.front().n);
     const bool cut = run.modulus > 1;
-    PartSource parts = part_source(*run.g, orders, run.residue, run.modulus, cut);
-    if (run.threads == 1) {
-        runner.serial(parts);
+    if (run.threads > 1 && !cut) {
+        runner.by_orders();
         return;
     }
-    if (!cut) {
-        const auto start = std::chrono::steady_clock::now();
-        Part part;
-        while (std::chrono::steady_clock::now() - start < SERIAL) {
-            if (!next_part(parts, part)) return;
-            runner.probe_here(part);
-        }
-    }
-    runner.parallel(parts, !cut);
+    PartSource parts = part_source(*run.g, orders, run.residue, run.modulus, cut);
+    if (run.threads == 1)
+        runner.serial(parts);
+    else
+        runner.parallel(parts);
 }

@@ -35,6 +35,14 @@ one=$(matgen -j 1 -s 6 -R -O "$@" | md5sum)
 # shellcheck disable=SC2086
 many=$(matgen -j 4 -s 6 -R -O "$@" | md5sum)
 [ "$one" = "$many" ] && echo "six elements on -j 1 and -j 4: the same"
+# One unit a size, chains: a unit too large for its budget of nodes is cut
+# into runs of prefixes searched on every thread, and written in order.
+one=$(matgen -j 1 -s 2-9 -o chain -R -O "$@" | md5sum)
+many=$(matgen -j 4 -s 2-9 -o chain -R -O "$@" | md5sum)
+[ "$one" = "$many" ] && echo "chains, heavy units, on -j 1 and -j 4: the same"
+one=$(matgen -j 1 -c -s 2-9 -o chain -R -O "$@")
+many=$(matgen -j 4 -c -s 2-9 -o chain -R -O "$@")
+[ "$one" = "$many" ] && echo "$many" | tail -n 1
 matgen -c -s 2-4 -o chain -N involution -d top '~~p -> p' 'p, p -> q / q' 'p -> (q -> p)' \
     '(p -> (q -> r)) -> ((p -> q) -> (p -> r))'
 matgen -c -s 2-3 -o poset -N reversing -d upset 'p -> ~~p' -n '~p -> p'
