@@ -18,8 +18,9 @@
 // once it is decided, and on the way only where the cells compared are.
 //
 // The search decides one cell at a time, the one with the fewest values
-// left (the first such in the row of cells), trying its values upward; after
-// each decision the constraints narrow the other cells (matgen_propagate).
+// left (the first such in the row of cells, the fusion's first when it is
+// searched), trying its values upward; after each decision the constraints
+// narrow the other cells (matgen_propagate).
 #include "matgen_search.h"
 
 #include "RM_derived.h"
@@ -51,11 +52,25 @@ struct Search {
     bool exhausted = false;
 
     // The cell to decide next: the fewest values left, the first such; -1
-    // when every cell is decided.
+    // when every cell is decided. The fusion's cells come first when it is
+    // searched: residuation then decides each implication cell once the
+    // fusion's column is decided, and the axioms of residuated classes speak
+    // of the fusion (commutativity, associativity, the unit), so this
+    // branches less than deciding the implication (2.7 s against 3.7 s for
+    // the commutative residuated lattices of eight elements).
     int choose() const {
+        const Cells& c = p.cells;
+        if (c.fus >= 0) {
+            const int k = fewest_values(c.fus, c.count);
+            if (k >= 0) return k;
+            return fewest_values(0, c.fus);
+        }
+        return fewest_values(0, c.count);
+    }
+
+    int fewest_values(int from, int to) const {
         int best = -1, fewest = 33;
-        const int count = p.cells.count;
-        for (int k = 0; k < count; ++k) {
+        for (int k = from; k < to; ++k) {
             if (p.val[static_cast<std::size_t>(k)] >= 0) continue;
             const int left = __builtin_popcount(p.dom[static_cast<std::size_t>(k)]);
             if (left < fewest) {
