@@ -20,8 +20,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -138,41 +140,139 @@ struct Runner {
         return plan_unit(*run.g, *part.order, part.unit->upper, *run.header, 32 * threads);
     }
 
-    // A heavy unit, cut by its plan into runs of prefixes on every thread.
+    // A task of a heavy unit: the matrices below a prefix. `position` is the
+    // path of child numbers from the plan down to it, so the order of
+    // positions is the order of the search.
+    struct Task {
+        std::vector<std::uint8_t> prefix;
+        std::vector<std::uint32_t> position;
+        std::vector<std::uint8_t> found;
+        long long counted = 0;
+        std::vector<std::unique_ptr<Task>> children;
+        enum { waiting, running, done, cut } state = waiting;
+    };
+
+    // A heavy unit on every thread. Its plan's prefixes are the first tasks.
+    // A thread takes the earliest task waiting and searches it on a budget
+    // of nodes; when that runs out, the task is cut into the prefixes a few
+    // choices below it, new tasks in its place. The calling thread writes
+    // the tasks in the order of the search as they are done (taking a task
+    // that no thread has taken yet itself), so what is done and not yet
+    // written stays near the front.
     void search_heavy(const Part& part, const UnitPlan& plan) {
-        const auto threads = static_cast<std::size_t>(run.threads);
         const Upper& u = part.unit->upper;
-        const std::size_t prefixes = plan_size(plan);
-        const std::size_t runs = std::min(prefixes, 64 * threads);
-        std::vector<Slot> slots(4 * threads);
-        std::vector<SearchCache> caches(threads);
-        std::vector<std::unique_ptr<Matrix>> inner_records(threads);
-        Turns turns;
-        OrderedRun inner;
-        inner.window = slots.size();
-        inner.produce = [&](std::size_t k, std::size_t s) {
-            if (k == runs) return false;
-            Slot& slot = slots[s];
+        const std::size_t number = unit_number(part);
+        const auto depth = static_cast<std::size_t>(plan.depth);
+        std::vector<std::unique_ptr<Task>> tasks;
+        std::map<std::vector<std::uint32_t>, Task*> waiting;
+        std::mutex mu;
+        std::condition_variable changed;
+        bool over = false;
+        for (std::size_t k = 0; k < plan_size(plan); ++k) {
+            auto t = std::make_unique<Task>();
+            t->prefix.assign(plan.prefixes.begin() + static_cast<long>(k * depth),
+                             plan.prefixes.begin() + static_cast<long>((k + 1) * depth));
+            t->position = {static_cast<std::uint32_t>(k)};
+            waiting[t->position] = t.get();
+            tasks.push_back(std::move(t));
+        }
+        const auto wanted = static_cast<std::size_t>(2 * run.threads);
+        // Searches a task taken out of `waiting`, on `cache`.
+        auto perform = [&](Task& t, SearchCache& cache) {
+            Slot slot;
             slot.part = part;
-            slot.item = k;
-            slot.first = k * prefixes / runs;
-            slot.last = (k + 1) * prefixes / runs;
-            slot.found.clear();
-            slot.counted = 0;
-            slot.writing = false;
-            return true;
+            Turns none;
+            const auto length = static_cast<int>(t.prefix.size());
+            const std::size_t nodes = length < MAX_PLANNED ? PROBE_NODES : SIZE_MAX;
+            const bool whole = implications_under(*run.g, *part.order, u, *run.header, plan.root,
+                                                  cache, number, t.prefix.data(), length,
+                                                  collect(slot, none, 0, false, records), nodes);
+            std::vector<std::unique_ptr<Task>> children;
+            if (!whole) {
+                int below = 0;
+                const std::vector<std::uint8_t> next =
+                    prefixes_below(*run.g, *part.order, u, *run.header, plan.root, cache, number,
+                                   t.prefix.data(), length, wanted, below);
+                const auto size = static_cast<std::size_t>(below);
+                for (std::size_t k = 0; size > 0 && k < next.size() / size; ++k) {
+                    auto c = std::make_unique<Task>();
+                    c->prefix.assign(next.begin() + static_cast<long>(k * size),
+                                     next.begin() + static_cast<long>((k + 1) * size));
+                    c->position = t.position;
+                    c->position.push_back(static_cast<std::uint32_t>(k));
+                    children.push_back(std::move(c));
+                }
+            }
+            std::lock_guard<std::mutex> lock(mu);
+            if (whole) {
+                t.found = std::move(slot.found);
+                t.counted = slot.counted;
+                t.state = Task::done;
+            } else {
+                t.children = std::move(children);
+                for (const std::unique_ptr<Task>& c : t.children) waiting[c->position] = c.get();
+                t.state = Task::cut;
+            }
+            changed.notify_all();
         };
-        inner.work = [&](int worker, std::size_t s) {
-            Slot& slot = slots[s];
-            implications_below(*run.g, *part.order, u, *run.header, plan, slot.first, slot.last,
-                               collect(slot, turns, worker, true, inner_records),
-                               caches[static_cast<std::size_t>(worker)], unit_number(part));
+        auto worker = [&] {
+            SearchCache cache;
+            for (;;) {
+                Task* t = nullptr;
+                {
+                    std::unique_lock<std::mutex> lock(mu);
+                    changed.wait(lock, [&] { return over || !waiting.empty(); });
+                    if (over) return;
+                    t = waiting.begin()->second;
+                    waiting.erase(waiting.begin());
+                    t->state = Task::running;
+                }
+                perform(*t, cache);
+            }
         };
-        inner.consume = [&](std::size_t k, std::size_t s) {
-            take(slots[s], turns, k);
-            return true;
+        std::vector<std::thread> pool;
+        for (int w = 0; w < run.threads; ++w)
+            if (!start_thread(pool, worker)) break;
+        SearchCache own;
+        Slot writing;
+        writing.part = part;
+        // Writes a task and what it was cut into, in order.
+        auto drain = [&](auto& self, Task& t) -> void {
+            {
+                std::unique_lock<std::mutex> lock(mu);
+                if (t.state == Task::waiting) {
+                    waiting.erase(t.position);
+                    t.state = Task::running;
+                    lock.unlock();
+                    perform(t, own);
+                    lock.lock();
+                }
+                changed.wait(lock, [&] { return t.state == Task::done || t.state == Task::cut; });
+            }
+            if (t.state == Task::done) {
+                if (run.count) {
+                    run.counted(t.counted);
+                } else {
+                    writing.found = std::move(t.found);
+                    write_found(writing, *made_for_flush);
+                }
+                return;
+            }
+            for (std::unique_ptr<Task>& c : t.children) {
+                self(self, *c);
+                c.reset();
+            }
         };
-        run_ordered(inner, run.threads);
+        for (std::unique_ptr<Task>& t : tasks) {
+            drain(drain, *t);
+            t.reset();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            over = true;
+        }
+        changed.notify_all();
+        for (std::thread& th : pool) th.join();
     }
 
     // The size on the calling thread alone.

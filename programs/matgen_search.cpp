@@ -293,7 +293,7 @@ UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Ma
     s->run_setup();
     // The shallowest of these depths with `wanted` prefixes, or with the
     // whole tree: each try searches the tree above its depth.
-    for (int depth : {2, 4, 6, 9, MAX_PLANNED}) {
+    for (int depth : {2, 4, 6, 9, 12}) {
         if (s->empty) break;
         std::vector<std::uint8_t> found;
         s->prefixes = &found;
@@ -330,6 +330,51 @@ void implications_below(const Generation& g, const Order& o, const Upper& u, con
     }
     search.forced = nullptr;
     search.depth_forced = 0;
+}
+
+bool implications_under(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const UnitRoot& root, SearchCache& cache, std::size_t unit,
+                        const std::uint8_t* prefix, int depth,
+                        const std::function<void(Matrix&)>& emit, std::size_t nodes) {
+    Search& search = held_search(g, o, u, header, cache, unit, root);
+    search.emit = &emit;
+    search.forced = prefix;
+    search.depth_forced = depth;
+    search.budget = nodes;
+    search.run();
+    const bool whole = !search.exhausted;
+    search.forced = nullptr;
+    search.depth_forced = 0;
+    search.budget = SIZE_MAX;
+    search.exhausted = false;
+    return whole;
+}
+
+std::vector<std::uint8_t> prefixes_below(const Generation& g, const Order& o, const Upper& u,
+                                         const Matrix& header, const UnitRoot& root,
+                                         SearchCache& cache, std::size_t unit,
+                                         const std::uint8_t* prefix, int depth,
+                                         std::size_t wanted, int& below) {
+    Search& search = held_search(g, o, u, header, cache, unit, root);
+    search.forced = prefix;
+    search.depth_forced = depth;
+    std::vector<std::uint8_t> found;
+    for (int more = 1; depth + more <= MAX_PLANNED; more *= 2) {
+        found.clear();
+        search.prefixes = &found;
+        search.prefix_depth = depth + more;
+        search.run();
+        below = depth + more;
+        const std::size_t count = found.size() / static_cast<std::size_t>(below);
+        bool whole = true;
+        for (std::size_t k = 0; k < count && whole; ++k)
+            whole = found[(k + 1) * static_cast<std::size_t>(below) - 1] == LEAF;
+        if (count >= wanted || whole || depth + 2 * more > MAX_PLANNED) break;
+    }
+    search.prefixes = nullptr;
+    search.forced = nullptr;
+    search.depth_forced = 0;
+    return found;
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

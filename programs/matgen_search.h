@@ -94,7 +94,7 @@ bool implications_within(const Generation& g, const Order& o, const Upper& u, co
 // are `wanted` prefixes, or at which the tree ends. `root` is the unit's
 // search as set up, which the parts copy instead of setting it up again.
 inline constexpr std::uint8_t LEAF = 0xff;
-inline constexpr int MAX_PLANNED = 12;
+inline constexpr int MAX_PLANNED = 64;
 using UnitRoot = std::shared_ptr<const Search>;
 struct UnitPlan {
     UnitRoot root;
@@ -112,6 +112,23 @@ void implications_below(const Generation& g, const Order& o, const Upper& u, con
                         const UnitPlan& plan, std::size_t first, std::size_t last,
                         const std::function<void(Matrix&)>& emit, SearchCache& cache,
                         std::size_t unit);
+
+// The matrices below `prefix` (`depth` choices, as in a plan) on at most
+// `nodes` nodes of the search: false when it ran out, some of them then not
+// given to emit.
+bool implications_under(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const UnitRoot& root, SearchCache& cache, std::size_t unit,
+                        const std::uint8_t* prefix, int depth,
+                        const std::function<void(Matrix&)>& emit, std::size_t nodes);
+
+// The prefixes of `below` choices that extend `prefix` (`depth` choices), in
+// the order of the search: `below` the least of depth + 1, 2, 4, ... with
+// `wanted` of them, or at which the tree ends.
+std::vector<std::uint8_t> prefixes_below(const Generation& g, const Order& o, const Upper& u,
+                                         const Matrix& header, const UnitRoot& root,
+                                         SearchCache& cache, std::size_t unit,
+                                         const std::uint8_t* prefix, int depth,
+                                         std::size_t wanted, int& below);
 
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism
