@@ -53,6 +53,15 @@ int word_of(const char* text, std::initializer_list<const char*> words) {
     return -1;
 }
 
+// The kind a word names, the words in the order of the kind's enumeration.
+template <typename Kind>
+Kind kind_of(const ProgramSpec& program, const OwnOption& o, const char* text,
+             std::initializer_list<const char*> words) {
+    const int k = word_of(text, words);
+    if (k < 0) option_fault(program, o.missing);
+    return static_cast<Kind>(k);
+}
+
 // NAME/ARITY: a name the formulas can write and the stream can carry.
 bool read_connective(const char* text, Connective& c) {
     const char* slash = std::strrchr(text, '/');
@@ -75,25 +84,21 @@ Request read_request(const CommandLine& line, const ProgramSpec& program) {
     for (const CommandLine::OwnValue& own : line.own) {
         const OwnOption& o = *own.option;
         const char* v = own.value;
-        int k = 0;
         switch (o.letter) {
         case 's':
             if (!read_sizes(v, r.low, r.high)) option_fault(program, o.missing);
             break;
         case 'o':
-            k = word_of(v, {"chain", "lattice", "distributive", "poset"});
-            if (k < 0) option_fault(program, o.missing);
-            r.orders = static_cast<OrderKind>(k);
+            r.orders =
+                kind_of<OrderKind>(program, o, v, {"chain", "lattice", "distributive", "poset"});
             break;
         case 'N':
-            k = word_of(v, {"none", "involution", "reversing", "any"});
-            if (k < 0) option_fault(program, o.missing);
-            g.negations = static_cast<NegationKind>(k);
+            g.negations =
+                kind_of<NegationKind>(program, o, v, {"none", "involution", "reversing", "any"});
             break;
         case 'd':
-            k = word_of(v, {"filter", "upset", "top", "any"});
-            if (k < 0) option_fault(program, o.missing);
-            g.designated = static_cast<DesignatedKind>(k);
+            g.designated =
+                kind_of<DesignatedKind>(program, o, v, {"filter", "upset", "top", "any"});
             break;
         case 'R':
             g.residuated = true;

@@ -48,6 +48,14 @@ struct Turns {
     std::mutex mu;
     std::condition_variable cv;
     std::size_t turn = 0;
+    // Part k is written: the next one's turn.
+    void pass(std::size_t k) {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            turn = k + 1;
+        }
+        cv.notify_all();
+    }
 };
 
 struct Runner {
@@ -124,11 +132,7 @@ struct Runner {
         else
             write_found(slot, *made);
         run.beat(static_cast<std::size_t>(slot.part.order - run.orders->data()));
-        {
-            std::lock_guard<std::mutex> lock(turns.mu);
-            turns.turn = k + 1;
-        }
-        turns.cv.notify_all();
+        turns.pass(k);
     }
 
     static std::size_t unit_number(const Part& part) {
@@ -417,11 +421,7 @@ struct Runner {
             for (Segment& seg : slot.segments) flush(seg);
             slot.segments.clear();
             run.beat(slot.last);
-            {
-                std::lock_guard<std::mutex> lock(turns.mu);
-                turns.turn = k + 1;
-            }
-            turns.cv.notify_all();
+            turns.pass(k);
             return true;
         };
         run_ordered(outer, run.threads);

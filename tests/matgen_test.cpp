@@ -66,6 +66,17 @@ std::string class_name(const Matrix& m) {
     return best;
 }
 
+// The formulas compiled against the header; each must compile.
+std::vector<Formula> compiled(const std::vector<const char*>& texts, const Matrix& header) {
+    std::vector<Formula> out;
+    for (const char* text : texts) {
+        Formula f;
+        EXPECT_EQ(compile_formula(text, header, f), "") << text;
+        out.push_back(f);
+    }
+    return out;
+}
+
 struct Case {
     OrderKind orders;
     NegationKind negations;
@@ -314,16 +325,8 @@ TEST(Matgen, WritesOneMatrixOfEachClassThatBruteForceFinds) {
         g.connectives = c.connectives;
         std::unique_ptr<Matrix> header = mat_initial();
         generation_header(g, c.orders != OrderKind::poset, *header);
-        for (const char* a : c.axioms) {
-            Formula f;
-            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
-            g.axioms.push_back(f);
-        }
-        for (const char* a : c.refuted) {
-            Formula f;
-            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
-            g.refuted.push_back(f);
-        }
+        g.axioms = compiled(c.axioms, *header);
+        g.refuted = compiled(c.refuted, *header);
         int found = 0;
         for (int n = 2; n <= 3; ++n)
             for (const Order& o : orders_up_to_isomorphism(c.orders, n)) {
@@ -367,16 +370,8 @@ TEST(Matgen, ResiduatedOnPosetsOfFourElementsAsBurnsideCounts) {
         g.residuated = true;
         std::unique_ptr<Matrix> header = mat_initial();
         generation_header(g, false, *header);
-        for (const char* a : c.axioms) {
-            Formula f;
-            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
-            g.axioms.push_back(f);
-        }
-        for (const char* a : c.refuted) {
-            Formula f;
-            ASSERT_EQ(compile_formula(a, *header, f), "") << a;
-            g.refuted.push_back(f);
-        }
+        g.axioms = compiled(c.axioms, *header);
+        g.refuted = compiled(c.refuted, *header);
         long long want = 0, got = 0;
         for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) {
             matrices_over(g, o, *header, [&](Matrix&) { ++got; });
@@ -470,11 +465,7 @@ Generation parts_family(Matrix& header) {
     g.residuated = true;
     g.order_by_designation = true;
     generation_header(g, true, header);
-    for (const char* a : {"p o q -> q o p", "(p o q) o r -> p o (q o r)"}) {
-        Formula f;
-        EXPECT_EQ(compile_formula(a, header, f), "") << a;
-        g.axioms.push_back(f);
-    }
+    g.axioms = compiled({"p o q -> q o p", "(p o q) o r -> p o (q o r)"}, header);
     return g;
 }
 
