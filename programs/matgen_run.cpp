@@ -172,6 +172,11 @@ struct Runner {
         std::mutex mu;
         std::condition_variable changed;
         bool over = false;
+        // What done tasks hold until they are written: the threads take no
+        // new task beyond a megabyte a thread (the calling thread searches
+        // the tasks it waits for itself, so it never waits for them).
+        std::size_t held = 0;
+        const std::size_t most = FOUND_BYTES * static_cast<std::size_t>(run.threads);
         for (std::size_t k = 0; k < plan_size(plan); ++k) {
             auto t = std::make_unique<Task>();
             t->prefix.assign(plan.prefixes.begin() + static_cast<long>(k * depth),
@@ -212,6 +217,7 @@ struct Runner {
                 t.found = std::move(slot.found);
                 t.counted = slot.counted;
                 t.state = Task::done;
+                held += t.found.size();
             } else {
                 t.children = std::move(children);
                 for (const std::unique_ptr<Task>& c : t.children) waiting[c->position] = c.get();
@@ -225,7 +231,7 @@ struct Runner {
                 Task* t = nullptr;
                 {
                     std::unique_lock<std::mutex> lock(mu);
-                    changed.wait(lock, [&] { return over || !waiting.empty(); });
+                    changed.wait(lock, [&] { return over || (!waiting.empty() && held < most); });
                     if (over) return;
                     t = waiting.begin()->second;
                     waiting.erase(waiting.begin());
@@ -259,7 +265,10 @@ struct Runner {
                 } else {
                     writing.found = std::move(t.found);
                     write_found(writing, *made_for_flush);
+                    std::lock_guard<std::mutex> lock(mu);
+                    held -= writing.found.size();
                 }
+                changed.notify_all();
                 return;
             }
             for (std::unique_ptr<Task>& c : t.children) {

@@ -7,6 +7,11 @@
 # Units of millions of parts (six elements, p -> p alone, cut for -r) are
 # cut a few thousand parts at a time: memory grew by 200 MB in two seconds
 # when a unit's parts were all found at once.
+# Under AddressSanitizer freed memory waits in a quarantine (256 MB by
+# default) that counts in the peak as if it were held: a small one here, so
+# that the peak is what the run holds.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1"
+export ASAN_OPTIONS
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkfifo "$dir/f"
