@@ -170,7 +170,8 @@ struct Runner {
         std::vector<std::unique_ptr<Task>> tasks;
         std::map<std::vector<std::uint32_t>, Task*> waiting;
         std::mutex mu;
-        std::condition_variable changed;
+        std::condition_variable work; // the threads wait for a task and room
+        std::condition_variable done; // the calling thread waits for its task
         bool over = false;
         // What done tasks hold until they are written: the threads take no
         // new task beyond a megabyte a thread (the calling thread searches
@@ -212,18 +213,22 @@ struct Runner {
                     children.push_back(std::move(c));
                 }
             }
-            std::lock_guard<std::mutex> lock(mu);
-            if (whole) {
-                t.found = std::move(slot.found);
-                t.counted = slot.counted;
-                t.state = Task::done;
-                held += t.found.size();
-            } else {
-                t.children = std::move(children);
-                for (const std::unique_ptr<Task>& c : t.children) waiting[c->position] = c.get();
-                t.state = Task::cut;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                if (whole) {
+                    t.found = std::move(slot.found);
+                    t.counted = slot.counted;
+                    t.state = Task::done;
+                    held += t.found.size();
+                } else {
+                    t.children = std::move(children);
+                    for (const std::unique_ptr<Task>& c : t.children)
+                        waiting[c->position] = c.get();
+                    t.state = Task::cut;
+                }
             }
-            changed.notify_all();
+            if (!whole) work.notify_all();
+            done.notify_one();
         };
         auto worker = [&] {
             SearchCache cache;
@@ -231,7 +236,7 @@ struct Runner {
                 Task* t = nullptr;
                 {
                     std::unique_lock<std::mutex> lock(mu);
-                    changed.wait(lock, [&] { return over || (!waiting.empty() && held < most); });
+                    work.wait(lock, [&] { return over || (!waiting.empty() && held < most); });
                     if (over) return;
                     t = waiting.begin()->second;
                     waiting.erase(waiting.begin());
@@ -257,7 +262,7 @@ struct Runner {
                     perform(t, own);
                     lock.lock();
                 }
-                changed.wait(lock, [&] { return t.state == Task::done || t.state == Task::cut; });
+                done.wait(lock, [&] { return t.state == Task::done || t.state == Task::cut; });
             }
             if (t.state == Task::done) {
                 if (run.count) {
@@ -265,10 +270,15 @@ struct Runner {
                 } else {
                     writing.found = std::move(t.found);
                     write_found(writing, *made_for_flush);
-                    std::lock_guard<std::mutex> lock(mu);
-                    held -= writing.found.size();
+                    bool freed = false; // a thread may wait for room
+                    {
+                        std::lock_guard<std::mutex> lock(mu);
+                        freed = held >= most;
+                        held -= writing.found.size();
+                        freed = freed && held < most;
+                    }
+                    if (freed) work.notify_all();
                 }
-                changed.notify_all();
                 return;
             }
             for (std::unique_ptr<Task>& c : t.children) {
@@ -284,7 +294,7 @@ struct Runner {
             std::lock_guard<std::mutex> lock(mu);
             over = true;
         }
-        changed.notify_all();
+        work.notify_all();
         for (std::thread& th : pool) th.join();
     }
 
