@@ -13,17 +13,14 @@
 
 #include "RM_cmdline.h"
 #include "RM_ordered.h"
+#include "RM_tasks.h"
 #include "matgen_cells.h"
 #include "matgen_parts.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -41,21 +38,6 @@ struct Slot {
     std::vector<std::uint8_t> found; // the matrices kept, their stored cells
     long long counted = 0;           // with -c, the matrices found
     bool writing = false;            // the part writes what it finds
-};
-
-// The turn of the parts of one ordered run: the part written next.
-struct Turns {
-    std::mutex mu;
-    std::condition_variable cv;
-    std::size_t turn = 0;
-    // Part k is written: the next one's turn.
-    void pass(std::size_t k) {
-        {
-            std::lock_guard<std::mutex> lock(mu);
-            turn = k + 1;
-        }
-        cv.notify_all();
-    }
 };
 
 struct Runner {
@@ -97,7 +79,8 @@ struct Runner {
 
     // What a worker does with a matrix its part found: counts it, keeps it
     // in the slot, or (`may_write`, past FOUND_BYTES) writes it in its turn.
-    std::function<void(Matrix&)> collect(Slot& slot, Turns& turns, int worker, bool may_write,
+    std::function<void(Matrix&)> collect(Slot& slot, OrderedTurns& turns, int worker,
+                                         bool may_write,
                                          std::vector<std::unique_ptr<Matrix>>& own_records) {
         return [this, &slot, &turns, worker, may_write, &own_records](Matrix& found) {
             if (run.count) {
@@ -109,10 +92,7 @@ struct Runner {
                 slot.found.resize(at + stored);
                 store_cells(layout, found, slot.found.data() + at);
                 if (slot.found.size() < FOUND_BYTES || !may_write) return;
-                {
-                    std::unique_lock<std::mutex> lock(turns.mu);
-                    turns.cv.wait(lock, [&] { return turns.turn == slot.item; });
-                }
+                turns.wait(slot.item);
                 std::unique_ptr<Matrix>& own = own_records[static_cast<std::size_t>(worker)];
                 if (own == nullptr) {
                     own = mat_initial();
@@ -126,7 +106,7 @@ struct Runner {
     }
 
     // Takes a finished part on the calling thread, in order.
-    void take(Slot& slot, Turns& turns, std::size_t k) {
+    void take(Slot& slot, OrderedTurns& turns, std::size_t k) {
         if (run.count)
             run.counted(slot.counted);
         else
@@ -144,158 +124,57 @@ struct Runner {
         return plan_unit(*run.g, *part.order, part.unit->upper, *run.header, 32 * threads);
     }
 
-    // A task of a heavy unit: the matrices below a prefix. `position` is the
-    // path of child numbers from the plan down to it, so the order of
-    // positions is the order of the search.
-    struct Task {
-        std::vector<std::uint8_t> prefix;
-        std::vector<std::uint32_t> position;
-        std::vector<std::uint8_t> found;
-        long long counted = 0;
-        std::vector<std::unique_ptr<Task>> children;
-        enum { waiting, running, done, cut } state = waiting;
-    };
-
-    // A heavy unit on every thread. Its plan's prefixes are the first tasks.
-    // A thread takes the earliest task waiting and searches it on a budget
-    // of nodes; when that runs out, the task is cut into the prefixes a few
-    // choices below it, new tasks in its place. The calling thread writes
-    // the tasks in the order of the search as they are done (taking a task
-    // that no thread has taken yet itself), so what is done and not yet
-    // written stays near the front.
+    // A heavy unit on every thread, as a task tree: its plan's prefixes are
+    // the first tasks; a task searched on a budget of nodes that runs out is
+    // cut into the prefixes a few choices below it. What finished tasks hold
+    // is a megabyte a thread at most before the threads wait for it to be
+    // written.
     void search_heavy(const Part& part, const UnitPlan& plan) {
         const Upper& u = part.unit->upper;
         const std::size_t number = unit_number(part);
         const auto depth = static_cast<std::size_t>(plan.depth);
-        std::vector<std::unique_ptr<Task>> tasks;
-        std::map<std::vector<std::uint32_t>, Task*> waiting;
-        std::mutex mu;
-        std::condition_variable work; // the threads wait for a task and room
-        std::condition_variable done; // the calling thread waits for its task
-        bool over = false;
-        // What done tasks hold until they are written: the threads take no
-        // new task beyond a megabyte a thread (the calling thread searches
-        // the tasks it waits for itself, so it never waits for them).
-        std::size_t held = 0;
-        const std::size_t most = FOUND_BYTES * static_cast<std::size_t>(run.threads);
-        for (std::size_t k = 0; k < plan_size(plan); ++k) {
-            auto t = std::make_unique<Task>();
-            t->prefix.assign(plan.prefixes.begin() + static_cast<long>(k * depth),
-                             plan.prefixes.begin() + static_cast<long>((k + 1) * depth));
-            t->position = {static_cast<std::uint32_t>(k)};
-            waiting[t->position] = t.get();
-            tasks.push_back(std::move(t));
-        }
-        const auto wanted = static_cast<std::size_t>(2 * run.threads);
-        // Searches a task taken out of `waiting`, on `cache`.
-        auto perform = [&](Task& t, SearchCache& cache) {
+        const auto threads = static_cast<std::size_t>(run.threads);
+        TaskTree tree;
+        for (std::size_t k = 0; k < plan_size(plan); ++k)
+            tree.roots.emplace_back(plan.prefixes.begin() + static_cast<long>(k * depth),
+                                    plan.prefixes.begin() + static_cast<long>((k + 1) * depth));
+        std::vector<SearchCache> caches(threads + 1);
+        tree.perform = [&](int worker, const std::vector<std::uint8_t>& prefix, TaskOutcome& out) {
+            SearchCache& cache = caches[static_cast<std::size_t>(worker)];
             Slot slot;
             slot.part = part;
-            Turns none;
-            const auto length = static_cast<int>(t.prefix.size());
+            OrderedTurns none;
+            const auto length = static_cast<int>(prefix.size());
             const std::size_t nodes = length < MAX_PLANNED ? PROBE_NODES : SIZE_MAX;
-            const bool whole = implications_under(*run.g, *part.order, u, *run.header, plan.root,
-                                                  cache, number, t.prefix.data(), length,
-                                                  collect(slot, none, 0, false, records), nodes);
-            std::vector<std::unique_ptr<Task>> children;
-            if (!whole) {
-                int below = 0;
-                const std::vector<std::uint8_t> next =
-                    prefixes_below(*run.g, *part.order, u, *run.header, plan.root, cache, number,
-                                   t.prefix.data(), length, wanted, below);
-                const auto size = static_cast<std::size_t>(below);
-                for (std::size_t k = 0; size > 0 && k < next.size() / size; ++k) {
-                    auto c = std::make_unique<Task>();
-                    c->prefix.assign(next.begin() + static_cast<long>(k * size),
-                                     next.begin() + static_cast<long>((k + 1) * size));
-                    c->position = t.position;
-                    c->position.push_back(static_cast<std::uint32_t>(k));
-                    children.push_back(std::move(c));
-                }
-            }
-            {
-                std::lock_guard<std::mutex> lock(mu);
-                if (whole) {
-                    t.found = std::move(slot.found);
-                    t.counted = slot.counted;
-                    t.state = Task::done;
-                    held += t.found.size();
-                } else {
-                    t.children = std::move(children);
-                    for (const std::unique_ptr<Task>& c : t.children)
-                        waiting[c->position] = c.get();
-                    t.state = Task::cut;
-                }
-            }
-            if (!whole) work.notify_all();
-            done.notify_one();
-        };
-        auto worker = [&] {
-            SearchCache cache;
-            for (;;) {
-                Task* t = nullptr;
-                {
-                    std::unique_lock<std::mutex> lock(mu);
-                    work.wait(lock, [&] { return over || (!waiting.empty() && held < most); });
-                    if (over) return;
-                    t = waiting.begin()->second;
-                    waiting.erase(waiting.begin());
-                    t->state = Task::running;
-                }
-                perform(*t, cache);
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int w = 0; w < run.threads; ++w)
-            if (!start_thread(pool, worker)) break;
-        SearchCache own;
-        Slot writing;
-        writing.part = part;
-        // Writes a task and what it was cut into, in order.
-        auto drain = [&](auto& self, Task& t) -> void {
-            {
-                std::unique_lock<std::mutex> lock(mu);
-                if (t.state == Task::waiting) {
-                    waiting.erase(t.position);
-                    t.state = Task::running;
-                    lock.unlock();
-                    perform(t, own);
-                    lock.lock();
-                }
-                done.wait(lock, [&] { return t.state == Task::done || t.state == Task::cut; });
-            }
-            if (t.state == Task::done) {
-                if (run.count) {
-                    run.counted(t.counted);
-                } else {
-                    writing.found = std::move(t.found);
-                    write_found(writing, *made_for_flush);
-                    bool freed = false; // a thread may wait for room
-                    {
-                        std::lock_guard<std::mutex> lock(mu);
-                        freed = held >= most;
-                        held -= writing.found.size();
-                        freed = freed && held < most;
-                    }
-                    if (freed) work.notify_all();
-                }
+            if (implications_under(*run.g, *part.order, u, *run.header, plan.root, cache, number,
+                                   prefix.data(), length, collect(slot, none, 0, false, records),
+                                   nodes)) {
+                out.held = std::move(slot.found);
+                out.count = slot.counted;
                 return;
             }
-            for (std::unique_ptr<Task>& c : t.children) {
-                self(self, *c);
-                c.reset();
-            }
+            int below = 0;
+            const std::vector<std::uint8_t> next =
+                prefixes_below(*run.g, *part.order, u, *run.header, plan.root, cache, number,
+                               prefix.data(), length, 2 * threads, below);
+            out.cut = true;
+            const auto size = static_cast<std::size_t>(below);
+            for (std::size_t k = 0; size > 0 && k < next.size() / size; ++k)
+                out.parts.emplace_back(next.begin() + static_cast<long>(k * size),
+                                       next.begin() + static_cast<long>((k + 1) * size));
         };
-        for (std::unique_ptr<Task>& t : tasks) {
-            drain(drain, *t);
-            t.reset();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mu);
-            over = true;
-        }
-        work.notify_all();
-        for (std::thread& th : pool) th.join();
+        Slot writing;
+        writing.part = part;
+        tree.consume = [&](TaskOutcome& done) {
+            if (run.count) {
+                run.counted(done.count);
+                return;
+            }
+            writing.found = std::move(done.held);
+            write_found(writing, *made_for_flush);
+        };
+        tree.most_held = FOUND_BYTES * threads;
+        run_task_tree(tree, run.threads);
     }
 
     // The size on the calling thread alone.
@@ -348,7 +227,7 @@ struct Runner {
     // The units of the item's orders: each on a budget of nodes, kept, or
     // when the slot may write (`writing`), written as found. A slot that
     // holds more than FOUND_BYTES waits for its turn and writes from then on.
-    void search_orders(OrderSlot& slot, std::size_t item, Turns* turns, SearchCache& cache) {
+    void search_orders(OrderSlot& slot, std::size_t item, OrderedTurns* turns, SearchCache& cache) {
         for (std::size_t at = slot.first; at < slot.last; ++at) {
             const Order& o = (*run.orders)[at];
             std::vector<Upper> uppers = uppers_over(*run.g, o);
@@ -366,10 +245,7 @@ struct Runner {
                 slot.bytes += seg.found.size();
                 slot.segments.push_back(std::move(seg));
                 if (slot.bytes < FOUND_BYTES || turns == nullptr) continue;
-                {
-                    std::unique_lock<std::mutex> lock(turns->mu);
-                    turns->cv.wait(lock, [&] { return turns->turn == item; });
-                }
+                turns->wait(item);
                 for (Segment& held : slot.segments) flush(held);
                 slot.segments.clear();
                 slot.writing = true;
@@ -381,7 +257,7 @@ struct Runner {
     void search_unit(Segment& seg, SearchCache& cache) {
         Slot probe;
         probe.part = seg.part;
-        Turns none;
+        OrderedTurns none;
         const bool whole = implications_within(*run.g, *seg.part.order, seg.part.unit->upper,
                                                *run.header, collect(probe, none, 0, false, records),
                                                PROBE_NODES, cache, unit_number(seg.part));
@@ -415,7 +291,7 @@ struct Runner {
         const auto threads = static_cast<std::size_t>(run.threads);
         const std::size_t per_item = std::clamp<std::size_t>(orders / (256 * threads), 1, 256);
         std::vector<OrderSlot> slots(threads * 4);
-        Turns turns;
+        OrderedTurns turns;
         OrderedRun outer;
         outer.window = slots.size();
         const std::size_t first = next;
@@ -448,7 +324,7 @@ struct Runner {
 
     void parallel(PartSource& parts) {
         std::vector<Slot> slots(static_cast<std::size_t>(run.threads) * 4);
-        Turns turns;
+        OrderedTurns turns;
         OrderedRun outer;
         outer.window = slots.size();
         outer.produce = [&](std::size_t k, std::size_t s) {

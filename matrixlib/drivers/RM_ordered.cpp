@@ -25,6 +25,19 @@ bool run_inline(const OrderedRun& run) {
 
 } // namespace
 
+void OrderedTurns::wait(std::size_t k) {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait(lock, [&] { return turn_ == k; });
+}
+
+void OrderedTurns::pass(std::size_t k) {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        turn_ = k + 1;
+    }
+    cv_.notify_all();
+}
+
 bool start_thread(std::vector<std::thread>& pool, std::function<void()> f) {
     // std::thread reports a thread it cannot create only by throwing.
     try {

@@ -5,8 +5,10 @@
 // holds at most a window of items at a time.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,21 @@ struct OrderedRun {
 // the calling thread, one item at a time in slot 0. Returns false when
 // consume stopped the run.
 bool run_ordered(const OrderedRun& run, int workers);
+
+// The turn of the items of one run, for a worker that writes its item's
+// results itself once they are too many to hold: the consumer passes the
+// turn on as it takes each item, and such a worker waits for its item's
+// turn, when every item before it is written.
+class OrderedTurns {
+  public:
+    void wait(std::size_t k);
+    void pass(std::size_t k); // item k is taken: the next one's turn
+
+  private:
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::size_t turn_ = 0;
+};
 
 // Starts a thread running f and adds it to pool; false when the system has no
 // room for another thread (a limit on threads or on address space), and the

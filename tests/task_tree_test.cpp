@@ -1,0 +1,64 @@
+#include "RM_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A task is a range [lo, hi) of numbers, as two bytes; a worker cuts a
+// range longer than four into two to five pieces of random lengths, and
+// hands on a shorter one's numbers. The tree's consumer must see 0 .. N-1
+// in order, whatever the threads, the cuts and the room.
+std::vector<int> run_ranges(int n, int workers, std::size_t most_held, unsigned seed) {
+    TaskTree tree;
+    for (int lo = 0; lo < n; lo += 50)
+        tree.roots.push_back(
+            {static_cast<std::uint8_t>(lo), static_cast<std::uint8_t>(lo + 50 < n ? lo + 50 : n)});
+    std::vector<std::mt19937> random;
+    for (int w = 0; w <= workers; ++w) random.emplace_back(seed + static_cast<unsigned>(w));
+    tree.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out) {
+        const int lo = task[0], hi = task[1];
+        if (hi - lo <= 4) {
+            for (int k = lo; k < hi; ++k) out.held.push_back(static_cast<std::uint8_t>(k));
+            out.count = hi - lo;
+            return;
+        }
+        std::mt19937& r = random[static_cast<std::size_t>(worker)];
+        const int pieces = 2 + static_cast<int>(r() % 4);
+        out.cut = true;
+        int at = lo;
+        for (int p = 0; p < pieces && at < hi; ++p) {
+            const int next = p == pieces - 1
+                                 ? hi
+                                 : at + 1 + static_cast<int>(r() % static_cast<unsigned>(hi - at));
+            out.parts.push_back(
+                {static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(next < hi ? next : hi)});
+            at = next < hi ? next : hi;
+        }
+    };
+    std::vector<int> seen;
+    long long counted = 0;
+    tree.consume = [&](TaskOutcome& done) {
+        for (std::uint8_t k : done.held) seen.push_back(k);
+        counted += done.count;
+    };
+    tree.most_held = most_held;
+    run_task_tree(tree, workers);
+    EXPECT_EQ(counted, static_cast<long long>(seen.size()));
+    return seen;
+}
+
+TEST(TaskTree, ConsumesInTheTreesOrderWhateverTheThreadsAndTheRoom) {
+    std::vector<int> want(250);
+    for (int k = 0; k < 250; ++k) want[static_cast<std::size_t>(k)] = k;
+    for (const int workers : {0, 1, 4, 16})
+        for (const std::size_t room : {std::size_t{1}, std::size_t{16}, SIZE_MAX})
+            for (unsigned seed = 0; seed < 5; ++seed)
+                EXPECT_EQ(run_ranges(250, workers, room, seed), want)
+                    << workers << " workers, room " << room << ", seed " << seed;
+}
+
+} // namespace
