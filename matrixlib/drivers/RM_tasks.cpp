@@ -42,6 +42,9 @@ struct Tree {
             parts.push_back(std::move(p));
         }
         out.parts.clear();
+        // Once the task is finished the calling thread may consume and free
+        // it: nothing of it is read after the lock.
+        const bool cut = out.cut;
         {
             std::lock_guard<std::mutex> lock(mu);
             for (const std::unique_ptr<Task>& p : parts) waiting[p->path] = p.get();
@@ -50,7 +53,7 @@ struct Tree {
             t.outcome = std::move(out);
             t.state = Task::finished;
         }
-        if (t.outcome.cut) work.notify_all();
+        if (cut) work.notify_all();
         done.notify_one();
     }
 
