@@ -29,7 +29,7 @@
 #include <algorithm>
 #include <memory>
 
-struct Search {
+struct UnitSearch {
     const Generation& g;
     const Order& o;
     std::unique_ptr<Matrix> owner; // the upper levels and their derived tables set
@@ -223,32 +223,32 @@ std::unique_ptr<Matrix> upper_levels(const Order& o, const Upper& u, const Matri
     return m;
 }
 
-Search* new_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header) {
+UnitSearch* new_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header) {
     std::unique_ptr<Matrix> m = upper_levels(o, u, header);
     Matrix& record = *m;
-    return new Search{g,       o, std::move(m), record, u.group, nullptr,  false, false, {}, {},
-                      nullptr, 0, nullptr,      0,      {},      SIZE_MAX, false};
+    return new UnitSearch{g,       o, std::move(m), record, u.group, nullptr,  false, false, {}, {},
+                          nullptr, 0, nullptr,      0,      {},      SIZE_MAX, false};
 }
 
 // A copy with its own record; the constraints are set up in it.
-Search* copy_search(const Search& s) {
+UnitSearch* copy_search(const UnitSearch& s) {
     std::unique_ptr<Matrix> m = mat_initial();
     *m = *s.owner;
     Matrix& record = *m;
-    Search* copy = new Search{s.g,       s.o,     std::move(m), record,    s.group, nullptr,
-                              s.started, s.empty, s.p,          s.inverse, nullptr, 0,
-                              nullptr,   0,       {},           SIZE_MAX,  false};
+    UnitSearch* copy = new UnitSearch{s.g,       s.o,     std::move(m), record,    s.group, nullptr,
+                                      s.started, s.empty, s.p,          s.inverse, nullptr, 0,
+                                      nullptr,   0,       {},           SIZE_MAX,  false};
     copy->p.m = &copy->m;
     return copy;
 }
 
-Search& held_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                    SearchCache& cache, std::size_t unit, const UnitRoot& root) {
+UnitSearch& held_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        SearchCache& cache, std::size_t unit, const UnitRoot& root) {
     if (cache.search == nullptr || cache.unit != unit) {
         cache.search.reset(root != nullptr ? copy_search(*root) : new_search(g, o, u, header));
         cache.unit = unit;
     }
-    Search& search = *cache.search;
+    UnitSearch& search = *cache.search;
     search.forced = nullptr;
     search.depth_forced = 0;
     search.prefixes = nullptr;
@@ -259,7 +259,7 @@ Search& held_search(const Generation& g, const Order& o, const Upper& u, const M
 
 } // namespace
 
-void SearchFree::operator()(Search* s) const {
+void SearchFree::operator()(UnitSearch* s) const {
     delete s;
 }
 
@@ -267,7 +267,8 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
                        const std::function<void(Matrix&)>& emit, SearchCache* cache,
                        std::size_t unit) {
     SearchCache fresh;
-    Search& search = held_search(g, o, u, header, cache != nullptr ? *cache : fresh, unit, nullptr);
+    UnitSearch& search =
+        held_search(g, o, u, header, cache != nullptr ? *cache : fresh, unit, nullptr);
     search.emit = &emit;
     search.run();
 }
@@ -275,7 +276,7 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
 bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                          const std::function<void(Matrix&)>& emit, std::size_t nodes,
                          SearchCache& cache, std::size_t unit) {
-    Search& search = held_search(g, o, u, header, cache, unit, nullptr);
+    UnitSearch& search = held_search(g, o, u, header, cache, unit, nullptr);
     search.emit = &emit;
     search.budget = nodes;
     search.run();
@@ -288,7 +289,7 @@ bool implications_within(const Generation& g, const Order& o, const Upper& u, co
 UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                    std::size_t wanted) {
     UnitPlan plan;
-    Search* s = new_search(g, o, u, header);
+    UnitSearch* s = new_search(g, o, u, header);
     plan.root = UnitRoot(s, SearchFree{});
     s->run_setup();
     // The shallowest of these depths with `wanted` prefixes, or with the
@@ -320,7 +321,7 @@ void implications_below(const Generation& g, const Order& o, const Upper& u, con
                         const UnitPlan& plan, std::size_t first, std::size_t last,
                         const std::function<void(Matrix&)>& emit, SearchCache& cache,
                         std::size_t unit) {
-    Search& search = held_search(g, o, u, header, cache, unit, plan.root);
+    UnitSearch& search = held_search(g, o, u, header, cache, unit, plan.root);
     search.emit = &emit;
     search.depth_forced = plan.depth;
     const auto depth = static_cast<std::size_t>(plan.depth);
@@ -336,7 +337,7 @@ bool implications_under(const Generation& g, const Order& o, const Upper& u, con
                         const UnitRoot& root, SearchCache& cache, std::size_t unit,
                         const std::uint8_t* prefix, int depth,
                         const std::function<void(Matrix&)>& emit, std::size_t nodes) {
-    Search& search = held_search(g, o, u, header, cache, unit, root);
+    UnitSearch& search = held_search(g, o, u, header, cache, unit, root);
     search.emit = &emit;
     search.forced = prefix;
     search.depth_forced = depth;
@@ -353,9 +354,9 @@ bool implications_under(const Generation& g, const Order& o, const Upper& u, con
 std::vector<std::uint8_t> prefixes_below(const Generation& g, const Order& o, const Upper& u,
                                          const Matrix& header, const UnitRoot& root,
                                          SearchCache& cache, std::size_t unit,
-                                         const std::uint8_t* prefix, int depth,
-                                         std::size_t wanted, int& below) {
-    Search& search = held_search(g, o, u, header, cache, unit, root);
+                                         const std::uint8_t* prefix, int depth, std::size_t wanted,
+                                         int& below) {
+    UnitSearch& search = held_search(g, o, u, header, cache, unit, root);
     search.forced = prefix;
     search.depth_forced = depth;
     std::vector<std::uint8_t> found;

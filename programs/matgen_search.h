@@ -65,12 +65,12 @@ std::vector<Upper> uppers_over(const Generation& g, const Order& o);
 
 // The search of one unit, set up once (its cells, their constraints, the
 // automorphisms) and kept between its shares.
-struct Search;
+struct UnitSearch;
 struct SearchFree {
-    void operator()(Search* s) const;
+    void operator()(UnitSearch* s) const;
 };
 struct SearchCache {
-    std::unique_ptr<Search, SearchFree> search;
+    std::unique_ptr<UnitSearch, SearchFree> search;
     std::size_t unit = 0; // the number of its unit in the run
 };
 
@@ -95,7 +95,7 @@ bool implications_within(const Generation& g, const Order& o, const Upper& u, co
 // search as set up, which the parts copy instead of setting it up again.
 inline constexpr std::uint8_t LEAF = 0xff;
 inline constexpr int MAX_PLANNED = 64;
-using UnitRoot = std::shared_ptr<const Search>;
+using UnitRoot = std::shared_ptr<const UnitSearch>;
 struct UnitPlan {
     UnitRoot root;
     int depth = 0;
@@ -127,8 +127,8 @@ bool implications_under(const Generation& g, const Order& o, const Upper& u, con
 std::vector<std::uint8_t> prefixes_below(const Generation& g, const Order& o, const Upper& u,
                                          const Matrix& header, const UnitRoot& root,
                                          SearchCache& cache, std::size_t unit,
-                                         const std::uint8_t* prefix, int depth,
-                                         std::size_t wanted, int& below);
+                                         const std::uint8_t* prefix, int depth, std::size_t wanted,
+                                         int& below);
 
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism
