@@ -34,7 +34,7 @@ struct Part {
 };
 
 // The shares of each unit of a size with `orders` orders when units are
-// cut: many where there are few orders, one where there are thousands.
+// cut: up to 64 where there are few orders, one from 256 orders on.
 std::size_t shares_per_unit(std::size_t orders);
 
 // Where the run is among the orders of one size, their units and shares.
