@@ -23,7 +23,7 @@ struct Task {
 };
 
 struct Tree {
-    const TaskTree& spec;
+    const TaskTree& caller; // what the caller asked for
     std::mutex mu;
     std::condition_variable work, done;
     std::map<std::vector<std::uint32_t>, Task*> waiting;
@@ -32,7 +32,7 @@ struct Tree {
 
     void perform(int worker, Task& t) {
         TaskOutcome out;
-        spec.perform(worker, t.data, out);
+        caller.perform(worker, t.data, out);
         std::vector<std::unique_ptr<Task>> parts;
         for (std::size_t k = 0; out.cut && k < out.parts.size(); ++k) {
             auto p = std::make_unique<Task>();
@@ -63,7 +63,7 @@ struct Tree {
             {
                 std::unique_lock<std::mutex> lock(mu);
                 work.wait(lock,
-                          [&] { return over || (!waiting.empty() && held < spec.most_held); });
+                          [&] { return over || (!waiting.empty() && held < caller.most_held); });
                 if (over) return;
                 t = waiting.begin()->second;
                 waiting.erase(waiting.begin());
@@ -88,13 +88,13 @@ struct Tree {
         }
         if (!t.outcome.cut) {
             const std::size_t bytes = t.outcome.held.size();
-            spec.consume(t.outcome);
+            caller.consume(t.outcome);
             bool room = false; // a worker may wait for it
             {
                 std::lock_guard<std::mutex> lock(mu);
-                room = held >= spec.most_held;
+                room = held >= caller.most_held;
                 held -= bytes;
-                room = room && held < spec.most_held;
+                room = room && held < caller.most_held;
             }
             if (room) work.notify_all();
             return;
@@ -108,12 +108,12 @@ struct Tree {
 
 } // namespace
 
-void run_task_tree(const TaskTree& spec, int workers) {
-    Tree tree{spec, {}, {}, {}, {}, 0, false};
+void run_task_tree(const TaskTree& asked, int workers) {
+    Tree tree{asked, {}, {}, {}, {}, 0, false};
     std::vector<std::unique_ptr<Task>> roots;
-    for (std::size_t k = 0; k < spec.roots.size(); ++k) {
+    for (std::size_t k = 0; k < asked.roots.size(); ++k) {
         auto t = std::make_unique<Task>();
-        t->data = spec.roots[k];
+        t->data = asked.roots[k];
         t->path = {static_cast<std::uint32_t>(k)};
         tree.waiting[t->path] = t.get();
         roots.push_back(std::move(t));
