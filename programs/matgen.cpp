@@ -7,24 +7,18 @@
 #include "RM_cmdline.h"
 #include "RM_derived.h"
 #include "RM_levels.h"
-#include "RM_ordered.h"
 #include "RM_output.h"
 #include "formula_file.h"
-#include "matgen_cells.h"
 #include "matgen_options.h"
 #include "matgen_orders.h"
 #include "matgen_run.h"
 #include "matgen_search.h"
 
-#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unistd.h>
 

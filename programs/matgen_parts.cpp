@@ -40,7 +40,6 @@ bool next_part(PartSource& s, Part& part) {
         part.unit = s.unit;
         part.share = share;
         part.shares = s.shares;
-        part.number = number;
         return true;
     }
 }

@@ -30,7 +30,6 @@ struct Part {
     const Order* order = nullptr;
     std::shared_ptr<Unit> unit;
     std::size_t share = 0, shares = 1; // the share of the unit, of so many
-    std::size_t number = 0;            // in the size
 };
 
 // The shares of each unit of a size with `orders` orders when units are

@@ -1,11 +1,11 @@
 // On one thread each matrix is written as it is found: a unit may hold
 // millions of them. On several, the items go through the ordered engine and
 // are written in their order, so the output is the one thread's. Without -r
-// the items are the orders: a thread finds an order's negations and
+// the items are runs of orders: a thread finds their negations and
 // designated sets and searches each unit on a budget of nodes; a unit that
 // needs more is heavy, is planned by that thread, and when its turn comes is
-// searched in runs of prefixes on every thread, which keeps the cores busy
-// when one unit holds most of the work. A size starts on the calling thread:
+// searched on every thread as a task tree of its prefixes, which keeps the
+// cores busy when one unit holds most of the work. A size starts on the calling thread:
 // the threads start only when it has taken SERIAL, since starting them costs
 // more than a small size takes. With -r the items are the fixed shares of
 // every unit, the same on every machine.
@@ -34,7 +34,6 @@ constexpr auto SERIAL = std::chrono::milliseconds(20);
 struct Slot {
     Part part;
     std::size_t item = 0;            // the part's number in its run
-    std::size_t first = 0, last = 0; // of a heavy unit: the prefixes of its plan
     std::vector<std::uint8_t> found; // the matrices kept, their stored cells
     long long counted = 0;           // with -c, the matrices found
     bool writing = false;            // the part writes what it finds
@@ -61,28 +60,28 @@ struct Runner {
     }
 
     // `record` holds the header's flags already: the part sets its levels.
-    void write_found(const Slot& slot, Matrix& record) const {
-        if (slot.found.empty()) return;
-        const Order& o = *slot.part.order;
-        const Upper& up = slot.part.unit->upper;
+    void write_found(const Part& part, const std::vector<std::uint8_t>& found,
+                     Matrix& record) const {
+        if (found.empty()) return;
+        const Order& o = *part.order;
+        const Upper& up = part.unit->upper;
         record.siz = n - 1;
         for (int x = 0; x < n; ++x) {
             record.neg[x] = up.neg[static_cast<std::size_t>(x)];
             record.des[x] = static_cast<int>(up.designated >> x & 1u);
             for (int y = 0; y < n; ++y) record.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
         }
-        for (std::size_t k = 0; k + stored <= slot.found.size(); k += stored) {
-            load_cells(layout, slot.found.data() + k, record);
+        for (std::size_t k = 0; k + stored <= found.size(); k += stored) {
+            load_cells(layout, found.data() + k, record);
             run.write(record);
         }
     }
 
     // What a worker does with a matrix its part found: counts it, keeps it
-    // in the slot, or (`may_write`, past FOUND_BYTES) writes it in its turn.
-    std::function<void(Matrix&)> collect(Slot& slot, OrderedTurns& turns, int worker,
-                                         bool may_write,
-                                         std::vector<std::unique_ptr<Matrix>>& own_records) {
-        return [this, &slot, &turns, worker, may_write, &own_records](Matrix& found) {
+    // in the slot, or, given the run's turns and past FOUND_BYTES, writes it
+    // in the part's turn. Without turns everything found is kept.
+    std::function<void(Matrix&)> collect(Slot& slot, OrderedTurns* turns, int worker) {
+        return [this, &slot, turns, worker](Matrix& found) {
             if (run.count) {
                 ++slot.counted;
             } else if (slot.writing) {
@@ -91,14 +90,14 @@ struct Runner {
                 const std::size_t at = slot.found.size();
                 slot.found.resize(at + stored);
                 store_cells(layout, found, slot.found.data() + at);
-                if (slot.found.size() < FOUND_BYTES || !may_write) return;
-                turns.wait(slot.item);
-                std::unique_ptr<Matrix>& own = own_records[static_cast<std::size_t>(worker)];
+                if (slot.found.size() < FOUND_BYTES || turns == nullptr) return;
+                turns->wait(slot.item);
+                std::unique_ptr<Matrix>& own = records[static_cast<std::size_t>(worker)];
                 if (own == nullptr) {
                     own = mat_initial();
                     *own = *run.header;
                 }
-                write_found(slot, *own);
+                write_found(slot.part, slot.found, *own);
                 slot.found.clear();
                 slot.writing = true;
             }
@@ -110,7 +109,7 @@ struct Runner {
         if (run.count)
             run.counted(slot.counted);
         else
-            write_found(slot, *made);
+            write_found(slot.part, slot.found, *made);
         run.beat(static_cast<std::size_t>(slot.part.order - run.orders->data()));
         turns.pass(k);
     }
@@ -143,12 +142,10 @@ struct Runner {
             SearchCache& cache = caches[static_cast<std::size_t>(worker)];
             Slot slot;
             slot.part = part;
-            OrderedTurns none;
             const auto length = static_cast<int>(prefix.size());
             const std::size_t nodes = length < MAX_PLANNED ? PROBE_NODES : SIZE_MAX;
             if (implications_under(*run.g, *part.order, u, *run.header, plan.root, cache, number,
-                                   prefix.data(), length, collect(slot, none, 0, false, records),
-                                   nodes)) {
+                                   prefix.data(), length, collect(slot, nullptr, 0), nodes)) {
                 out.held = std::move(slot.found);
                 out.count = slot.counted;
                 return;
@@ -163,15 +160,11 @@ struct Runner {
                 out.parts.emplace_back(next.begin() + static_cast<long>(k * size),
                                        next.begin() + static_cast<long>((k + 1) * size));
         };
-        Slot writing;
-        writing.part = part;
         tree.consume = [&](TaskOutcome& done) {
-            if (run.count) {
+            if (run.count)
                 run.counted(done.count);
-                return;
-            }
-            writing.found = std::move(done.held);
-            write_found(writing, *made_for_flush);
+            else
+                write_found(part, done.held, *made_for_flush);
         };
         tree.most_held = FOUND_BYTES * threads;
         run_task_tree(tree, run.threads);
@@ -208,7 +201,7 @@ struct Runner {
     };
 
     // Writes what a segment holds, or searches its heavy unit on every
-    // thread; with `counts`, hands its count on.
+    // thread; with -c, hands its count on.
     void flush(Segment& seg) {
         if (seg.heavy) {
             search_heavy(seg.part, seg.plan);
@@ -218,10 +211,8 @@ struct Runner {
             run.counted(seg.counted);
             return;
         }
-        Slot as_slot;
-        as_slot.part = seg.part;
-        as_slot.found = std::move(seg.found);
-        write_found(as_slot, *made_for_flush);
+        write_found(seg.part, seg.found, *made_for_flush);
+        seg.found = {};
     }
 
     // The units of the item's orders: each on a budget of nodes, kept, or
@@ -257,10 +248,9 @@ struct Runner {
     void search_unit(Segment& seg, SearchCache& cache) {
         Slot probe;
         probe.part = seg.part;
-        OrderedTurns none;
         const bool whole = implications_within(*run.g, *seg.part.order, seg.part.unit->upper,
-                                               *run.header, collect(probe, none, 0, false, records),
-                                               PROBE_NODES, cache, unit_number(seg.part));
+                                               *run.header, collect(probe, nullptr, 0), PROBE_NODES,
+                                               cache, unit_number(seg.part));
         if (whole) {
             seg.found = std::move(probe.found);
             seg.counted = probe.counted;
@@ -338,7 +328,7 @@ struct Runner {
         };
         outer.work = [&](int worker, std::size_t s) {
             Slot& slot = slots[s];
-            search_part(*run.g, *run.header, slot.part, collect(slot, turns, worker, true, records),
+            search_part(*run.g, *run.header, slot.part, collect(slot, &turns, worker),
                         searches[static_cast<std::size_t>(worker)]);
         };
         outer.consume = [&](std::size_t k, std::size_t s) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -266,7 +267,13 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
 }
 
 int thread_count(int threads) {
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores this process may run on: its affinity mask, which taskset,
+    // a batch system or a container narrows, and else every core there is.
+    int cores = 0;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+    if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
     if (cores <= 0) cores = 1;
     // The reader and the writer have threads of their own; more evaluating
     // threads than the cores left for them only compete for those cores.
