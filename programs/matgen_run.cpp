@@ -118,47 +118,31 @@ struct Runner {
         return part.unit->number | static_cast<std::size_t>(part.order->n) << 48;
     }
 
-    UnitPlan plan_heavy(const Part& part) const {
-        const auto threads = static_cast<std::size_t>(run.threads);
-        return plan_unit(*run.g, *part.order, part.unit->upper, *run.header, 32 * threads);
-    }
-
-    // A heavy unit on every thread, as a task tree: its plan's prefixes are
-    // the first tasks; a task searched on a budget of nodes that runs out is
-    // cut into the prefixes a few choices below it. What finished tasks hold
-    // is a megabyte a thread at most before the threads wait for it to be
-    // written.
-    void search_heavy(const Part& part, const UnitPlan& plan) {
+    // A heavy unit on every thread, as a task tree: the prefixes its first
+    // search left undone are the first tasks; a task searched on a budget of
+    // nodes that runs out hands on what it found and leaves the prefixes of
+    // the rest as its subtasks. What is handed on is a megabyte a thread at
+    // most before the threads wait for it to be written.
+    void search_heavy(const Part& part, const UnitRoot& root,
+                      std::vector<std::vector<std::uint8_t>> left) {
         const Upper& u = part.unit->upper;
         const std::size_t number = unit_number(part);
-        const auto depth = static_cast<std::size_t>(plan.depth);
         const auto threads = static_cast<std::size_t>(run.threads);
         TaskTree tree;
-        for (std::size_t k = 0; k < plan_size(plan); ++k)
-            tree.roots.emplace_back(plan.prefixes.begin() + static_cast<long>(k * depth),
-                                    plan.prefixes.begin() + static_cast<long>((k + 1) * depth));
+        tree.roots = std::move(left);
         std::vector<SearchCache> caches(threads + 1);
         tree.perform = [&](int worker, const std::vector<std::uint8_t>& prefix, TaskOutcome& out) {
-            SearchCache& cache = caches[static_cast<std::size_t>(worker)];
             Slot slot;
             slot.part = part;
-            const auto length = static_cast<int>(prefix.size());
-            const std::size_t nodes = length < MAX_PLANNED ? PROBE_NODES : SIZE_MAX;
-            if (implications_under(*run.g, *part.order, u, *run.header, plan.root, cache, number,
-                                   prefix.data(), length, collect(slot, nullptr, 0), nodes)) {
-                out.held = std::move(slot.found);
-                out.count = slot.counted;
-                return;
-            }
-            int below = 0;
-            const std::vector<std::uint8_t> next =
-                prefixes_below(*run.g, *part.order, u, *run.header, plan.root, cache, number,
-                               prefix.data(), length, 2 * threads, below);
-            out.cut = true;
-            const auto size = static_cast<std::size_t>(below);
-            for (std::size_t k = 0; size > 0 && k < next.size() / size; ++k)
-                out.parts.emplace_back(next.begin() + static_cast<long>(k * size),
-                                       next.begin() + static_cast<long>((k + 1) * size));
+            std::vector<std::vector<std::uint8_t>> rest;
+            const bool whole = implications_under(*run.g, *part.order, u, *run.header, root,
+                                                  caches[static_cast<std::size_t>(worker)], number,
+                                                  prefix.data(), static_cast<int>(prefix.size()),
+                                                  collect(slot, nullptr, 0), PROBE_NODES, &rest);
+            out.held = std::move(slot.found);
+            out.count = slot.counted;
+            out.cut = !whole;
+            out.parts = std::move(rest);
         };
         tree.consume = [&](TaskOutcome& done) {
             if (run.count)
@@ -167,7 +151,8 @@ struct Runner {
                 write_found(part, done.held, *made_for_flush);
         };
         tree.most_held = FOUND_BYTES * threads;
-        run_task_tree(tree, run.threads);
+        // The calling thread performs the tasks it waits for: one thread fewer.
+        run_task_tree(tree, run.threads - 1);
     }
 
     // The size on the calling thread alone.
@@ -190,8 +175,11 @@ struct Runner {
         Part part; // the unit, whole
         std::vector<std::uint8_t> found;
         long long counted = 0;
+        // A heavy unit: what its first search left undone, and the search
+        // as set up for the threads to copy.
         bool heavy = false;
-        UnitPlan plan;
+        std::vector<std::vector<std::uint8_t>> left;
+        UnitRoot root;
     };
     struct OrderSlot {
         std::size_t first = 0, last = 0; // the orders of the item
@@ -200,19 +188,16 @@ struct Runner {
         bool writing = false;            // the units are written as they are searched
     };
 
-    // Writes what a segment holds, or searches its heavy unit on every
-    // thread; with -c, hands its count on.
+    // Writes what a segment holds (with -c hands its count on), then for a
+    // heavy unit searches what is left of it on every thread.
     void flush(Segment& seg) {
-        if (seg.heavy) {
-            search_heavy(seg.part, seg.plan);
-            return;
-        }
-        if (run.count) {
+        if (run.count)
             run.counted(seg.counted);
-            return;
-        }
-        write_found(seg.part, seg.found, *made_for_flush);
+        else
+            write_found(seg.part, seg.found, *made_for_flush);
         seg.found = {};
+        if (seg.heavy) search_heavy(seg.part, seg.root, std::move(seg.left));
+        seg.root = nullptr;
     }
 
     // The units of the item's orders: each on a budget of nodes, kept, or
@@ -244,20 +229,17 @@ struct Runner {
         }
     }
 
-    // A unit on a budget of nodes: what it found, or its plan when it ran out.
+    // A unit on a budget of nodes: what it found, and when it ran out what
+    // is left.
     void search_unit(Segment& seg, SearchCache& cache) {
         Slot probe;
         probe.part = seg.part;
-        const bool whole = implications_within(*run.g, *seg.part.order, seg.part.unit->upper,
-                                               *run.header, collect(probe, nullptr, 0), PROBE_NODES,
-                                               cache, unit_number(seg.part));
-        if (whole) {
-            seg.found = std::move(probe.found);
-            seg.counted = probe.counted;
-        } else {
-            seg.heavy = true;
-            seg.plan = plan_heavy(seg.part);
-        }
+        seg.heavy = !implications_within(*run.g, *seg.part.order, seg.part.unit->upper, *run.header,
+                                         collect(probe, nullptr, 0), PROBE_NODES, cache,
+                                         unit_number(seg.part), &seg.left);
+        seg.found = std::move(probe.found);
+        seg.counted = probe.counted;
+        if (seg.heavy) seg.root = root_of(cache);
     }
 
     // A size without -r: runs of orders are the items, each searched by one

@@ -46,7 +46,11 @@ struct UnitSearch {
     int depth_forced = 0;
     std::vector<std::uint8_t>* prefixes = nullptr;
     int prefix_depth = 0;
-    std::uint8_t path[MAX_PLANNED] = {};
+    std::vector<std::uint8_t> path; // the values chosen on the way here
+    // Where the work left undone goes when the budget runs out: the prefix
+    // of the node it ran out at, then those of the values not tried on the
+    // way up, in the order of the search.
+    std::vector<std::vector<std::uint8_t>>* rest = nullptr;
     // The nodes the search may still visit; `exhausted` once it has none.
     std::size_t budget = SIZE_MAX;
     bool exhausted = false;
@@ -151,16 +155,21 @@ struct UnitSearch {
     // A matrix decided after fewer choices than a prefix has is a prefix
     // of its own, padded with LEAF.
     void gather(int depth) {
-        prefixes->insert(prefixes->end(), path, path + depth);
+        prefixes->insert(prefixes->end(), path.begin(), path.begin() + depth);
         prefixes->insert(prefixes->end(), static_cast<std::size_t>(prefix_depth - depth), LEAF);
     }
 
     void node(int depth) {
-        if (budget == 0) {
-            exhausted = true;
-            return;
+        // The budget counts the nodes below the forced prefix only, so what
+        // is left undone always lies below it.
+        if (depth >= depth_forced) {
+            if (budget == 0) {
+                exhausted = true;
+                if (rest != nullptr) rest->emplace_back(path.begin(), path.begin() + depth);
+                return;
+            }
+            --budget;
         }
-        --budget;
         if (group.size() > 1 && !may_be_least()) return;
         const int cell = choose();
         if (prefixes != nullptr && (depth == prefix_depth || cell < 0)) {
@@ -175,12 +184,18 @@ struct UnitSearch {
         if (replay && forced[depth] == LEAF) return;
         std::uint32_t values = p.dom[static_cast<std::size_t>(cell)];
         if (replay) values &= 1u << forced[depth];
-        for (std::uint32_t rest = values; rest != 0 && !exhausted; rest &= rest - 1) {
-            const std::uint32_t v = rest & (~rest + 1);
+        for (std::uint32_t left = values; left != 0; left &= left - 1) {
+            const std::uint32_t v = left & (~left + 1);
             const std::size_t mark = trail_mark(p);
-            if (depth < MAX_PLANNED) path[depth] = static_cast<std::uint8_t>(__builtin_ctz(v));
+            path[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(__builtin_ctz(v));
             if (restrict_cell(p, cell, v) && propagate(p)) node(depth + 1);
             undo_to(p, mark);
+            if (!exhausted) continue;
+            for (std::uint32_t w = left & (left - 1); w != 0 && rest != nullptr; w &= w - 1) {
+                path[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(__builtin_ctz(w));
+                rest->emplace_back(path.begin(), path.begin() + depth + 1);
+            }
+            return;
         }
     }
 
@@ -192,6 +207,7 @@ struct UnitSearch {
             for (int x = 0; x < o.n; ++x)
                 inverse[k][group[k][static_cast<std::size_t>(x)]] = static_cast<std::uint8_t>(x);
         empty = !start_propagation(p, g, o, m);
+        path.assign(static_cast<std::size_t>(p.cells.count) + 1, 0);
         started = true;
     }
 
@@ -226,8 +242,9 @@ std::unique_ptr<Matrix> upper_levels(const Order& o, const Upper& u, const Matri
 UnitSearch* new_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header) {
     std::unique_ptr<Matrix> m = upper_levels(o, u, header);
     Matrix& record = *m;
-    return new UnitSearch{g,       o, std::move(m), record, u.group, nullptr,  false, false, {}, {},
-                          nullptr, 0, nullptr,      0,      {},      SIZE_MAX, false};
+    return new UnitSearch{g,       o,     std::move(m), record,  u.group,  nullptr,
+                          false,   false, {},           {},      nullptr,  0,
+                          nullptr, 0,     {},           nullptr, SIZE_MAX, false};
 }
 
 // A copy with its own record; the constraints are set up in it.
@@ -235,9 +252,9 @@ UnitSearch* copy_search(const UnitSearch& s) {
     std::unique_ptr<Matrix> m = mat_initial();
     *m = *s.owner;
     Matrix& record = *m;
-    UnitSearch* copy = new UnitSearch{s.g,       s.o,     std::move(m), record,    s.group, nullptr,
-                                      s.started, s.empty, s.p,          s.inverse, nullptr, 0,
-                                      nullptr,   0,       {},           SIZE_MAX,  false};
+    UnitSearch* copy = new UnitSearch{
+        s.g,     s.o, std::move(m), record, s.group, nullptr, s.started, s.empty, s.p, s.inverse,
+        nullptr, 0,   nullptr,      0,      s.path,  nullptr, SIZE_MAX,  false};
     copy->p.m = &copy->m;
     return copy;
 }
@@ -252,6 +269,7 @@ UnitSearch& held_search(const Generation& g, const Order& o, const Upper& u, con
     search.forced = nullptr;
     search.depth_forced = 0;
     search.prefixes = nullptr;
+    search.rest = nullptr;
     search.budget = SIZE_MAX;
     search.exhausted = false;
     return search;
@@ -275,15 +293,22 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
 
 bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                          const std::function<void(Matrix&)>& emit, std::size_t nodes,
-                         SearchCache& cache, std::size_t unit) {
+                         SearchCache& cache, std::size_t unit,
+                         std::vector<std::vector<std::uint8_t>>* rest) {
     UnitSearch& search = held_search(g, o, u, header, cache, unit, nullptr);
     search.emit = &emit;
     search.budget = nodes;
+    search.rest = rest;
     search.run();
     const bool whole = !search.exhausted;
+    search.rest = nullptr;
     search.budget = SIZE_MAX;
     search.exhausted = false;
     return whole;
+}
+
+UnitRoot root_of(const SearchCache& cache) {
+    return UnitRoot(copy_search(*cache.search), SearchFree{});
 }
 
 UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
@@ -336,46 +361,22 @@ void implications_below(const Generation& g, const Order& o, const Upper& u, con
 bool implications_under(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                         const UnitRoot& root, SearchCache& cache, std::size_t unit,
                         const std::uint8_t* prefix, int depth,
-                        const std::function<void(Matrix&)>& emit, std::size_t nodes) {
+                        const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                        std::vector<std::vector<std::uint8_t>>* rest) {
     UnitSearch& search = held_search(g, o, u, header, cache, unit, root);
     search.emit = &emit;
     search.forced = prefix;
     search.depth_forced = depth;
     search.budget = nodes;
+    search.rest = rest;
     search.run();
     const bool whole = !search.exhausted;
+    search.rest = nullptr;
     search.forced = nullptr;
     search.depth_forced = 0;
     search.budget = SIZE_MAX;
     search.exhausted = false;
     return whole;
-}
-
-std::vector<std::uint8_t> prefixes_below(const Generation& g, const Order& o, const Upper& u,
-                                         const Matrix& header, const UnitRoot& root,
-                                         SearchCache& cache, std::size_t unit,
-                                         const std::uint8_t* prefix, int depth, std::size_t wanted,
-                                         int& below) {
-    UnitSearch& search = held_search(g, o, u, header, cache, unit, root);
-    search.forced = prefix;
-    search.depth_forced = depth;
-    std::vector<std::uint8_t> found;
-    for (int more = 1; depth + more <= MAX_PLANNED; more *= 2) {
-        found.clear();
-        search.prefixes = &found;
-        search.prefix_depth = depth + more;
-        search.run();
-        below = depth + more;
-        const std::size_t count = found.size() / static_cast<std::size_t>(below);
-        bool whole = true;
-        for (std::size_t k = 0; k < count && whole; ++k)
-            whole = found[(k + 1) * static_cast<std::size_t>(below) - 1] == LEAF;
-        if (count >= wanted || whole || depth + 2 * more > MAX_PLANNED) break;
-    }
-    search.prefixes = nullptr;
-    search.forced = nullptr;
-    search.depth_forced = 0;
-    return found;
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

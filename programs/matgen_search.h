@@ -82,10 +82,14 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
                        std::size_t unit = 0);
 
 // As implications_over, on at most `nodes` nodes of the search: false when
-// it ran out of them, some of the unit's matrices then not given to emit.
+// it ran out of them, the matrices given to emit then the first of the
+// unit's, and with `rest` the prefixes of what is left, in order, added
+// there (variable lengths: the node it ran out at, then the values not
+// tried on the way up).
 bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                          const std::function<void(Matrix&)>& emit, std::size_t nodes,
-                         SearchCache& cache, std::size_t unit);
+                         SearchCache& cache, std::size_t unit,
+                         std::vector<std::vector<std::uint8_t>>* rest = nullptr);
 
 // How a unit is cut into parts. The search decides one cell at a time; a
 // prefix is the values of its first `depth` choices (padded with LEAF when
@@ -94,13 +98,14 @@ bool implications_within(const Generation& g, const Order& o, const Upper& u, co
 // are `wanted` prefixes, or at which the tree ends. `root` is the unit's
 // search as set up, which the parts copy instead of setting it up again.
 inline constexpr std::uint8_t LEAF = 0xff;
-inline constexpr int MAX_PLANNED = 64;
 using UnitRoot = std::shared_ptr<const UnitSearch>;
 struct UnitPlan {
     UnitRoot root;
     int depth = 0;
     std::vector<std::uint8_t> prefixes; // depth bytes each
 };
+// The search the cache holds, as it is set up, for the threads to copy.
+UnitRoot root_of(const SearchCache& cache);
 UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                    std::size_t wanted);
 std::size_t plan_size(const UnitPlan& plan);
@@ -114,21 +119,13 @@ void implications_below(const Generation& g, const Order& o, const Upper& u, con
                         std::size_t unit);
 
 // The matrices below `prefix` (`depth` choices, as in a plan) on at most
-// `nodes` nodes of the search: false when it ran out, some of them then not
-// given to emit.
+// `nodes` nodes of the search below it, and what is left, as
+// implications_within.
 bool implications_under(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                         const UnitRoot& root, SearchCache& cache, std::size_t unit,
                         const std::uint8_t* prefix, int depth,
-                        const std::function<void(Matrix&)>& emit, std::size_t nodes);
-
-// The prefixes of `below` choices that extend `prefix` (`depth` choices), in
-// the order of the search: `below` the least of depth + 1, 2, 4, ... with
-// `wanted` of them, or at which the tree ends.
-std::vector<std::uint8_t> prefixes_below(const Generation& g, const Order& o, const Upper& u,
-                                         const Matrix& header, const UnitRoot& root,
-                                         SearchCache& cache, std::size_t unit,
-                                         const std::uint8_t* prefix, int depth, std::size_t wanted,
-                                         int& below);
+                        const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                        std::vector<std::vector<std::uint8_t>>* rest = nullptr);
 
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism

@@ -480,7 +480,7 @@ std::function<void(Matrix&)> tables_into(std::vector<int>& to) {
 // A unit's plan cut anywhere, its runs of prefixes each searched on their
 // own (some prefixes ending in a matrix before their last choice), finds the
 // unit's matrices in the unit's order; a search on a budget of nodes finds
-// them all or says it ran out.
+// them all, or the first of them and the prefixes of the rest.
 TEST(Matgen, RunsOfAPlanSearchedOnTheirOwnAreTheWholeUnit) {
     std::unique_ptr<Matrix> header = mat_initial();
     const Generation g = parts_family(*header);
@@ -510,13 +510,29 @@ TEST(Matgen, RunsOfAPlanSearchedOnTheirOwnAreTheWholeUnit) {
                         ASSERT_EQ(cut, whole) << n << " elements, " << runs << " runs";
                     }
                 }
+                // What a search on a budget found, then what is below the
+                // prefixes it left (each on a budget again, and so on), is
+                // the unit in order.
                 for (const std::size_t nodes : {std::size_t{5}, std::size_t{1} << 30}) {
                     std::vector<int> some;
                     SearchCache cache;
-                    if (implications_within(g, o, u, *header, tables_into(some), nodes, cache, 1))
+                    std::vector<std::vector<std::uint8_t>> left;
+                    if (implications_within(g, o, u, *header, tables_into(some), nodes, cache, 1,
+                                            &left)) {
                         ASSERT_EQ(some, whole);
-                    else
-                        ++ran_out;
+                        continue;
+                    }
+                    ++ran_out;
+                    const UnitRoot root = root_of(cache);
+                    auto below = [&](auto& self, const std::vector<std::uint8_t>& prefix) -> void {
+                        std::vector<std::vector<std::uint8_t>> rest;
+                        implications_under(g, o, u, *header, root, cache, 1, prefix.data(),
+                                           static_cast<int>(prefix.size()), tables_into(some),
+                                           nodes, &rest);
+                        for (const std::vector<std::uint8_t>& r : rest) self(self, r);
+                    };
+                    for (const std::vector<std::uint8_t>& prefix : left) below(below, prefix);
+                    ASSERT_EQ(some, whole) << n << " elements, a budget of " << nodes;
                 }
             }
     EXPECT_GT(padded, 0);

@@ -9,9 +9,9 @@
 namespace {
 
 // A task is a range [lo, hi) of numbers, as two bytes; a worker cuts a
-// range longer than four into two to five pieces of random lengths, and
-// hands on a shorter one's numbers. The tree's consumer must see 0 .. N-1
-// in order, whatever the threads, the cuts and the room.
+// range longer than four into up to two numbers it hands on itself and two
+// to five pieces of random lengths, and hands on a shorter one's numbers. The tree's consumer must
+// see 0 .. N-1 in order, whatever the threads, the cuts and the room.
 std::vector<int> run_ranges(int n, int workers, std::size_t most_held, unsigned seed) {
     TaskTree tree;
     for (int lo = 0; lo < n; lo += 50)
@@ -30,6 +30,11 @@ std::vector<int> run_ranges(int n, int workers, std::size_t most_held, unsigned 
         const int pieces = 2 + static_cast<int>(r() % 4);
         out.cut = true;
         int at = lo;
+        // Some cut tasks hand on their first numbers before their parts.
+        for (const int first = lo + static_cast<int>(r() % 3); at < first; ++at) {
+            out.held.push_back(static_cast<std::uint8_t>(at));
+            ++out.count;
+        }
         for (int p = 0; p < pieces && at < hi; ++p) {
             const int next = p == pieces - 1
                                  ? hi

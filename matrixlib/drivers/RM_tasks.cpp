@@ -49,7 +49,7 @@ struct Tree {
             std::lock_guard<std::mutex> lock(mu);
             for (const std::unique_ptr<Task>& p : parts) waiting[p->path] = p.get();
             t.parts = std::move(parts);
-            if (!out.cut) held += out.held.size();
+            held += out.held.size();
             t.outcome = std::move(out);
             t.state = Task::finished;
         }
@@ -86,8 +86,8 @@ struct Tree {
             }
             done.wait(lock, [&] { return t.state == Task::finished; });
         }
-        if (!t.outcome.cut) {
-            const std::size_t bytes = t.outcome.held.size();
+        const std::size_t bytes = t.outcome.held.size();
+        if (!t.outcome.cut || bytes > 0 || t.outcome.count != 0) {
             caller.consume(t.outcome);
             bool room = false; // a worker may wait for it
             {
@@ -97,7 +97,6 @@ struct Tree {
                 room = room && held < caller.most_held;
             }
             if (room) work.notify_all();
-            return;
         }
         for (std::unique_ptr<Task>& p : t.parts) {
             drain(self, *p);

@@ -1,9 +1,9 @@
 // The ordered task tree, beside the ordered engine: for work whose pieces
 // are unknown until it is under way. A task is searched by a worker, which
-// either finishes it or cuts it into subtasks that take its place; the
-// calling thread consumes the finished tasks in the order of the tree
-// (each task's subtasks in their order, where the task stood), as they are
-// finished, and performs a task it waits for itself when no worker has
+// either finishes it or hands on what it did and cuts the rest into
+// subtasks that follow it in its place; the calling thread consumes what the
+// tasks hand on in the order of the tree (a task's own, then its subtasks'
+// in their order), as they are done, and performs a task it waits for itself when no worker has
 // taken it. Workers take the earliest task waiting, so what is finished and
 // not yet consumed stays near the front, and none while what the finished
 // tasks hold is `most_held` or more.
@@ -15,9 +15,9 @@
 #include <vector>
 
 struct TaskOutcome {
-    std::vector<std::uint8_t> held;               // what a finished task hands on
+    std::vector<std::uint8_t> held;               // what the task hands on
     long long count = 0;                          // and a number of its own
-    bool cut = false;                             // the task is cut into `parts`
+    bool cut = false;                             // the rest is cut into `parts`
     std::vector<std::vector<std::uint8_t>> parts; // the subtasks, in order
 };
 
@@ -27,7 +27,8 @@ struct TaskTree {
     // calling thread).
     std::function<void(int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out)>
         perform;
-    // Takes a finished task, on the calling thread, in the order of the tree.
+    // Takes what a task handed on, on the calling thread, in the order of
+    // the tree (for a cut task only when it handed something on).
     std::function<void(TaskOutcome& done)> consume;
     std::size_t most_held = SIZE_MAX;
 };
