@@ -3,9 +3,9 @@
 // are written in their order, so the output is the one thread's. Without -r
 // the items are runs of orders: a thread finds their negations and
 // designated sets and searches each unit on a budget of nodes; a unit that
-// needs more is heavy, is planned by that thread, and when its turn comes is
-// searched on every thread as a task tree of its prefixes, which keeps the
-// cores busy when one unit holds most of the work. A size starts on the calling thread:
+// needs more is heavy: what its search left undone is, in the unit's turn,
+// a task tree of prefixes searched on every thread, which keeps the cores
+// busy when one unit holds most of the work. A size starts on the calling thread:
 // the threads start only when it has taken SERIAL, since starting them costs
 // more than a small size takes. With -r the items are the fixed shares of
 // every unit, the same on every machine.
