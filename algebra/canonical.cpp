@@ -291,6 +291,29 @@ struct Search {
 
 } // namespace
 
+namespace {
+
+// Whether the reader's join and meet are the order's least upper and greatest
+// lower bounds, for every pair: then the order decides them. Else (an order
+// that is not a lattice, or one numbered against its order) they depend on
+// the numbering, as the reader takes the bound of the smallest or largest
+// index.
+bool bounds_follow_the_order(const Matrix& m) {
+    const int n = m.siz + 1;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int up = m.join[i][j], down = m.meet[i][j];
+            if (up < 0 || up >= n || down < 0 || down >= n) return false;
+            for (int k = 0; k < n; ++k) {
+                if (m.ord[i][k] != 0 && m.ord[j][k] != 0 && m.ord[up][k] == 0) return false;
+                if (m.ord[k][i] != 0 && m.ord[k][j] != 0 && m.ord[k][down] == 0) return false;
+            }
+        }
+    return true;
+}
+
+} // namespace
+
 IsoTables iso_tables(const Matrix& m) {
     IsoTables t;
     const int n = m.siz + 1;
@@ -312,6 +335,16 @@ IsoTables iso_tables(const Matrix& m) {
         if (m.conarity[i] == 1) unary(m.conmon[i]);
         if (m.conarity[i] == 2) binary(m.condy[i]);
     }
+    // The derived tables that the programs read as operations are part of
+    // the matrix where the rest does not decide them: join and meet when
+    // they are not the order's bounds, the fusion when it does not
+    // residuate the implication. Two numberings of one matrix can then get
+    // different answers from the suite, and are told apart.
+    if (has_lat(m) && !bounds_follow_the_order(m)) {
+        binary(m.join);
+        binary(m.meet);
+    }
+    if (has_fus(m) && m.fus_ok == 0) binary(m.fus);
     for (int x = 0; x < n; ++x) {
         t.above[x] = 0;
         for (int y = 0; y < n; ++y)

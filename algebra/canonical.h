@@ -20,7 +20,9 @@ struct IsoTables {
     int n = 0;
     int nun = 0, nbin = 0, nconst = 0;
     std::uint8_t un[2 + MAXCON][MAXEL];
-    std::uint8_t bin[1 + MAXCON][MAXEL][MAXEL];
+    // The implication, the connectives, and the derived tables that the
+    // numbering decides (join, meet and fusion; see iso_tables).
+    std::uint8_t bin[4 + MAXCON][MAXEL][MAXEL];
     std::uint8_t constant[MAXCON];
     std::uint32_t above[MAXEL]; // bit y of above[x]: x <= y
     std::uint32_t designated = 0;

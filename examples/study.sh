@@ -6,7 +6,7 @@ set -eu
 matgen -s 2-5 -R -O 'p o q -> q o p' '(p o q) o r -> p o (q o r)' \
     'p o (q o r) -> (p o q) o r' > family.txt
 kernsel family.txt > irreducible.txt
-typeset irreducible.txt > irreducible.tex
+mattex irreducible.txt > irreducible.tex
 echo "$(matgen -c -s 2-5 -R -O 'p o q -> q o p' '(p o q) o r -> p o (q o r)' \
     'p o (q o r) -> (p o q) o r' | tail -n 1 | tr -dc 0-9) matrices," \
     "$(isosel -c irreducible.txt) of them subdirectly irreducible: irreducible.tex"

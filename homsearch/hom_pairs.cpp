@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -214,6 +217,17 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
 
 int pair_main(int argc, char** argv, const ProgramSpec& program, HomKind kind, const char* label) {
     CommandLine line = parse_command_line(argc, argv, program);
+    // The report must not grow the file it reports on ("FILE >> FILE").
+    const char* path = line.operands[0];
+    if (std::strcmp(path, "-") == 0) {
+        refuse_output_that_is(nullptr, 0);
+    } else {
+        // Not when standard output is closed: the file would be opened
+        // as descriptor 1 and seem to be the output.
+        int fd = open(path, O_RDONLY);
+        if (fd > 2) refuse_output_that_is(path, fd);
+        if (fd >= 0) close(fd);
+    }
     relate_file_hom(kind, line.operands[0], label, pair_options(line));
     return close_output();
 }

@@ -16,8 +16,7 @@ const ProgramSpec program{
           "See homomorphic(1) and matrixstream(5).\n",
     OPT_THREADS | OPT_SPLIT | OPT_QUIET,
     1,
-    "synopsis: homomorphic <file of algebras>",
-    true};
+    "synopsis: homomorphic <file of algebras>"};
 
 int main(int argc, char** argv) {
     return pair_main(argc, argv, program, HomKind::any, "Homomorphism");

@@ -17,8 +17,7 @@ const ProgramSpec program{
           "See nonconst(1) and matrixstream(5).\n",
     OPT_THREADS | OPT_SPLIT | OPT_QUIET,
     1,
-    "synopsis: nonconst <file of algebras>",
-    true};
+    "synopsis: nonconst <file of algebras>"};
 
 int main(int argc, char** argv) {
     return pair_main(argc, argv, program, HomKind::nonconstant, "NontrivialHomomorphism");

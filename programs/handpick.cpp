@@ -75,8 +75,7 @@ const ProgramSpec program{
           "Options:\n" HELP_OPTIONS_USAGE FILES_USAGE "See handpick(1) and matrixstream(5).\n",
     OPT_FILES,
     -1,
-    nullptr,
-    false};
+    nullptr};
 
 int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);

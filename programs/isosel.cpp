@@ -13,10 +13,11 @@
 #include "iso_classes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
-#define USAGE "usage: isosel [-u|-p|-t|-c] [-x] [-C] [-j N] [INFILE [OUTFILE]]"
+#define USAGE "usage: isosel [-u|-p|-P|-t|-c] [-x] [-C] [-j N] [-v] [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "isosel",
@@ -27,14 +28,12 @@ const ProgramSpec program{
           "table of one onto the other's. With -p and -t a copy kept by -x is labelled\n"
           "with the position of the first matrix of its class.\n"
           "Options:\n" SELECTION_OPTIONS_USAGE
-          "  -c          print only the number of matrices kept (the classes; with -x,\n"
-          "              the copies)\n"
+          "              (-c: the classes; with -x, the copies)\n"
           "  -C          write each kept matrix in its canonical numbering\n" HELP_OPTIONS_USAGE
               FILES_USAGE "See isosel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_CANONICAL,
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_CANONICAL | OPT_SUMMARY,
     -1,
-    nullptr,
-    false};
+    nullptr};
 
 namespace {
 
@@ -72,22 +71,24 @@ void judge_matrix(Matrix& m, std::vector<std::uint8_t>& found) {
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
+    const auto start = std::chrono::steady_clock::now();
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
     input_stdin(in);
     // With -c nothing is printed (print mode 0) until the count.
     const int mode = line.count ? 0 : line.mode;
-    // The isomorphism reads no derived table; the printed tables of modes 1
-    // and 3 show them all.
-    in.fusion = mode == 1 || mode == 3 ? FusionUse::always : FusionUse::never;
+    // The isomorphism reads the fusion where it does not residuate (the
+    // header's operations only); the printed tables show every one.
+    in.fusion = mode == 1 || mode == 3 || mode == 4 ? FusionUse::always : FusionUse::when_has_fus;
     IsoClasses classes;
     CanonicalWriter writer;
     std::vector<std::uint8_t> key;
-    long long kept = 0;
+    long long kept = 0, totals_read = 0;
     StagedPredicate staged;
     staged.judge = judge_matrix;
     staged.decide = [&](Matrix& m, const std::vector<std::uint8_t>& found) {
+        totals_read = m.totread;
         key.assign(found.begin() + MAXEL, found.end());
         const long long first = find_or_add(classes, key, m.totread);
         if ((first != 0) != line.invert) return 0;
@@ -107,5 +108,8 @@ int main(int argc, char** argv) {
     flush_output();
     abort_if_failed(in);
     input_close(in);
-    return close_output();
+    const long long read = totals_read;
+    int status = close_output();
+    if (line.summary) write_summary(program.name, read, kept, start);
+    return status;
 }

@@ -4,7 +4,7 @@
 #include "RM_select.h"
 #include "congruence.h"
 
-#define USAGE "usage: kernsel [-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]"
+#define USAGE "usage: kernsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "kernsel",
@@ -13,10 +13,9 @@ const ProgramSpec program{
           "Keeps the matrices of the stream whose algebra is subdirectly irreducible.\n"
           "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
           "See kernsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES,
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_SUMMARY,
     -1,
-    nullptr,
-    false};
+    nullptr};
 
 int main(int argc, char** argv) {
     // The predicate reads the fusion only through the operation view, which

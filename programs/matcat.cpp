@@ -17,7 +17,12 @@
 #include <sys/stat.h>
 #include <utility>
 
-#define USAGE "usage: matcat [-c] [-p FROM-TO] [-r RES/MOD] [FILE...]"
+#define USAGE "usage: matcat [-c] [--sizes] [-s SIZES] [-p FROM-TO] [-r RES/MOD] [FILE...]"
+
+const OwnOption matcat_options[] = {
+    {'s', nullptr, true, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16"},
+    {0, "--sizes", false, nullptr},
+};
 
 const ProgramSpec program{
     "matcat",
@@ -27,6 +32,9 @@ const ProgramSpec program{
           "given, the levels written again where one file's matrices meet the next's.\n"
           "Options:\n"
           "  -c          print only the number of matrices written\n"
+          "  --sizes     print only the number written of each size (\"N elements: K\n"
+          "              matrices\") and the total (\"Total: K matrices\")\n"
+          "  -s SIZES    only the matrices of N or MIN to MAX elements\n"
           "  -p FROM-TO  only the matrices at positions FROM to TO of the joined stream\n"
           "              (from 1)\n"
           "  -r RES/MOD  only the matrices whose position is RES modulo MOD\n" HELP_OPTIONS_USAGE
@@ -35,12 +43,16 @@ const ProgramSpec program{
     OPT_COUNT | OPT_SPLIT | OPT_POSITIONS,
     -1,
     nullptr,
-    true};
+    matcat_options,
+    2};
 
 namespace {
 
 struct Join {
     const CommandLine& line;
+    int low = 2, high = MAXEL; // -s
+    bool by_size = false;      // --sizes
+    long long of_size[MAXEL + 1] = {};
     // The record of the file being read, and that of the last file that held
     // a matrix: its tables are those of the last matrix read from it.
     std::unique_ptr<Matrix> current = mat_initial(), previous = mat_initial();
@@ -56,6 +68,13 @@ struct Join {
     // What ends the output: the trailer of the stream written so far, or
     // with -c the count.
     void finish(bool complete) {
+        if (by_size) {
+            if (!complete) return;
+            for (int n = 2; n <= MAXEL; ++n)
+                if (of_size[n] > 0) std::printf("%d elements: %lld matrices\n", n, of_size[n]);
+            std::printf("Total: %lld matrices\n", written);
+            return;
+        }
         if (line.count) {
             if (complete) std::printf("%lld\n", written);
             return;
@@ -72,8 +91,9 @@ struct Join {
         Abort_text(message.c_str());
     }
 
-    bool wanted() const {
+    bool wanted(const Matrix& m) const {
         if (position < line.first) return false;
+        if (m.siz + 1 < low || m.siz + 1 > high) return false;
         return position % line.modulus == line.residue;
     }
 
@@ -124,10 +144,11 @@ struct Join {
             }
             if (first) meet_previous(m);
             first = false;
-            previous_written = wanted();
+            previous_written = wanted(m);
             if (!previous_written) continue;
             ++written;
-            if (line.count) continue;
+            ++of_size[m.siz + 1];
+            if (line.count || by_size) continue;
             m.totread = position;
             m.totwritten = written;
             increment_ok(m);
@@ -163,10 +184,15 @@ int main(int argc, char** argv) {
     const CommandLine line = parse_command_line(argc, argv, program);
     std::vector<const char*> files = line.operands;
     if (files.empty()) files.push_back("-");
-    if (!line.count) refuse_output_as_input(files);
+    Join join{line};
+    for (const CommandLine::OwnValue& own : line.own) {
+        if (own.option->letter == 's' && !parse_sizes(own.value, join.low, join.high))
+            option_value_fault(program, own.option->missing, own.value);
+        if (own.option->letter == 0) join.by_size = true;
+    }
+    if (!line.count && !join.by_size) refuse_output_as_input(files);
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
-    Join join{line};
     for (const char* path : files)
         if (!join.read(path)) break;
     join.finish(true);

@@ -3,43 +3,49 @@
 #include "RM_cmdline.h"
 #include "RM_input.h"
 #include "RM_output.h"
+#include "matconv_foreign.h"
 
 #include <cstdio>
 #include <cstring>
 
 #define USAGE                                                                                      \
-    "usage: matconv --to ua|json|dot [INFILE [OUTFILE]], or matconv --from json [INFILE "          \
-    "[OUTFILE]]"
+    "usage: matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]], or matconv --from "             \
+    "json|ua|ladr [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "matconv",
     USAGE,
-    "usage: matconv --to ua|json|dot [INFILE [OUTFILE]]\n"
-    "       matconv --from json [INFILE [OUTFILE]]\n"
+    "usage: matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]]\n"
+    "       matconv --from json|ua|ladr [INFILE [OUTFILE]]\n"
     "Writes every matrix of the stream as UACalc's XML algebra list (ua), JSON\n"
-    "Lines (json) or Graphviz Hasse diagrams of the order (dot); or turns JSON\n"
-    "Lines of matrices back into a matrix stream.\n"
+    "Lines (json), Graphviz Hasse diagrams of the order (dot), the interpretations\n"
+    "of the LADR model finders (ladr) or every table of each matrix headed by its\n"
+    "position in the stream (text); or turns JSON Lines, UACalc algebras or LADR\n"
+    "interpretations back into a matrix stream.\n"
     "Options:\n"
-    "  --to FORMAT write FORMAT: ua, json or dot\n"
-    "  --from json read JSON Lines\n" HELP_OPTIONS_USAGE FILES_USAGE
+    "  --to FORMAT   write FORMAT: ua, json, dot, ladr or text\n"
+    "  --from FORMAT read FORMAT: json, ua or ladr\n" HELP_OPTIONS_USAGE FILES_USAGE
     "See matconv(1) and matrixstream(5).\n",
     OPT_CONVERT | OPT_FILES,
     -1,
-    nullptr,
-    false};
+    nullptr};
 
 namespace {
 
 void convert(const char* format) {
-    enum { UA, JSON, DOT } kind;
+    enum { UA, JSON, DOT, TEXT, LADR } kind;
     if (std::strcmp(format, "ua") == 0)
         kind = UA;
     else if (std::strcmp(format, "json") == 0)
         kind = JSON;
     else if (std::strcmp(format, "dot") == 0)
         kind = DOT;
+    else if (std::strcmp(format, "text") == 0)
+        kind = TEXT;
+    else if (std::strcmp(format, "ladr") == 0)
+        kind = LADR;
     else
-        option_fault(program, "--to wants ua, json or dot");
+        option_value_fault(program, "--to wants ua, json, dot, ladr or text", format);
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
@@ -55,11 +61,17 @@ void convert(const char* format) {
         if (kind == UA) whole = ua_matrix(m, stdout) && whole;
         if (kind == JSON) json_matrix(m, stdout);
         if (kind == DOT) dot_matrix(m, stdout);
+        if (kind == LADR) ladr_matrix(m, stdout);
+        if (kind == TEXT) {
+            m.totwritten = m.totread;
+            printmat(m, 4, 1, stdout);
+        }
         check_output();
     }
     // The document is closed before a fault is reported, as the selection
     // programs close theirs.
     if (kind == UA) ua_end(stdout);
+    if (kind == TEXT) write_trailer(m, 4);
     flush_output();
     if (!whole)
         std::fputs("matconv: some algebras lack an operation the suite uses, which has missing "
@@ -76,8 +88,14 @@ int main(int argc, char** argv) {
     if (line.to != nullptr) {
         convert(line.to);
     } else {
-        if (std::strcmp(line.from, "json") != 0) option_fault(program, "--from wants json");
-        stream_from_json(stdin);
+        if (std::strcmp(line.from, "json") == 0)
+            stream_from_json(stdin);
+        else if (std::strcmp(line.from, "ua") == 0)
+            stream_from_ua(stdin);
+        else if (std::strcmp(line.from, "ladr") == 0)
+            stream_from_ladr(stdin);
+        else
+            option_value_fault(program, "--from wants json, ua or ladr", line.from);
     }
     return close_output();
 }

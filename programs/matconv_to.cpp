@@ -228,6 +228,8 @@ bool ua_matrix(const Matrix& m, FILE* out) {
     if (has_lat(m) && !meet) left_out.append(left_out.empty() ? "" : ", ").append("meet");
     if (has_lat(m) && !join) left_out.append(left_out.empty() ? "" : ", ").append("join");
     if (!left_out.empty()) desc.append("; left out, having missing values: ").append(left_out);
+    desc.append("; stream header flags");
+    for (int f : m.flags) desc.append(" ").append(std::to_string(f));
     std::vector<std::string> symbols = {"neg", "box", "aro", "fus", "meet", "join"};
     std::vector<std::string> con_symbol;
     for (int c = 0; c < m.ncon; ++c) {

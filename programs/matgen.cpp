@@ -66,7 +66,6 @@ const ProgramSpec program{
     OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT,
     -1,
     nullptr,
-    true,
     matgen_options,
     matgen_noptions};
 

@@ -21,27 +21,6 @@ const int matgen_noptions = static_cast<int>(sizeof matgen_options / sizeof matg
 
 namespace {
 
-bool read_size(const char* text, const char* end, int& value) {
-    if (text == end || end - text > 2) return false;
-    value = 0;
-    for (const char* c = text; c < end; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        value = value * 10 + (*c - '0');
-    }
-    return value >= 2 && value <= MAXEL;
-}
-
-bool read_sizes(const char* text, int& low, int& high) {
-    const char* end = text + std::strlen(text);
-    const char* dash = std::strchr(text, '-');
-    if (dash == nullptr) {
-        if (!read_size(text, end, low)) return false;
-        high = low;
-        return true;
-    }
-    return read_size(text, dash, low) && read_size(dash + 1, end, high) && low <= high;
-}
-
 // The index of `text` among the words (given in the order of the kind's
 // enumeration), or -1.
 int word_of(const char* text, std::initializer_list<const char*> words) {
@@ -58,7 +37,7 @@ template <typename Kind>
 Kind kind_of(const ProgramSpec& program, const OwnOption& o, const char* text,
              std::initializer_list<const char*> words) {
     const int k = word_of(text, words);
-    if (k < 0) option_fault(program, o.missing);
+    if (k < 0) option_value_fault(program, o.missing, text);
     return static_cast<Kind>(k);
 }
 
@@ -86,7 +65,7 @@ Request read_request(const CommandLine& line, const ProgramSpec& program) {
         const char* v = own.value;
         switch (o.letter) {
         case 's':
-            if (!read_sizes(v, r.low, r.high)) option_fault(program, o.missing);
+            if (!parse_sizes(v, r.low, r.high)) option_value_fault(program, o.missing, v);
             break;
         case 'o':
             r.orders =
@@ -111,7 +90,7 @@ Request read_request(const CommandLine& line, const ProgramSpec& program) {
             break;
         case 'C': {
             Connective c;
-            if (!read_connective(v, c)) option_fault(program, o.missing);
+            if (!read_connective(v, c)) option_value_fault(program, o.missing, v);
             for (const Connective& other : g.connectives)
                 if (other.name == c.name) {
                     const std::string what = "connective " + c.name + " given twice";

@@ -4,7 +4,7 @@
 #include "RM_select.h"
 #include "generators.h"
 
-#define USAGE "usage: seedsel [-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]"
+#define USAGE "usage: seedsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "seedsel",
@@ -15,10 +15,9 @@ const ProgramSpec program{
           "generators.\n"
           "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
           "See seedsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES,
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_SUMMARY,
     -1,
-    nullptr,
-    false};
+    nullptr};
 
 int main(int argc, char** argv) {
     // The predicate reads the fusion only through the operation view, which

@@ -13,27 +13,36 @@
 #include <string>
 #include <vector>
 
-#define USAGE "usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA..."
+#define USAGE                                                                                      \
+    "usage: tautsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [-n FORMULA]... FORMULA...\n"                \
+    "        tautsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [-n FORMULA]... -e FORMULA|-f FILE...\n"    \
+    "                [INFILE [OUTFILE]]"
+
+const OwnOption tautsel_options[] = {{'e', nullptr, true, "Option -e wants a formula"}};
 
 const ProgramSpec program{
     "tautsel",
     USAGE,
-    USAGE "\n"
-          "Keeps the matrices of the stream on standard input in which every FORMULA is\n"
-          "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
-          "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
-          "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
-          "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
-          "join, A -> B implication (to the right); connectives of the header by name:\n"
-          "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
-          "Options:\n" SELECTION_OPTIONS_USAGE
-          "  -n FORMULA  a formula that must fail in a kept matrix\n"
-          "  -f FILE     formulas one per line; # starts a comment, \"not \" a -n "
-          "formula\n" HELP_OPTIONS_USAGE "See tautsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FORMULAS,
+    USAGE
+    "\n"
+    "Keeps the matrices of the stream in which every FORMULA is\n"
+    "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
+    "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
+    "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
+    "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
+    "join, A -> B implication (to the right); connectives of the header by name:\n"
+    "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
+    "Options:\n" SELECTION_OPTIONS_USAGE "  -n FORMULA  a formula that must fail in a kept matrix\n"
+    "  -e FORMULA  a formula that must hold in a kept matrix\n"
+    "  -f FILE     formulas one per line; # starts a comment, \"not \" a -n "
+    "formula\n"
+    "With -e or -f the operands are files, else they are formulas:\n" FILES_USAGE HELP_OPTIONS_USAGE
+    "See tautsel(1) and matrixstream(5).\n",
+    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FORMULAS | OPT_COUNT | OPT_SUMMARY,
     -1,
     nullptr,
-    true};
+    tautsel_options,
+    1};
 
 namespace {
 
@@ -68,7 +77,9 @@ int taut(Matrix& m) {
         int falsifying[3 * NOTEVALS] = {};
         if (valid_in(f, m, falsifying)) return 0;
         if (!labelled) {
-            std::snprintf(m.note, sizeof m.note, "Falsifies -n formula %d with", number);
+            std::snprintf(m.note, sizeof m.note,
+                          f.nvars > 0 ? "Falsifies -n formula %d with" : "Falsifies -n formula %d",
+                          number);
             for (int v = 0; v < f.nvars && v < NOTEVALS; ++v) m.note_values[v] = falsifying[v];
             labelled = true;
         }
@@ -80,10 +91,17 @@ int taut(Matrix& m) {
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
+    // Formulas come from -e and -f, and then the operands are INFILE and
+    // OUTFILE; without either, the operands are the formulas (a file name is
+    // never read as a formula, nor a formula as a file).
+    bool files = !line.own.empty();
+    for (const CommandLine::FormulaOption& f : line.formulas) files = files || f.letter == 'f';
+    std::vector<const char*> operands;
+    if (files) operands.swap(line.operands);
     given = given_formulas(line);
-    if (given.empty()) Abort(USAGE, -1);
+    for (const CommandLine::OwnValue& e : line.own) given.push_back({e.value, false, "-e"});
+    if (given.empty()) option_fault(program, "no formula: give FORMULA, -e FORMULA or -f FILE");
+    open_operands(program, operands);
     // A formula can name the fusion only when the header has it.
-    selectmats_threads(line.invert ? inverted(taut) : taut, line.mode, thread_count(line.threads),
-                       compile_all, FusionUse::when_has_fus);
-    return close_output();
+    return run_selection(line, program, taut, compile_all, FusionUse::when_has_fus);
 }

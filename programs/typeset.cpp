@@ -1,21 +1,29 @@
-// typeset: a matrix stream in, one LaTeX document out.
+// typeset (installed also as mattex): a matrix stream in, one LaTeX document
+// out. The second name exists because "typeset" is a builtin of bash, ksh
+// and zsh, which a shell runs in place of the program.
 #include "RM.h"
 #include "RM_cmdline.h"
 #include "RM_output.h"
 #include "RM_select.h"
 
-#define USAGE "usage: typeset [INFILE [OUTFILE]]"
+#ifndef PROGRAM_NAME
+#define PROGRAM_NAME "typeset"
+#endif
 
-const ProgramSpec program{"typeset",
+#define USAGE "usage: " PROGRAM_NAME " [INFILE [OUTFILE]]"
+
+const ProgramSpec program{PROGRAM_NAME,
                           USAGE,
                           USAGE "\n"
                                 "Writes every matrix of the stream as one LaTeX document.\n"
+                                "The same program is installed as typeset and as mattex; in\n"
+                                "bash, ksh and zsh \"typeset\" runs the shell's builtin, so\n"
+                                "call it mattex there (or env typeset, or by its path).\n"
                                 "Options:\n" HELP_OPTIONS_USAGE FILES_USAGE
                                 "See typeset(1) and matrixstream(5).\n",
                           OPT_FILES,
                           -1,
-                          nullptr,
-                          false};
+                          nullptr};
 
 int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);

@@ -79,29 +79,36 @@ check() { # program case status message stdout-kind
 while IFS='|' read -r name input want_status message; do
     # shellcheck disable=SC2059
     printf "$input" > case.txt
+    file_message=$message stdin_message=$message case_name=$name
+    [ "$message" = "-" ] || file_message="case.txt: $message"
+    [ "$message" = "-" ] || stdin_message="standard input: $message"
+    # The same stream named as INFILE: the message names the file.
+    kernsel case.txt > out 2> err
+    check kernsel "$case_name (INFILE)" "$want_status" "$file_message" stream $?
     for prog in kernsel seedsel anchorsel isosel "isosel -C"; do
         # shellcheck disable=SC2086
         $prog < case.txt > out 2> err
-        check "${prog%% *}" "$name" "$want_status" "$message" stream $?
+        check "${prog%% *}" "$case_name" "$want_status" "$stdin_message" stream $?
     done
     isosel -c < case.txt > out 2> err
-    check isosel "$name" "$want_status" "$message" none $?
+    check isosel "$case_name" "$want_status" "$stdin_message" none $?
     tautsel 'p -> p' < case.txt > out 2> err
-    check tautsel "$name" "$want_status" "$message" stream $?
+    check tautsel "$case_name" "$want_status" "$stdin_message" stream $?
     typeset < case.txt > out 2> err
-    check typeset "$name" "$want_status" "$message" latex $?
+    check typeset "$case_name" "$want_status" "$stdin_message" latex $?
     matconv --to ua < case.txt > out 2> err
-    check matconv "$name" "$want_status" "$message" xml $?
+    check matconv "$case_name" "$want_status" "$stdin_message" xml $?
     pty_run 'yyyyyyyyyyyy\n' screen handpick < case.txt > out 2> err
-    check handpick "$name" "$want_status" "$message" stream $?
-    pair_message=$message
-    [ "$message" = "-" ] || pair_message="case.txt: $message"
+    check handpick "$case_name" "$want_status" "$stdin_message" stream $?
+    pair_message=$file_message
     for prog in homomorphic nonconst; do
+        "$prog" -q - < case.txt > out 2> err
+        check "$prog" "$case_name (standard input)" "$want_status" "$stdin_message" none $?
         "$prog" -q case.txt > out 2> err
-        check "$prog" "$name" "$want_status" "$pair_message" none $?
+        check "$prog" "$case_name" "$want_status" "$pair_message" none $?
     done
     matcat case.txt > out 2> err
-    check matcat "$name" "$want_status" "$pair_message" stream $?
+    check matcat "$case_name" "$want_status" "$file_message" stream $?
 done < cases
 
 for prog in homomorphic nonconst; do
@@ -115,29 +122,50 @@ check handpick no-terminal 1 "needs a terminal for its answers: cannot open /dev
 # Faults in the options the suite added: each program ends with what is wrong
 # and its usage line, before it reads anything.
 # program;arguments;message;usage line (the last line of standard error)
-sel_usage='[-u|-p|-t] [-j N] [-x] [INFILE [OUTFILE]]'
+sel_usage='[-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]'
 pair_usage='[-j N] [-r RES/MOD] [-q] FILE'
-conv_usage='matconv --to ua|json|dot [INFILE [OUTFILE]], or matconv --from json [INFILE [OUTFILE]]'
+taut_usage='               [INFILE [OUTFILE]]'
+cat_usage=$(matcat --help | head -n 1)
+conv_usage='matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]], or matconv --from json|ua|ladr [INFILE [OUTFILE]]'
 cat > option_cases <<EOT
-kernsel;-j 0;Option -j wants a number of threads from 1 to 1024;usage: kernsel $sel_usage
-seedsel;-j 5000;Option -j wants a number of threads from 1 to 1024;usage: seedsel $sel_usage
-anchorsel;-j two;Option -j wants a number of threads from 1 to 1024;usage: anchorsel $sel_usage
+kernsel;-j 0;Option -j wants a number of threads from 1 to 1024, not '0';usage: kernsel $sel_usage
+seedsel;-j 5000;Option -j wants a number of threads from 1 to 1024, not '5000';usage: seedsel $sel_usage
+anchorsel;-j two;Option -j wants a number of threads from 1 to 1024, not 'two';usage: anchorsel $sel_usage
 kernsel;-j;Option -j wants a number of threads from 1 to 1024;usage: kernsel $sel_usage
-homomorphic;-j 0 f;Option -j wants a number of threads from 1 to 1024;usage: homomorphic $pair_usage
-nonconst;-j 5000 f;Option -j wants a number of threads from 1 to 1024;usage: nonconst $pair_usage
-homomorphic;-r 3/3 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: homomorphic $pair_usage
-nonconst;-r 1 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: nonconst $pair_usage
-homomorphic;-r -1/2 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000;usage: homomorphic $pair_usage
-tautsel;-j 0 p;Option -j wants a number of threads from 1 to 1024;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
-tautsel;p -n;Option -n wants a formula;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
-tautsel;-N p p;unknown option -N;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
-tautsel;-f;Option -f wants the path of a file of formulas;usage: tautsel [-u|-p|-t] [-j N] [-x] [-n FORMULA]... [-f FILE] FORMULA...
+kernsel;-xj;Option -j wants a number of threads from 1 to 1024;usage: kernsel $sel_usage
+homomorphic;-j 0 f;Option -j wants a number of threads from 1 to 1024, not '0';usage: homomorphic $pair_usage
+nonconst;-j 5000 f;Option -j wants a number of threads from 1 to 1024, not '5000';usage: nonconst $pair_usage
+homomorphic;-r 3/3 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000, not '3/3';usage: homomorphic $pair_usage
+nonconst;-r 1 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000, not '1';usage: nonconst $pair_usage
+homomorphic;-r -1/2 f;Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000, not '-1/2';usage: homomorphic $pair_usage
+tautsel;-j 0 p;Option -j wants a number of threads from 1 to 1024, not '0';$taut_usage
+tautsel;p -n;Option -n wants a formula;$taut_usage
+tautsel;-N p p;unknown option -N;$taut_usage
+tautsel;-f;Option -f wants the path of a file of formulas;$taut_usage
+tautsel;-e;Option -e wants a formula;$taut_usage
+tautsel;;no formula: give FORMULA, -e FORMULA or -f FILE;$taut_usage
+tautsel;-e p a b c;takes at most an input and an output file;$taut_usage
 matconv;--to;takes --to FORMAT or --from FORMAT;usage: $conv_usage
-matconv;--from xml;--from wants json;usage: $conv_usage
+matconv;--from xml;--from wants json, ua or ladr, not 'xml';usage: $conv_usage
 matconv;--to ua a b c;takes at most an input and an output file;usage: $conv_usage
+matconv;--to ua -x;unknown option -x;usage: $conv_usage
 kernsel;a b c;takes at most an input and an output file;usage: kernsel $sel_usage
-matcat;-p 0-2;Option -p wants FROM-TO, positions from 1 with FROM <= TO;usage: matcat [-c] [-p FROM-TO] [-r RES/MOD] [FILE...]
-isosel;-j 0;Option -j wants a number of threads from 1 to 1024;usage: isosel [-u|-p|-t|-c] [-x] [-C] [-j N] [INFILE [OUTFILE]]
+matcat;-p 0-2;Option -p wants FROM-TO, positions from 1 with FROM <= TO, not '0-2';$cat_usage
+matcat;--frobnicate;unknown option --frobnicate;$cat_usage
+isosel;-j 0;Option -j wants a number of threads from 1 to 1024, not '0';usage: isosel [-u|-p|-P|-t|-c] [-x] [-C] [-j N] [-v] [INFILE [OUTFILE]]
+kernsel;-z;unknown option -z;usage: kernsel $sel_usage
+kernsel;--print;unknown option --print;usage: kernsel $sel_usage
+kernsel;-pZ;unknown option -Z;usage: kernsel $sel_usage
+seedsel;--sizes;unknown option --sizes;usage: seedsel $sel_usage
+anchorsel;-q;unknown option -q;usage: anchorsel $sel_usage
+isosel;--print;unknown option --print;usage: isosel [-u|-p|-P|-t|-c] [-x] [-C] [-j N] [-v] [INFILE [OUTFILE]]
+typeset;-p;unknown option -p;usage: typeset [INFILE [OUTFILE]]
+mattex;--print;unknown option --print;usage: mattex [INFILE [OUTFILE]]
+handpick;-x;unknown option -x;usage: handpick [INFILE [OUTFILE]]
+homomorphic;-z f;unknown option -z;usage: homomorphic $pair_usage
+nonconst;--all f;unknown option --all;usage: nonconst $pair_usage
+matgen;-z p;unknown option -z;             [AXIOM...]
+matgen;-s 17 p;Option -s wants SIZES: N or MIN-MAX, from 2 to 16, not '17';             [AXIOM...]
 EOT
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
 while IFS=';' read -r prog args message usage; do
@@ -163,8 +191,8 @@ write_fault() { # reason program args...: runs the program, output already redir
     prog=$1
     [ "$prog" = pty_run ] && prog=handpick
     if [ "$status" != 1 ] || [ "$(tail -n 1 err)" != " $prog: write error: $reason" ]; then
-        echo "$* with $reason: status $status, standard error was:"
-        cat err
+        echo "$* with $reason: status $status, standard error was:" >&2
+        cat err >&2
         failures=$((failures + 1))
     fi
 }
@@ -177,10 +205,52 @@ for args in kernsel "kernsel -p" "seedsel -t" "anchorsel -j 3" "tautsel p->p" ty
     # shellcheck disable=SC2086
     write_fault "Bad file descriptor" $args >&-
 done
+# --help and --version check their writes like every other output.
+for args in "kernsel --help" "typeset --version" "mattex -h" "homomorphic --help" "matgen --version" \
+    "matconv -help" "tautsel --help" "matcat --version"; do
+    # shellcheck disable=SC2086
+    write_fault "No space left on device" $args > /dev/full
+    # shellcheck disable=SC2086
+    write_fault "Bad file descriptor" $args >&-
+done
 write_fault "No space left on device" pty_run 'y\n' screen handpick > /dev/full
 matconv --to json < case.txt > json.txt
 cp json.txt case.txt
 write_fault "No space left on device" matconv --from json > /dev/full
+
+# An output that is the input is refused however it was opened: as OUTFILE,
+# or by the shell with ">>" or "1<>". The input is left as it was.
+printf "$base -1 -1 -1 -1 -1\n" > case.txt
+cp case.txt before.txt
+refused() { # description: the program ran, standard error in err
+    status=$?
+    if [ "$status" != 1 ] || ! grep -q "is the input" err || ! cmp -s case.txt before.txt; then
+        echo "$1: status $status, the input changed or standard error was:"
+        cat err
+        failures=$((failures + 1))
+        cp before.txt case.txt
+    fi
+}
+for prog in kernsel seedsel anchorsel isosel typeset mattex "tautsel -e p->p" "matconv --to json"; do
+    # shellcheck disable=SC2086
+    $prog case.txt >> case.txt 2> err
+    refused "$prog case.txt >> case.txt"
+    # shellcheck disable=SC2086
+    $prog < case.txt 1<> case.txt 2> err
+    refused "$prog < case.txt 1<> case.txt"
+    # shellcheck disable=SC2086
+    $prog case.txt case.txt 2> err
+    refused "$prog case.txt case.txt"
+done
+for prog in homomorphic nonconst; do
+    "$prog" -q case.txt >> case.txt 2> err
+    refused "$prog -q case.txt >> case.txt"
+    "$prog" -q - < case.txt >> case.txt 2> err
+    refused "$prog -q - < case.txt >> case.txt"
+done
+ln case.txt link.txt
+kernsel link.txt case.txt 2> err
+refused "kernsel link.txt case.txt (a hard link)"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures"

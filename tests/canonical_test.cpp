@@ -5,6 +5,7 @@
 // extension of the order.
 #include "canonical.h"
 
+#include "RM_derived.h"
 #include "streamgen.h"
 #include "support.h"
 
@@ -16,10 +17,48 @@
 
 namespace {
 
-// Whether p (p[x] the image of x) carries every table of a onto b's.
+// Whether every join and meet the reader derived is the least upper or
+// greatest lower bound, found by trying every element.
+bool exact_bounds(const Matrix& m) {
+    const int n = m.siz + 1;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            int lub = -1, glb = -1;
+            for (int k = 0; k < n; ++k) {
+                bool upper = m.ord[i][k] && m.ord[j][k], lower = m.ord[k][i] && m.ord[k][j];
+                bool least = upper, greatest = lower;
+                for (int l = 0; l < n; ++l) {
+                    if (upper && m.ord[i][l] && m.ord[j][l] && !m.ord[k][l]) least = false;
+                    if (lower && m.ord[l][i] && m.ord[l][j] && !m.ord[l][k]) greatest = false;
+                }
+                if (least) lub = k;
+                if (greatest) glb = k;
+            }
+            if (lub < 0 || glb < 0 || m.join[i][j] != lub || m.meet[i][j] != glb) return false;
+        }
+    return true;
+}
+
+// Whether p (p[x] the image of x) carries every table of a onto b's: the
+// read ones, and the derived ones that the suite reads as operations where
+// the read ones do not decide them (join and meet that are not the order's
+// bounds, a fusion that does not residuate).
 bool carries(const Matrix& a, const Matrix& b, const std::vector<int>& p) {
     const int n = a.siz + 1;
     auto img = [&](int v) { return v >= 0 && v < n ? p[static_cast<std::size_t>(v)] : v; };
+    const bool lattice_tables = has_lat(a) && !exact_bounds(a);
+    if (has_lat(a) && lattice_tables != !exact_bounds(b)) return false;
+    const bool fusion_table = has_fus(a) && a.fus_ok == 0;
+    if (has_fus(a) && a.fus_ok != b.fus_ok) return false;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            const auto px = static_cast<std::size_t>(p[static_cast<std::size_t>(x)]);
+            const auto py = static_cast<std::size_t>(p[static_cast<std::size_t>(y)]);
+            if (lattice_tables &&
+                (b.join[px][py] != img(a.join[x][y]) || b.meet[px][py] != img(a.meet[x][y])))
+                return false;
+            if (fusion_table && b.fus[px][py] != img(a.fus[x][y])) return false;
+        }
     for (int x = 0; x < n; ++x) {
         const int px = p[static_cast<std::size_t>(x)];
         if (b.des[px] != a.des[x]) return false;
@@ -90,6 +129,11 @@ Matrix flattened(const Matrix& m, unsigned dice) {
             if (dice & 16u) out.ord[x][y] = x == y ? 1 : 0;
         }
     }
+    // The derived tables of the new order and implication, as the reader
+    // would derive them.
+    derive_lattice(out);
+    derive_truth(out);
+    derive_fusion(out);
     return out;
 }
 

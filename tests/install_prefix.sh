@@ -6,7 +6,7 @@ examples=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" > /dev/null || exit 1
-for prog in kernsel seedsel anchorsel typeset handpick homomorphic nonconst tautsel matconv; do
+for prog in kernsel seedsel anchorsel typeset mattex handpick homomorphic nonconst tautsel matconv; do
     [ -x "$prefix/bin/$prog" ] || { echo "bin/$prog missing"; exit 1; }
     [ -f "$prefix/share/man/man1/$prog.1" ] || { echo "man1/$prog.1 missing"; exit 1; }
 done

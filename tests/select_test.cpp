@@ -239,8 +239,7 @@ TEST(SelectDeath, AbortTextIsNeverAFormat) {
 // AddressSanitizer its own allocator answers such a request first.)
 #if !defined(UNDER_ADDRESS_SANITIZER)
 void run_out_of_memory() {
-    static const ProgramSpec program{"memtest", "usage: memtest", "",   OPT_MODES,
-                                     -1,        nullptr,          false};
+    static const ProgramSpec program{"memtest", "usage: memtest", "", OPT_MODES, -1, nullptr};
     char name[] = "memtest";
     char* argv[] = {name, nullptr};
     parse_command_line(1, argv, program);

@@ -1,5 +1,7 @@
-// Options are read in the POSIX getopt manner, with its own message for a
-// letter outside the option string and for a missing value.
+// Options are read in the POSIX manner (letters clustered, a value attached or
+// in the next word, "--" ending them) and, as GNU's tools do, also after the
+// operands. Every fault gets one message: the program's name, what is wrong
+// (the option named whole, the value shown), and the usage line.
 #include "RM_cmdline.h"
 
 #include "RM.h"
@@ -22,8 +24,24 @@
 
 namespace {
 
+[[noreturn]] void unknown_option(const ProgramSpec& program, const char* option) {
+    std::string what = "unknown option ";
+    what += printable(option);
+    option_fault(program, what.c_str());
+}
+
 constexpr long MAX_THREADS = 1024;
 constexpr long MAX_MODULUS = 1000000;
+
+// The answer to --help or --version; a write that fails is a fault like
+// any other output's.
+[[noreturn]] void answer(const char* text) {
+    errno = 0;
+    if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        Abort_write(errno);
+    if (std::fclose(stdout) != 0) Abort_write(errno);
+    std::exit(0);
+}
 
 // --help and --version are answered before the option parser sees them
 // (it would read --help as -h -e -l -p), and so are -help and -h, as the
@@ -33,12 +51,11 @@ void answer_help_and_version(int argc, char** argv, const ProgramSpec& program) 
         if (std::strcmp(argv[k], "--") == 0) return;
         if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-help") == 0 ||
             std::strcmp(argv[k], "-h") == 0) {
-            std::fputs(program.help, stdout);
-            std::exit(0);
+            answer(program.help);
         }
         if (std::strcmp(argv[k], "--version") == 0) {
-            std::printf("%s %s\n", program.name, SUITE_VERSION);
-            std::exit(0);
+            const std::string version = std::string(program.name) + " " + SUITE_VERSION + "\n";
+            answer(version.c_str());
         }
     }
 }
@@ -62,11 +79,11 @@ const char* const SPLIT_FAULT = "Option -r wants RES/MOD, numbers with 0 <= RES 
 
 void read_split(const ProgramSpec& program, const char* text, CommandLine& line) {
     const char* slash = std::strchr(text, '/');
-    if (slash == nullptr) option_fault(program, SPLIT_FAULT);
+    if (slash == nullptr) option_value_fault(program, SPLIT_FAULT, text);
     std::string res(text, static_cast<std::size_t>(slash - text));
     if (!parse_number(res.c_str(), 0, MAX_MODULUS, line.residue) ||
         !parse_number(slash + 1, 1, MAX_MODULUS, line.modulus) || line.residue >= line.modulus)
-        option_fault(program, SPLIT_FAULT);
+        option_value_fault(program, SPLIT_FAULT, text);
 }
 
 const char* const POSITIONS_FAULT = "Option -p wants FROM-TO, positions from 1 with FROM <= TO";
@@ -86,7 +103,7 @@ void read_positions(const ProgramSpec& program, const char* text, CommandLine& l
     const char* dash = std::strchr(text, '-');
     if (dash == nullptr || !parse_position(text, dash, line.first) ||
         !parse_position(dash + 1, dash + std::strlen(dash), line.last) || line.first > line.last)
-        option_fault(program, POSITIONS_FAULT);
+        option_value_fault(program, POSITIONS_FAULT, text);
 }
 
 // --to FORMAT or --from FORMAT, then the operands.
@@ -98,7 +115,15 @@ void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandL
         line.from = argv[2];
     else
         option_fault(program, "takes --to FORMAT or --from FORMAT");
-    for (int k = 3; k < argc; ++k) line.operands.push_back(argv[k]);
+    bool options_end = false;
+    for (int k = 3; k < argc; ++k) {
+        if (!options_end && std::strcmp(argv[k], "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        if (!options_end && argv[k][0] == '-' && argv[k][1] != 0) unknown_option(program, argv[k]);
+        line.operands.push_back(argv[k]);
+    }
 }
 
 [[noreturn]] void file_fault(const char* what, const char* path, int error) {
@@ -107,14 +132,145 @@ void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandL
     Abort_text(message.c_str());
 }
 
-// The operands [INFILE [OUTFILE]] take the places of standard input and
-// output. An output that is the input itself is refused: writing it would
-// destroy what is still to be read.
-void open_files(const ProgramSpec& program, const CommandLine& line) {
-    if (line.operands.size() > 2)
-        option_fault(program, "takes at most an input and an output file");
-    const char* in = line.operands.size() > 0 ? line.operands[0] : "-";
-    const char* out = line.operands.size() > 1 ? line.operands[1] : "-";
+const OwnOption* own_letter(const ProgramSpec& program, char letter) {
+    for (int k = 0; k < program.nown; ++k)
+        if (program.own[k].letter != 0 && program.own[k].letter == letter) return &program.own[k];
+    return nullptr;
+}
+
+// How the program takes a letter: 0 not at all, 1 alone, 2 with a value.
+int letter_kind(const ProgramSpec& program, char letter) {
+    if (const OwnOption* mine = own_letter(program, letter)) return mine->takes_value ? 2 : 1;
+    const unsigned o = program.options;
+    switch (letter) {
+    case 'u':
+    case 't':
+    case 'P':
+        return (o & OPT_MODES) != 0 ? 1 : 0;
+    case 'p':
+        if ((o & OPT_POSITIONS) != 0) return 2;
+        return (o & OPT_MODES) != 0 ? 1 : 0;
+    case 'j':
+        return (o & OPT_THREADS) != 0 ? 2 : 0;
+    case 'x':
+        return (o & OPT_INVERT) != 0 ? 1 : 0;
+    case 'r':
+        return (o & OPT_SPLIT) != 0 ? 2 : 0;
+    case 'q':
+        return (o & OPT_QUIET) != 0 ? 1 : 0;
+    case 'n':
+    case 'f':
+        return (o & OPT_FORMULAS) != 0 ? 2 : 0;
+    case 'c':
+        return (o & OPT_COUNT) != 0 ? 1 : 0;
+    case 'C':
+        return (o & OPT_CANONICAL) != 0 ? 1 : 0;
+    case 'v':
+        return (o & OPT_SUMMARY) != 0 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+bool takes_letter(const ProgramSpec& program, char letter) {
+    return letter_kind(program, letter) != 0;
+}
+
+bool letter_takes_value(const ProgramSpec& program, char letter) {
+    return letter_kind(program, letter) == 2;
+}
+
+const char* const FORMULA_FAULT = "Option -n wants a formula";
+const char* const FORMULA_FILE_FAULT = "Option -f wants the path of a file of formulas";
+
+// What is wrong when the letter's value is missing.
+const char* missing_value(const ProgramSpec& program, char letter) {
+    if (const OwnOption* mine = own_letter(program, letter)) return mine->missing;
+    switch (letter) {
+    case 'j':
+        return THREADS_FAULT;
+    case 'r':
+        return SPLIT_FAULT;
+    case 'p':
+        return POSITIONS_FAULT;
+    case 'n':
+        return FORMULA_FAULT;
+    default:
+        return FORMULA_FILE_FAULT;
+    }
+}
+
+void read_option(const ProgramSpec& program, char letter, const char* value, CommandLine& line) {
+    if (const OwnOption* mine = own_letter(program, letter)) {
+        line.own.push_back({mine, value});
+        return;
+    }
+    switch (letter) {
+    case 'p':
+        if ((program.options & OPT_POSITIONS) != 0)
+            read_positions(program, value, line);
+        else
+            line.mode = 1;
+        break;
+    case 't':
+        line.mode = 3;
+        break;
+    case 'P':
+        line.mode = 4;
+        break;
+    case 'j':
+        if (!parse_number(value, 1, MAX_THREADS, line.threads))
+            option_value_fault(program, THREADS_FAULT, value);
+        break;
+    case 'x':
+        line.invert = true;
+        break;
+    case 'r':
+        read_split(program, value, line);
+        break;
+    case 'q':
+        line.quiet = true;
+        break;
+    case 'c':
+        line.count = true;
+        break;
+    case 'C':
+        line.canonical = true;
+        break;
+    case 'v':
+        line.summary = true;
+        break;
+    case 'n':
+    case 'f':
+        line.formulas.push_back({letter, value});
+        break;
+    default: // 'u', the default mode
+        break;
+    }
+}
+
+// Whether two descriptors are one regular file.
+bool same_file(int a, int b) {
+    struct stat sa {
+    }, sb{};
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+void refuse_output_that_is(const char* input, int input_fd) {
+    if (!same_file(input_fd, 1)) return;
+    std::string message = "the output is the input";
+    if (input != nullptr) message.append(" '").append(printable(input)).append("'");
+    message += ": writing it would destroy what is still to be read";
+    Abort_text(message.c_str());
+}
+
+void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands) {
+    if (operands.size() > 2) option_fault(program, "takes at most an input and an output file");
+    const char* in = operands.size() > 0 ? operands[0] : "-";
+    const char* out = operands.size() > 1 ? operands[1] : "-";
     if (std::strcmp(in, "-") != 0) {
         int fd;
         do fd = open(in, O_RDONLY);
@@ -122,31 +278,40 @@ void open_files(const ProgramSpec& program, const CommandLine& line) {
         if (fd < 0) file_fault("cannot open", in, errno);
         if (dup2(fd, 0) < 0) file_fault("cannot read", in, errno);
         close(fd);
+        set_input_name(in);
     }
     if (std::strcmp(out, "-") != 0) {
-        struct stat input {
-        }, output{};
-        if (stat(out, &output) == 0 && fstat(0, &input) == 0 && S_ISREG(output.st_mode) &&
-            input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+        // Opened without truncating first: a file that is the input is
+        // refused before anything in it is lost.
+        int fd;
+        do fd = open(out, O_WRONLY | O_CREAT, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) file_fault("cannot write", out, errno);
+        if (same_file(0, fd)) {
             std::string message = "the output '";
             message.append(printable(out)).append("' is the input: writing it would destroy it");
             Abort_text(message.c_str());
         }
-        int fd;
-        do fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) file_fault("cannot write", out, errno);
+        if (ftruncate(fd, 0) < 0 && errno != EINVAL) file_fault("cannot write", out, errno);
         if (dup2(fd, 1) < 0) file_fault("cannot write", out, errno);
         close(fd);
     }
+    // Standard output given by the shell (">>", "1<>") may be the input too.
+    refuse_output_that_is(std::strcmp(in, "-") != 0 ? in : nullptr, 0);
 }
-
-} // namespace
 
 void option_fault(const ProgramSpec& program, const char* what) {
     std::string message = what;
     message.append("\n ").append(program.usage);
     Abort_text(message.c_str());
+}
+
+void option_value_fault(const ProgramSpec& program, const char* what, const char* value) {
+    std::string shown = printable(value != nullptr ? value : "");
+    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+    std::string message = what;
+    message.append(", not '").append(shown).append("'");
+    option_fault(program, message.c_str());
 }
 
 CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program) {
@@ -159,111 +324,82 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     const unsigned o = program.options;
     if ((o & OPT_CONVERT) != 0) {
         read_conversion(argc, argv, program, line);
-        if ((o & OPT_FILES) != 0) open_files(program, line);
+        if ((o & OPT_FILES) != 0) open_operands(program, line.operands);
         return line;
     }
-    std::string letters;
-    if ((o & OPT_MODES) != 0) letters += "upt";
-    if ((o & OPT_POSITIONS) != 0) letters += "p:";
-    if ((o & OPT_THREADS) != 0) letters += "j:";
-    if ((o & OPT_INVERT) != 0) letters += "x";
-    if ((o & OPT_SPLIT) != 0) letters += "r:";
-    if ((o & OPT_QUIET) != 0) letters += "q";
-    if ((o & OPT_FORMULAS) != 0) letters += "n:f:";
-    if ((o & OPT_COUNT) != 0) letters += "c";
-    if ((o & OPT_CANONICAL) != 0) letters += "C";
     const OwnOption* own = program.own;
     const OwnOption* own_end = program.own + program.nown;
-    for (const OwnOption* r = own; r < own_end; ++r)
-        if (r->letter != 0) {
-            letters += r->letter;
-            if (r->takes_value) letters += ':';
-        }
-    // A word is not a letter: taken out before the letters, in its place
-    // among the program's own options.
-    int kept = 1;
+    // Options may stand before, between and after the operands; "--" ends
+    // them, and "-" alone is an operand (standard input or output).
+    bool options_end = false;
     for (int k = 1; k < argc; ++k) {
-        const OwnOption* word = own;
-        while (word < own_end && (word->word == nullptr || std::strcmp(argv[k], word->word) != 0))
-            ++word;
-        if (word < own_end)
-            line.own.push_back({word, nullptr});
-        else
-            argv[kept++] = argv[k];
-    }
-    argc = kept;
-    int c;
-    while ((c = getopt(argc, argv, letters.c_str())) != -1) {
-        const OwnOption* mine = own;
-        while (mine < own_end && (mine->letter == 0 || mine->letter != c)) ++mine;
-        if (c != '?' && mine < own_end) {
-            line.own.push_back({mine, mine->takes_value ? optarg : nullptr});
+        const char* a = argv[k];
+        if (!options_end && std::strcmp(a, "--") == 0) {
+            options_end = true;
             continue;
         }
-        switch (c) {
-        case 'u':
-            break;
-        case 'p':
-            if ((o & OPT_POSITIONS) != 0)
-                read_positions(program, optarg, line);
-            else
-                line.mode = 1;
-            break;
-        case 't':
-            line.mode = 3;
-            break;
-        case 'j':
-            if (!parse_number(optarg, 1, MAX_THREADS, line.threads))
-                option_fault(program, THREADS_FAULT);
-            break;
-        case 'x':
-            line.invert = true;
-            break;
-        case 'r':
-            read_split(program, optarg, line);
-            break;
-        case 'q':
-            line.quiet = true;
-            break;
-        case 'c':
-            line.count = true;
-            break;
-        case 'C':
-            line.canonical = true;
-            break;
-        case 'n':
-        case 'f':
-            line.formulas.push_back({static_cast<char>(c), optarg});
-            break;
-        default: {
-            // getopt has said what it met. A missing value is a fault of
-            // the option; a letter outside the set is the program's to judge.
-            if ((o & OPT_THREADS) != 0 && optopt == 'j') option_fault(program, THREADS_FAULT);
-            if ((o & OPT_SPLIT) != 0 && optopt == 'r') option_fault(program, SPLIT_FAULT);
-            if ((o & OPT_POSITIONS) != 0 && optopt == 'p') option_fault(program, POSITIONS_FAULT);
-            if ((o & OPT_FORMULAS) != 0 && optopt == 'n')
-                option_fault(program, "Option -n wants a formula");
-            if ((o & OPT_FORMULAS) != 0 && optopt == 'f')
-                option_fault(program, "Option -f wants the path of a file of formulas");
-            for (const OwnOption* r = own; r < own_end; ++r)
-                if (r->letter != 0 && r->letter == optopt && r->takes_value)
-                    option_fault(program, r->missing);
-            if (program.unknown_fatal && program.synopsis != nullptr) Abort(program.synopsis, -1);
-            if (program.unknown_fatal) {
-                char what[] = "unknown option -?";
-                what[sizeof what - 2] =
-                    optopt >= 0x21 && optopt < 0x7f ? static_cast<char>(optopt) : '?';
-                option_fault(program, what);
-            }
-            break;
+        if (options_end || a[0] != '-' || a[1] == 0) {
+            line.operands.push_back(a);
+            continue;
         }
+        if (a[1] == '-') {
+            const OwnOption* word = own;
+            while (word < own_end && (word->word == nullptr || std::strcmp(a, word->word) != 0))
+                ++word;
+            if (word == own_end) unknown_option(program, a);
+            line.own.push_back({word, nullptr});
+            continue;
+        }
+        // A cluster of letters; a letter that takes a value takes the rest
+        // of the word, or else the next word.
+        for (const char* c = a + 1; *c != 0; ++c) {
+            const char letter = *c;
+            if (!takes_letter(program, letter)) {
+                const char shown[3] = {'-', letter, 0};
+                unknown_option(program, shown);
+            }
+            const char* value = nullptr;
+            if (letter_takes_value(program, letter)) {
+                if (c[1] != 0)
+                    value = c + 1;
+                else if (k + 1 < argc)
+                    value = argv[++k];
+                else
+                    option_fault(program, missing_value(program, letter));
+            }
+            read_option(program, letter, value, line);
+            if (value != nullptr) break;
         }
     }
-    for (int k = optind; k < argc; ++k) line.operands.push_back(argv[k]);
     if (program.operands >= 0 && static_cast<int>(line.operands.size()) != program.operands)
         Abort(program.synopsis, -1);
-    if ((o & OPT_FILES) != 0) open_files(program, line);
+    if ((o & OPT_FILES) != 0) open_operands(program, line.operands);
     return line;
+}
+
+namespace {
+
+bool parse_size(const char* text, const char* end, int& value) {
+    if (text == end || end - text > 2) return false;
+    value = 0;
+    for (const char* c = text; c < end; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+    }
+    return value >= 2 && value <= MAXEL;
+}
+
+} // namespace
+
+bool parse_sizes(const char* text, int& low, int& high) {
+    const char* end = text + std::strlen(text);
+    const char* dash = std::strchr(text, '-');
+    if (dash == nullptr) {
+        if (!parse_size(text, end, low)) return false;
+        high = low;
+        return true;
+    }
+    return parse_size(text, dash, low) && parse_size(dash + 1, end, high) && low <= high;
 }
 
 int thread_count(int threads) {

@@ -8,7 +8,7 @@
 
 // The options a program may take, as bits of ProgramSpec::options.
 enum Option : unsigned {
-    OPT_MODES = 1u << 0,    // -u, -p, -t: the print mode
+    OPT_MODES = 1u << 0,    // -u, -p, -P, -t: the print mode
     OPT_THREADS = 1u << 1,  // -j N
     OPT_INVERT = 1u << 2,   // -x
     OPT_SPLIT = 1u << 3,    // -r RES/MOD
@@ -23,6 +23,7 @@ enum Option : unsigned {
     // -p FROM-TO: positions of a stream, from 1 (for a program without
     // print modes, where -p is not the plain-text mode).
     OPT_POSITIONS = 1u << 11,
+    OPT_SUMMARY = 1u << 12, // -v: read, kept and seconds on standard error at the end
 };
 
 // An option of one program's own, one table row each: a letter (or, with
@@ -46,10 +47,6 @@ struct ProgramSpec {
     // Abort with `synopsis`.
     int operands;
     const char* synopsis;
-    // An option letter outside the set: after the parser's own message, ends
-    // through Abort with `synopsis`, or without one with "unknown option" and
-    // the usage line (true); or is ignored (false).
-    bool unknown_fatal;
     // The program's own options, read in the order given into
     // CommandLine::own; their values are the program's to judge.
     const OwnOption* own = nullptr;
@@ -57,7 +54,7 @@ struct ProgramSpec {
 };
 
 struct CommandLine {
-    int mode = 2;        // print mode: 2 by default, 1 for -p, 3 for -t; the last wins
+    int mode = 2;        // print mode: 2 by default, 1 for -p, 3 for -t, 4 for -P; the last wins
     int threads = 0;     // -j; 0: every available core
     bool invert = false; // -x
     int residue = 0;     // -r RES/MOD
@@ -65,6 +62,7 @@ struct CommandLine {
     bool quiet = false;             // -q
     bool count = false;             // -c
     bool canonical = false;         // -C
+    bool summary = false;           // -v
     long long first = 1, last = -1; // -p FROM-TO; last -1: to the end
     // -n FORMULA and -f FILE in the order given.
     struct FormulaOption {
@@ -90,6 +88,20 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
 
 // Ends the program through Abort with `what` and the program's usage line.
 [[noreturn]] void option_fault(const ProgramSpec& program, const char* what);
+// The same for a value that is wrong, shown after `what`.
+[[noreturn]] void option_value_fault(const ProgramSpec& program, const char* what,
+                                     const char* value);
+
+// [INFILE [OUTFILE]] in place of standard input and output ("-" or none: they
+// stay). An output that is the input, however it was opened, is refused
+// before anything is read or lost.
+void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands);
+// Ends the program through Abort when standard output is the regular file
+// open as `input_fd` (named `input` in the message, when not null).
+void refuse_output_that_is(const char* input, int input_fd);
+
+// SIZES as -s takes it: N or MIN-MAX, numbers of elements from 2 to 16.
+bool parse_sizes(const char* text, int& low, int& high);
 
 // The number of evaluating threads for -j `threads` (0: every available
 // core): at most the cores that the reading and writing threads leave free.
@@ -109,10 +121,15 @@ int thread_count(int threads);
 #define SELECTION_OPTIONS_USAGE                                                                    \
     "  -u          write the kept matrices as a matrix stream (the default)\n"                     \
     "  -p          print them as plain-text tables, each with its number\n"                        \
+    "  -P          print every table of each, headed by its position in the input\n"               \
+    "              (the mN of the pair programs, isosel and matcat -p)\n"                          \
     "  -t          write them as one LaTeX document\n"                                             \
+    "  -c          write only the number of matrices kept\n"                                       \
     "  -j N        evaluate on N threads, 1 to 1024 (default: every core); the\n"                  \
     "              output is the same\n"                                                           \
-    "  -x          keep the matrices that would be dropped, and drop the others\n"
+    "  -x          keep the matrices that would be dropped, and drop the others\n"                 \
+    "  -v          at the end, the matrices read and kept and the seconds taken\n"                 \
+    "              on standard error\n"
 
 #define PAIR_OPTIONS_USAGE                                                                         \
     "  -j N        use N threads, 1 to 1024 (default: every core); the output is\n"                \

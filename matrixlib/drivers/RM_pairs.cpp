@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 PairOptions pair_options(const CommandLine& line) {
@@ -62,8 +64,14 @@ Blocks blocks(std::size_t rows, std::size_t matrices, int threads) {
 
 void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_block,
                    const char* label, const PairOptions& options) {
+    // A large buffer for throughput; but what is found reaches the reader
+    // within half a second (a pipe into head, a user watching a file), and
+    // at once on a terminal.
     static char outbuf[1 << 16];
-    std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    std::setvbuf(stdout, outbuf, isatty(1) != 0 ? _IOLBF : _IOFBF, sizeof outbuf);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point flushed = Clock::now();
+    bool unflushed = false;
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < matrices; ++i)
         if (static_cast<int>((i + 1) % static_cast<std::size_t>(options.modulus)) ==
@@ -109,6 +117,15 @@ void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_bl
         progress.advance(b.count * matrices);
         if (std::fwrite(b.text.data(), 1, b.text.size(), stdout) != b.text.size())
             Abort_write(errno);
+        unflushed = unflushed || !b.text.empty();
+        if (unflushed) {
+            const Clock::time_point now = Clock::now();
+            if (now - flushed >= std::chrono::milliseconds(500)) {
+                flush_output();
+                flushed = now;
+                unflushed = false;
+            }
+        }
         return b.go_on;
     };
     run_ordered(run, threads);

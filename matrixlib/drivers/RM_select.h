@@ -14,34 +14,42 @@
 // matrix (not for an empty stream without a header).
 using HeaderHook = void (*)(const Matrix& header);
 
+// How many matrices a run read and kept.
+struct SelectTotals {
+    long long read = 0;
+    long long written = 0;
+};
+
 // Reads a matrix stream from standard input, asks the predicate about every
 // matrix and prints the accepted ones in the print mode, then the mode's trailer.
 void selectmats(Predicate predicate, int mode);
 
 // The same loop over an input that is already open; a malformed stream ends
 // through Abort after the trailer.
-void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
+void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr,
+                 SelectTotals* totals = nullptr);
 // One matrix just read into m: counted, asked, and printed when accepted;
 // false when the predicate stops the run. With `predicate_ns`, the time the
 // predicate took is added to it.
 bool select_one(Matrix& m, Predicate predicate, int mode, std::int64_t* predicate_ns = nullptr);
 // The loop alone: a fault is left in `in` for the caller.
-void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr);
+void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr,
+                 SelectTotals* totals = nullptr);
 
 // The same driver on `threads` threads (1: selectmats itself), for predicates
 // that read nothing but their matrix; the output is the same byte for byte.
 // `fusion` says which fusions the predicate reads; print modes 1 and 3 read
 // every one.
-void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook = nullptr,
-                        FusionUse fusion = FusionUse::always);
+SelectTotals selectmats_threads(Predicate predicate, int mode, int threads,
+                                HeaderHook hook = nullptr, FusionUse fusion = FusionUse::always);
 void select_parallel(Input& in, Predicate predicate, int mode, int threads,
-                     HeaderHook hook = nullptr);
+                     HeaderHook hook = nullptr, SelectTotals* totals = nullptr);
 // Its loop alone: a fault is left in `in`; returns true when the predicate
 // stopped the run. With measure_first (what select_parallel does) the
 // matrices go through the single-threaded loop until their cost says that
 // threads pay; without it the threads take every matrix.
 bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
-                          bool measure_first);
+                          bool measure_first, SelectTotals* totals = nullptr);
 
 // A selection whose verdict depends on the matrices before it (isosel: is
 // this matrix's class new?). `judge` reads nothing but its matrix and leaves
@@ -62,8 +70,14 @@ struct StagedPredicate {
 bool select_staged(Input& in, const StagedPredicate& staged, int mode, int threads);
 
 struct ProgramSpec;
-// The whole of a selection program whose command line is the print mode, -j
-// and -x: the options, then the driver on standard input with the predicate,
-// or with its inverse for -x. Returns the exit status.
+// The whole of a selection program whose command line is the print mode, -j,
+// -x, -c and -v: the options, then the driver on standard input with the
+// predicate, or with its inverse for -x. Returns the exit status.
 int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate,
                    FusionUse fusion = FusionUse::always);
+struct CommandLine;
+// The run's selection: with -c (line.count) only the number kept is written,
+// and with -v the totals and the time go to standard error at the end.
+// Returns the exit status.
+int run_selection(const CommandLine& line, const ProgramSpec& program, Predicate predicate,
+                  HeaderHook hook, FusionUse fusion);

@@ -287,7 +287,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
 namespace {
 
 bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook hook,
-                bool measure_first) {
+                bool measure_first, SelectTotals* totals) {
     std::unique_ptr<Matrix> reader_owner = mat_initial();
     Matrix& rm = *reader_owner;
     rm.totread = rm.totwritten = 0;
@@ -312,6 +312,7 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
         if (in.derive_fusion) derive_fusion(rm);
         end = serial_phase(in, rm, judge, mode, predicate_ns);
     }
+    if (totals != nullptr) *totals = {rm.totread, rm.totwritten};
     write_trailer(rm, mode);
     flush_output();
     return end == PhaseEnd::stopped;
@@ -320,16 +321,16 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
 } // namespace
 
 bool select_parallel_loop(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
-                          bool measure_first) {
+                          bool measure_first, SelectTotals* totals) {
     Judge judge;
     judge.predicate = predicate;
-    return run_phases(in, judge, mode, threads, hook, measure_first);
+    return run_phases(in, judge, mode, threads, hook, measure_first, totals);
 }
 
 bool select_staged(Input& in, const StagedPredicate& staged, int mode, int threads) {
     Judge judge;
     judge.staged = &staged;
-    if (threads > 1) return run_phases(in, judge, mode, threads, nullptr, true);
+    if (threads > 1) return run_phases(in, judge, mode, threads, nullptr, true, nullptr);
     // One thread: the plain loop, nothing timed.
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;
@@ -347,22 +348,26 @@ bool select_staged(Input& in, const StagedPredicate& staged, int mode, int threa
     return stopped;
 }
 
-void select_parallel(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook) {
+void select_parallel(Input& in, Predicate predicate, int mode, int threads, HeaderHook hook,
+                     SelectTotals* totals) {
     // A fault the reader met after a predicate stopped the run is not reported:
     // the single-threaded driver would not have read that far.
-    if (!select_parallel_loop(in, predicate, mode, threads, hook, true)) abort_if_failed(in);
+    if (!select_parallel_loop(in, predicate, mode, threads, hook, true, totals))
+        abort_if_failed(in);
 }
 
-void selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook,
-                        FusionUse fusion) {
+SelectTotals selectmats_threads(Predicate predicate, int mode, int threads, HeaderHook hook,
+                                FusionUse fusion) {
+    SelectTotals totals;
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
     input_stdin(in);
     in.fusion = mode == 2 ? fusion : FusionUse::always;
     if (threads <= 1)
-        select_from(in, predicate, mode, hook);
+        select_from(in, predicate, mode, hook, &totals);
     else
-        select_parallel(in, predicate, mode, threads, hook);
+        select_parallel(in, predicate, mode, threads, hook, &totals);
     input_close(in);
+    return totals;
 }

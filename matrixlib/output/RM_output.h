@@ -4,6 +4,7 @@
 
 #include "RM.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, int mode
 void check_output();
 void flush_output();
 int close_output();
+
+// The closing summary of -v on standard error: "PROGRAM: R read, K kept,
+// S s", the seconds since `start`.
+void write_summary(const char* program, long long read, long long kept,
+                   std::chrono::steady_clock::time_point start);
 
 // Shows the matrix on the terminal, every level, numbered by the read
 // counters, with the prompt after it.

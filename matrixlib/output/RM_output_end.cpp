@@ -21,3 +21,10 @@ int close_output() {
     if (std::fclose(stdout) != 0) Abort_write(errno);
     return 0;
 }
+
+void write_summary(const char* program, long long read, long long kept,
+                   std::chrono::steady_clock::time_point start) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "%s: %lld read, %lld kept, %.2f s\n", program, read, kept, seconds);
+}

@@ -55,6 +55,17 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
         tex_uprint(m);
         if (has_label(m)) tex_mystuff(m);
         break;
+    case 4:
+        // The full view: every level of every matrix, headed by the
+        // matrix's position in the input, the number that the pair programs'
+        // "mN", isosel's labels and matcat -p use.
+        load_counters(m, 1);
+        std::fprintf(stream, "\n\n Matrix m%lld\n", m.totread);
+        singlematrix = 1;
+        pu_print(m, stream);
+        singlematrix = 0;
+        if (has_label(m)) plain_label(m, stream);
+        break;
     default:
         Abort("Unrecognised print mode: %d", mode);
     }
@@ -66,6 +77,7 @@ int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
 void write_trailer(const Matrix& m, int mode) {
     switch (mode) {
     case 1:
+    case 4:
         std::fprintf(stdout, "\n\n Total read: %lld\n Total written: %lld\n\n", m.totread,
                      m.totwritten);
         break;

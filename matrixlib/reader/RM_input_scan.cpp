@@ -28,7 +28,8 @@ ssize_t read_some(Input& in, char* dst, std::size_t room) {
         in.at_eof = true;
         if (n < 0 && !in.failed) {
             in.failed = true;
-            in.error = "read error: ";
+            if (!in.path.empty()) in.error = printable(in.path) + ": ";
+            in.error += "read error: ";
             in.error += std::strerror(errno);
         }
     }
@@ -249,6 +250,7 @@ bool input_open(Input& in, const char* path) {
 
 void input_stdin(Input& in) {
     input_fd(in, 0, BLOCK);
+    in.path = input_name();
 }
 
 void input_fd(Input& in, int fd, std::size_t block) {

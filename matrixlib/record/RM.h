@@ -92,6 +92,11 @@ int True(Matrix& m);
 // The name that every message of Abort begins with; set by the command line.
 void set_program_name(const char* name);
 
+// What standard input holds, as messages name it: "standard input", or the
+// INFILE the command line put in its place.
+void set_input_name(const char* name);
+const char* input_name();
+
 // Text from outside (a path, a token, a name) as it may be shown: bytes that
 // are not printable ASCII become '?', so it cannot steer a terminal or a file
 // format.

@@ -11,6 +11,7 @@ namespace {
 
 // Set once by the command line, before anything is read or written.
 const char* name_of_program = nullptr;
+const char* name_of_input = "standard input";
 
 // The banner, then the program's name, so that a failure in a pipeline says
 // which program failed.
@@ -26,6 +27,14 @@ void banner() {
 
 void set_program_name(const char* name) {
     name_of_program = name;
+}
+
+void set_input_name(const char* name) {
+    name_of_input = name;
+}
+
+const char* input_name() {
+    return name_of_input;
 }
 
 void Abort(const char* message, int value) {
