@@ -1,0 +1,5 @@
+# A UACalc algebra file written by hand: the order follows from meet when no
+# description carries it; one without a designated set is refused.
+matconv --from ua streams/hand.ua
+matconv --from ua streams/hand.ua | matconv --to json | cut -c 1-120
+sed '/<desc>/d' streams/hand.ua | matconv --from ua 2>&1 | tail -n 1
