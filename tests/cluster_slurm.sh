@@ -122,7 +122,10 @@ cmp <(matrices "$tmp/one.txt") <(matrices "$tmp/study/study.txt") || fail "other
 echo "8 tasks: the $want matrices of one run"
 
 # The join after the array, submitted by submit.sh, waited for.
-join_job=$(./submit.sh "$tmp/submitted" 4 "${family[@]}")
+./submit.sh "$tmp/submitted" 4 "${family[@]}" > "$tmp/submit.out" || fail "submit.sh failed"
+cat "$tmp/submit.out"
+join_job=$(sed -n 's/^join job \([0-9]*\):.*/\1/p' "$tmp/submit.out")
+[ -n "$join_job" ] || fail "submit.sh named no join job"
 for _ in $(seq 300); do
     [ -z "$(squeue -h -j "$join_job" 2> /dev/null)" ] && break
     sleep 0.2
@@ -131,6 +134,18 @@ grep -qx "Total: $want matrices in $tmp/submitted/study.txt" "$tmp/submitted/joi
     fail "submit.sh: no join"
 cmp <(matrices "$tmp/one.txt") <(matrices "$tmp/submitted/study.txt") || fail "other matrices"
 echo "submit.sh, 4 tasks and the join after them: the $want matrices"
+[ -f "$tmp/submitted/task.0.log" ] || fail "submit.sh: the tasks' logs are not in the run's directory"
+ls "$cluster" | grep -q '^slurm-' && fail "a log was written into the source tree"
+
+# A typo in the axioms fails at once, before anything is submitted.
+before=$(squeue -h 2> /dev/null | wc -l)
+if ./submit.sh "$tmp/typo" 4 -s 2-3 'p ->' > "$tmp/typo.out" 2>&1; then
+    fail "submit.sh took a bad axiom"
+fi
+grep -q "nothing was submitted" "$tmp/typo.out" || fail "submit.sh: $(cat "$tmp/typo.out")"
+[ "$(squeue -h 2> /dev/null | wc -l)" = "$before" ] && [ ! -e "$tmp/typo" ] ||
+    fail "submit.sh submitted a study with a bad axiom"
+echo "a bad axiom: submit.sh refuses it before submitting"
 
 # A task that fails leaves no part, and the join refuses.
 if timeout 300 sbatch --wait --quiet --array=0-3 --output="$tmp/bad.%a.log" study.sbatch "$tmp/bad" \

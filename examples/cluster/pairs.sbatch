@@ -4,7 +4,8 @@
 # Task K writes the pairs whose outer matrix is K modulo M (homomorphic -r
 # K/M, M the number of tasks) to DIR/pairs.K, renamed from another name
 # when the task is done. PROGRAM (default homomorphic) may be nonconst.
-# pairs_join.sh DIR M merges them into the order of one run.
+# pairs_join.sh DIR M merges them into the order of one run. Give sbatch
+# --chdir=DIR and --output=DIR/pairs.%a.log to keep the logs in DIR.
 #SBATCH --job-name=pairs
 #SBATCH --cpus-per-task=1
 set -euo pipefail

@@ -5,7 +5,9 @@
 # directory that holds part.sh. Task K writes its stream to DIR/part.K, first
 # under another name and renamed when the part is whole, so a task that
 # fails or is cut off leaves no part; join.sh DIR M joins them after the
-# array (submit.sh runs it as a job that waits for the array).
+# array (submit.sh runs it as a job that waits for the array). Give sbatch
+# --chdir=DIR and --output=DIR/task.%a.log, as submit.sh does, so that the
+# logs land in the run's directory rather than beside these scripts.
 #SBATCH --job-name=matgen-study
 #SBATCH --cpus-per-task=1
 set -euo pipefail
