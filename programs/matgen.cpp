@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #define USAGE                                                                                      \
-    "usage: matgen [-u|-p|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "      \
+    "usage: matgen [-u|-p|-P|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "   \
     "[-O] [-b]\n"                                                                                  \
     "              [-C NAME/ARITY]... [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] "         \
     "[--orders]\n"                                                                                 \
@@ -54,6 +54,7 @@ const ProgramSpec program{
           "                 and a -> b = b\n"
           "  -u             write a matrix stream (the default)\n"
           "  -p             print plain-text tables\n"
+          "  -P             print every table of each, headed by its position\n"
           "  -t             write one LaTeX document\n"
           "  -c             print only \"N elements: K matrices\" for each size, and the total\n"
           "  -r RES/MOD     only the parts of the work (an order with a negation, a designated\n"
