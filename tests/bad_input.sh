@@ -115,6 +115,22 @@ for prog in homomorphic nonconst; do
     "$prog" missing.txt > out 2> err
     check "$prog" missing-file 1 "cannot open 'missing.txt': No such file or directory" none $?
 done
+# A file that opens but cannot be read: the message names it.
+mkdir -p adir
+for prog in kernsel seedsel isosel "tautsel -e p" typeset "matconv --to ua"; do
+    case $prog in
+    typeset) kind=latex ;;
+    matconv*) kind=xml ;;
+    *) kind=stream ;;
+    esac
+    # shellcheck disable=SC2086
+    $prog adir > out 2> err
+    check "${prog%% *}" directory 1 "adir: read error: Is a directory" $kind $?
+done
+for prog in homomorphic nonconst; do
+    "$prog" -q adir > out 2> err
+    check "$prog" directory 1 "adir: read error: Is a directory" none $?
+done
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
 setsid -w handpick < case.txt > out 2> err
 check handpick no-terminal 1 "needs a terminal for its answers: cannot open /dev/tty" none $?
