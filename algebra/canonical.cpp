@@ -300,14 +300,21 @@ namespace {
 // index.
 bool bounds_follow_the_order(const Matrix& m) {
     const int n = m.siz + 1;
+    std::uint32_t above[MAXEL] = {}, below[MAXEL] = {};
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (m.ord[x][y] != 0) {
+                above[x] |= 1u << y;
+                below[y] |= 1u << x;
+            }
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const int up = m.join[i][j], down = m.meet[i][j];
             if (up < 0 || up >= n || down < 0 || down >= n) return false;
-            for (int k = 0; k < n; ++k) {
-                if (m.ord[i][k] != 0 && m.ord[j][k] != 0 && m.ord[up][k] == 0) return false;
-                if (m.ord[k][i] != 0 && m.ord[k][j] != 0 && m.ord[k][down] == 0) return false;
-            }
+            // The bound is one, and every other bound lies beyond it.
+            const std::uint32_t uppers = above[i] & above[j], lowers = below[i] & below[j];
+            if ((uppers >> up & 1u) == 0 || (uppers & ~above[up]) != 0) return false;
+            if ((lowers >> down & 1u) == 0 || (lowers & ~below[down]) != 0) return false;
         }
     return true;
 }

@@ -165,6 +165,7 @@ matconv;--to;takes --to FORMAT or --from FORMAT;usage: $conv_usage
 matconv;--from xml;--from wants json, ua or ladr, not 'xml';usage: $conv_usage
 matconv;--to ua a b c;takes at most an input and an output file;usage: $conv_usage
 matconv;--to ua -x;unknown option -x;usage: $conv_usage
+matconv;-x --to ua;unknown option -x;usage: $conv_usage
 kernsel;a b c;takes at most an input and an output file;usage: kernsel $sel_usage
 matcat;-p 0-2;Option -p wants FROM-TO, positions from 1 with FROM <= TO, not '0-2';$cat_usage
 matcat;--frobnicate;unknown option --frobnicate;$cat_usage

@@ -108,6 +108,9 @@ void read_positions(const ProgramSpec& program, const char* text, CommandLine& l
 
 // --to FORMAT or --from FORMAT, then the operands.
 void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
+    if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != 0 && std::strcmp(argv[1], "--to") != 0 &&
+        std::strcmp(argv[1], "--from") != 0)
+        unknown_option(program, argv[1]);
     if (argc < 3) option_fault(program, "takes --to FORMAT or --from FORMAT");
     if (std::strcmp(argv[1], "--to") == 0)
         line.to = argv[2];
