@@ -25,7 +25,7 @@
 #define USAGE                                                                                      \
     "usage: matgen [-u|-p|-P|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "   \
     "[-O] [-b]\n"                                                                                  \
-    "              [-C NAME/ARITY]... [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] "         \
+    "              [-C NAME/ARITY]... [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] [-v] "    \
     "[--orders]\n"                                                                                 \
     "              [AXIOM...]"
 
@@ -62,9 +62,10 @@ const ProgramSpec program{
           "                 is RES modulo MOD\n"
           "  -j N           search on N threads, 1 to 1024 (default: every core); the output\n"
           "                 is the same\n"
-          "  -q             no progress line on a terminal's standard error\n" HELP_OPTIONS_USAGE
-          "See matgen(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT,
+          "  -q             no progress line on a terminal's standard error\n"
+          "  -v             at the end, \"matgen: K matrices, S s\" on standard "
+          "error\n" HELP_OPTIONS_USAGE "See matgen(1) and matrixstream(5).\n",
+    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT | OPT_SUMMARY,
     -1,
     nullptr,
     matgen_options,
@@ -153,6 +154,7 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
+    const auto start = std::chrono::steady_clock::now();
     Request request = read_request(line, program);
     const int low = request.low, high = request.high;
     const OrderKind kind = request.orders;
@@ -236,5 +238,10 @@ int main(int argc, char** argv) {
         end->totread = end->totwritten = total;
         write_trailer(*end, line.mode);
     }
-    return close_output();
+    const int status = close_output();
+    if (line.summary)
+        std::fprintf(
+            stderr, "matgen: %lld matrices, %.2f s\n", total,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return status;
 }

@@ -9,6 +9,7 @@ done
 kernsel -x -c ../../examples/lukasiewicz.txt
 kernsel -v ../../examples/lukasiewicz.txt 2>&1 >/dev/null | sed 's/[0-9.]* s$/T s/'
 isosel -c -v ../../examples/lukasiewicz.txt 2>&1 | sed 's/[0-9.]* s$/T s/'
+matgen -v -c -s 2 -o chain -d top 'p -> p' 2>&1 | sed 's/[0-9.]* s$/T s/'
 matgen -q -s 2-3 -o lattice -d top 'p -> (q -> p)' > "$tmp/family.txt"
 matcat --sizes "$tmp/family.txt"
 matcat -s 3 "$tmp/family.txt" | matcat --sizes
