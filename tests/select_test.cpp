@@ -243,8 +243,9 @@ void run_out_of_memory() {
     char name[] = "memtest";
     char* argv[] = {name, nullptr};
     parse_command_line(1, argv, program);
+    // The address escapes, so that no compiler may leave the allocation out.
     std::vector<char> huge(static_cast<std::size_t>(-1) / 4);
-    std::printf("%d\n", huge[0]);
+    std::printf("%p\n", static_cast<void*>(huge.data()));
 }
 
 TEST(CommandLineDeath, MemoryThatRunsOutEndsWithAMessage) {
