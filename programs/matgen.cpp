@@ -193,12 +193,17 @@ int main(int argc, char** argv) {
         write_produced(stream, m, line.mode);
     };
     const int threads = thread_count(line.threads);
+    long long order_number = 0;
     for (int n = low; n <= high; ++n) {
         of_size = 0;
         const std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
         progress.begin(n, orders.size());
         if (request.orders_only) {
+            // The orders of the run are numbered from 1 across the sizes, and
+            // a part of -r RES/MOD writes those whose number is RES modulo MOD.
             for (const Order& o : orders) {
+                ++order_number;
+                if (order_number % line.modulus != line.residue) continue;
                 fill(*header, o, lattices);
                 write(*header);
             }

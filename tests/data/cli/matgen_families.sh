@@ -23,6 +23,15 @@ for part in 0 1 2; do
     total=$((total + count))
 done
 echo "the parts: $total"
+# The order level alone is shared out the same way: the parts are disjoint
+# and together the whole.
+whole=$(mktemp)
+matgen -q --orders -s 2-6 -o poset > "$whole"
+for part in 0 1 2; do matgen -q --orders -s 2-6 -o poset -r $part/3 > "$whole.$part"; done
+echo "orders: $(matcat -c "$whole") in all, parts $(matcat -c "$whole.0") $(matcat -c "$whole.1")" \
+    "$(matcat -c "$whole.2"), joined $(matcat "$whole.0" "$whole.1" "$whole.2" | isosel -c) classes," \
+    "with the whole $(matcat "$whole.0" "$whole.1" "$whole.2" "$whole" | isosel -c)"
+rm -f "$whole" "$whole".?
 # shellcheck disable=SC2086
 one=$(matgen -j 1 -r 1/3 $family "$@" | md5sum)
 # shellcheck disable=SC2086
