@@ -134,9 +134,21 @@ struct Reader {
                     put_utf8(code, out);
                     break;
                 }
-                default:
+                case '"':
+                case '\\':
+                case '/':
                     out += e;
+                    break;
+                default:
+                    return fail(std::string("a bad escape \\") +
+                                (static_cast<unsigned char>(e) >= 0x20 &&
+                                         static_cast<unsigned char>(e) < 0x7f
+                                     ? std::string(1, e)
+                                     : std::string("?")));
                 }
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                // RFC 8259: a control character inside a string is escaped.
+                return fail("a control character inside a string");
             } else {
                 out += c;
             }

@@ -79,7 +79,10 @@ struct Join {
             if (complete) std::printf("%lld\n", written);
             return;
         }
-        Matrix& m = written > 0 ? *previous : *header;
+        // The end marks follow the header (one a connective), which every
+        // file shares; the record of the last file read may not be filled
+        // yet when the fault is in the first file.
+        Matrix& m = *header;
         m.totread = position;
         m.totwritten = written;
         write_trailer(m, 2);

@@ -15,12 +15,16 @@
 
 namespace {
 
+// A matrix of 16 elements with 32 binary connectives takes about 30 KB.
+constexpr std::size_t MAX_LINE = std::size_t{1} << 24;
+
 // The stream written so far is closed first, as the selection programs close
 // theirs (with no matrix yet, the end marks alone: an empty stream).
 [[noreturn]] void bad_line(long line, const std::string& what, const Matrix& m) {
     write_trailer(m, 2);
     flush_output();
-    std::string message = "line " + std::to_string(line) + ": " + what;
+    std::string message =
+        std::string(input_name()) + ": line " + std::to_string(line) + ": " + what;
     Abort_text(message.c_str());
 }
 
@@ -103,24 +107,23 @@ void stream_from_json(FILE* in) {
     bool have_header = false;
     std::string text;
     long line = 0;
-    char chunk[65536];
-    bool more = true;
-    while (more) {
+    for (;;) {
+        // One line, byte by byte: a NUL is a fault of the line it is in
+        // (not its end), and a line without end (/dev/zero) stops at once
+        // or at its bound rather than filling memory.
         text.clear();
-        more = false;
-        while (std::fgets(chunk, sizeof chunk, in) != nullptr) {
-            text += chunk;
-            if (!text.empty() && text.back() == '\n') {
-                more = true;
-                break;
-            }
+        int byte;
+        while ((byte = getc_unlocked(in)) != EOF && byte != '\n') {
+            if (byte == 0) bad_line(line + 1, "bad JSON: a NUL byte", m);
+            if (text.size() >= MAX_LINE)
+                bad_line(line + 1, "a line longer than 16 MiB", m);
+            text += static_cast<char>(byte);
         }
         // A failed read is no end of the input: a directory, a closed
         // descriptor.
         if (std::ferror(in))
             bad_line(line + 1, std::string("cannot read: ") + std::strerror(errno), m);
-        if (text.empty()) break;
-        more = true;
+        if (byte == EOF && text.empty()) break;
         ++line;
         if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
         Reader r{line, m};

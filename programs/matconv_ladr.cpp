@@ -218,24 +218,21 @@ void stream_from_ladr(FILE* in) {
     long line = 0, begun = 0;
     long long number = 0;
     std::string row;
-    char chunk[1 << 16];
-    bool more = true;
-    while (more) {
+    for (;;) {
+        // One line, byte by byte: a NUL is a fault, and a line without end
+        // (/dev/zero) stops at once or at its bound.
         row.clear();
-        more = false;
-        while (std::fgets(chunk, sizeof chunk, in) != nullptr) {
-            row += chunk;
-            if (!row.empty() && row.back() == '\n') {
-                more = true;
-                break;
-            }
+        int byte;
+        while ((byte = getc_unlocked(in)) != EOF && byte != '\n') {
+            if (byte == 0) foreign_fault(stream, line + 1, "a NUL byte");
+            if (row.size() >= (std::size_t{1} << 24))
+                foreign_fault(stream, line + 1, "a line longer than 16 MiB");
+            row += static_cast<char>(byte);
         }
         if (std::ferror(in))
             foreign_fault(stream, line + 1, std::string("cannot read: ") + std::strerror(errno));
-        if (row.empty()) break;
-        more = true;
+        if (byte == EOF && row.empty()) break;
         ++line;
-        if (row.find('\0') != std::string::npos) foreign_fault(stream, line, "a NUL byte");
         std::size_t comment = row.find('%');
         if (comment != std::string::npos) {
             carried_header(row.substr(comment), flags);
@@ -250,6 +247,7 @@ void stream_from_ladr(FILE* in) {
             begun = line;
         }
         text += row;
+        text += '\n';
         // An interpretation ends at "])." after its last table.
         std::size_t end = text.find("]).");
         if (end == std::string::npos) {

@@ -29,4 +29,13 @@ for bad in 0-3 3-2 x 4 -; do matcat -p "$bad" two.txt 2>&1 | tail -n 2; done
 matcat two.txt -p 2>&1 | tail -n 2
 matcat -r 2/2 two.txt 2>&1 | tail -n 2
 matcat -j 2 two.txt 2>&1 | tail -n 2
+# A first file cut off in the middle, its header with a necessity and three
+# connectives: the stream written so far is closed with the eight end marks
+# that header needs, so it reads as a whole stream.
+streamgen -s 7 -z 2-3 -m 30 -f 1000001 -c 0:t,1:s,2:d > levels.txt
+head -c 400 levels.txt > cut.txt
+matcat cut.txt > out.txt 2> err.txt
+echo "status $?; $(tail -n 1 err.txt)"
+tail -n 1 out.txt
+echo "written: $(matcat -c out.txt 2>&1) matrices"
 cd / && rm -rf "$dir"
