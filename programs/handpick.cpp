@@ -5,8 +5,10 @@
 #include "RM_output.h"
 #include "RM_select.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <signal.h>
 
 namespace {
@@ -29,6 +31,17 @@ void stop_on_signals() {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+}
+
+// Whether the terminal has been hung up: its read ends as a typed end of
+// input does, and the SIGHUP may come only after it, so the terminal's own
+// state tells the two apart.
+bool hung_up(FILE* terminal) {
+    if (std::ferror(terminal) != 0 && errno == EIO) return true;
+    struct pollfd p {};
+    p.fd = fileno(terminal);
+    p.events = POLLIN;
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0;
 }
 
 } // namespace
@@ -54,7 +67,9 @@ int choose(Matrix& m) {
             return 0;
         case 'q':
         case 'Q':
+            return -1;
         case EOF:
+            if (stopped_by == 0 && hung_up(tty)) stopped_by = SIGHUP;
             return -1;
         default:
             break;
@@ -73,14 +88,17 @@ const ProgramSpec program{
           "interrupt, a hang-up) stops; Y, N and Q as well. The kept matrices are written\n"
           "as a matrix stream, each as soon as it is kept. Needs a terminal (/dev/tty).\n"
           "Options:\n" HELP_OPTIONS_USAGE FILES_USAGE "See handpick(1) and matrixstream(5).\n",
-    OPT_FILES,
+    0,
     -1,
     nullptr};
 
 int main(int argc, char** argv) {
-    parse_command_line(argc, argv, program);
+    CommandLine line = parse_command_line(argc, argv, program);
+    // The terminal first: without one nothing is opened, and an OUTFILE is
+    // left as it was.
     tty = std::fopen("/dev/tty", "r");
     if (tty == nullptr) Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
+    open_operands(program, line.operands);
     stop_on_signals();
     selectmats(choose, 2);
     int status = close_output();

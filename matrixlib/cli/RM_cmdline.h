@@ -41,7 +41,7 @@ struct ProgramSpec {
     const char* name;
     const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
     const char* help;  // the whole text of --help
-    unsigned options;  // Option bits; 0: the arguments are not read at all
+    unsigned options;  // Option bits; 0: none but --help and --version
     // The number of operands wanted, or -1 for any (they are ignored, or
     // with OPT_FILES at most two are files). A wrong number ends through
     // Abort with `synopsis`.

@@ -2,12 +2,17 @@
 // as its controlling terminal, standard input, output and error left as they
 // are.
 // ANSWERS is typed at the terminal (a backslash-n is a line end, a caret-D
-// the end-of-input key, a caret-C the interrupt key); everything the terminal shows is saved in
-// SCREEN. Exits with the program's status.
+// the end-of-input key, a caret-C the interrupt key, a caret-H hangs the
+// terminal up: its master side is closed, as when a terminal window closes);
+// everything the terminal shows is saved in SCREEN. Exits with the program's
+// status. With PTY_RUN_HOLD_SIGHUP set, the program starts with SIGHUP
+// blocked, so that a hang-up's signal comes as late as it can: after the
+// program has seen its terminal end.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
@@ -29,6 +34,9 @@ int main(int argc, char** argv) {
         } else if (p[0] == '^' && p[1] == 'C') {
             answers += '\x03';
             ++p;
+        } else if (p[0] == '^' && p[1] == 'H') {
+            answers += '\x01';
+            ++p;
         } else {
             answers += *p;
         }
@@ -48,6 +56,12 @@ int main(int argc, char** argv) {
         dup2(out, 1);
         dup2(err, 2);
         setenv("TERM", "xterm", 1);
+        if (std::getenv("PTY_RUN_HOLD_SIGHUP") != nullptr) {
+            sigset_t hold;
+            sigemptyset(&hold);
+            sigaddset(&hold, SIGHUP);
+            sigprocmask(SIG_BLOCK, &hold, nullptr);
+        }
         execvp(argv[3], argv + 3);
         std::perror("execvp");
         _exit(127);
@@ -68,8 +82,14 @@ int main(int argc, char** argv) {
             if (n <= 0) break; // EIO once the program has ended
             if (screen != nullptr) std::fwrite(buf, 1, static_cast<std::size_t>(n), screen);
         } else if (ready == 0) {
+            if (next < answers.size() && answers[next] == '\x01') {
+                close(master); // the hang-up
+                master = -1;
+                break;
+            }
             if (next < answers.size()) {
-                std::size_t end = answers.find_first_of("\n\x04\x03", next);
+                std::size_t end = answers.find_first_of("\n\x04\x03\x01", next);
+                if (end != std::string::npos && answers[end] == '\x01') --end;
                 end = end == std::string::npos ? answers.size() : end + 1;
                 if (write(master, answers.data() + next, end - next) < 0) break;
                 next = end;
