@@ -3,7 +3,7 @@
 #include "RM_cmdline.h"
 #include "hom_pairs.h"
 
-#define USAGE "usage: homomorphic [-j N] [-r RES/MOD] [-q] FILE"
+#define USAGE "usage: homomorphic [-j N] [-r RES/MOD] [-q] [-e] FILE"
 
 const ProgramSpec program{
     "homomorphic",
@@ -14,7 +14,7 @@ const ProgramSpec program{
           "that a homomorphism leads from the I-th into the J-th; - is standard input.\n"
           "Options:\n" PAIR_OPTIONS_USAGE HELP_OPTIONS_USAGE
           "See homomorphic(1) and matrixstream(5).\n",
-    OPT_THREADS | OPT_SPLIT | OPT_QUIET,
+    OPT_THREADS | OPT_SPLIT | OPT_QUIET | OPT_END_MARK,
     1,
     "synopsis: homomorphic <file of algebras>"};
 

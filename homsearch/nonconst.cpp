@@ -3,7 +3,7 @@
 #include "RM_cmdline.h"
 #include "hom_pairs.h"
 
-#define USAGE "usage: nonconst [-j N] [-r RES/MOD] [-q] FILE"
+#define USAGE "usage: nonconst [-j N] [-r RES/MOD] [-q] [-e] FILE"
 
 const ProgramSpec program{
     "nonconst",
@@ -15,7 +15,7 @@ const ProgramSpec program{
           "into the J-th; - is standard input.\n"
           "Options:\n" PAIR_OPTIONS_USAGE HELP_OPTIONS_USAGE
           "See nonconst(1) and matrixstream(5).\n",
-    OPT_THREADS | OPT_SPLIT | OPT_QUIET,
+    OPT_THREADS | OPT_SPLIT | OPT_QUIET | OPT_END_MARK,
     1,
     "synopsis: nonconst <file of algebras>"};
 

@@ -139,7 +139,7 @@ check handpick no-terminal 1 "needs a terminal for its answers: cannot open /dev
 # and its usage line, before it reads anything.
 # program;arguments;message;usage line (the last line of standard error)
 sel_usage='[-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]'
-pair_usage='[-j N] [-r RES/MOD] [-q] FILE'
+pair_usage='[-j N] [-r RES/MOD] [-q] [-e] FILE'
 taut_usage='               [INFILE [OUTFILE]]'
 cat_usage=$(matcat --help | head -n 1)
 conv_usage='matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]], or matconv --from json|ua|ladr [INFILE [OUTFILE]]'

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The homomorphism pairs of a large file as a Slurm job array:
 #   sbatch --array=0-63 pairs.sbatch FILE DIR
-# Task K writes the pairs whose outer matrix is K modulo M (homomorphic -r
-# K/M, M the number of tasks) to DIR/pairs.K, renamed from another name
+# Task K writes the pairs whose outer matrix is K modulo M (homomorphic -e -r
+# K/M, M the number of tasks; -e ends a whole part with "# complete: P
+# pairs") to DIR/pairs.K, renamed from another name
 # when the task is done. PROGRAM (default homomorphic) may be nonconst.
 # pairs_join.sh DIR M merges them into the order of one run. Give sbatch
 # --chdir=DIR and --output=DIR/pairs.%a.log to keep the logs in DIR.
@@ -27,5 +28,5 @@ homomorphic | nonconst) ;;
 esac
 mkdir -p "$dir"
 rm -f "$dir/pairs.$k" # an earlier run's, which a failure now must not leave
-"$program" -q -j "${SLURM_CPUS_PER_TASK:-1}" -r "$k/$m" "$file" > "$dir/pairs.$k.running"
+"$program" -q -e -j "${SLURM_CPUS_PER_TASK:-1}" -r "$k/$m" "$file" > "$dir/pairs.$k.running"
 mv "$dir/pairs.$k.running" "$dir/pairs.$k"

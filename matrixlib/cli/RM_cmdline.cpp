@@ -170,6 +170,8 @@ int letter_kind(const ProgramSpec& program, char letter) {
         return (o & OPT_CANONICAL) != 0 ? 1 : 0;
     case 'v':
         return (o & OPT_SUMMARY) != 0 ? 1 : 0;
+    case 'e':
+        return (o & OPT_END_MARK) != 0 ? 1 : 0;
     default:
         return 0;
     }
@@ -242,6 +244,9 @@ void read_option(const ProgramSpec& program, char letter, const char* value, Com
         break;
     case 'v':
         line.summary = true;
+        break;
+    case 'e':
+        line.end_mark = true;
         break;
     case 'n':
     case 'f':

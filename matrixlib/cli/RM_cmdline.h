@@ -24,6 +24,7 @@ enum Option : unsigned {
     // print modes, where -p is not the plain-text mode).
     OPT_POSITIONS = 1u << 11,
     OPT_SUMMARY = 1u << 12, // -v: read, kept and seconds on standard error at the end
+    OPT_END_MARK = 1u << 13, // -e: a complete pair run ends with a line of its own
 };
 
 // An option of one program's own, one table row each: a letter (or, with
@@ -63,6 +64,7 @@ struct CommandLine {
     bool count = false;             // -c
     bool canonical = false;         // -C
     bool summary = false;           // -v
+    bool end_mark = false;          // -e
     long long first = 1, last = -1; // -p FROM-TO; last -1: to the end
     // -n FORMULA and -f FILE in the order given.
     struct FormulaOption {
@@ -135,4 +137,5 @@ int thread_count(int threads);
     "  -j N        use N threads, 1 to 1024 (default: every core); the output is\n"                \
     "              the same\n"                                                                     \
     "  -r RES/MOD  only the outer matrices whose number is RES modulo MOD\n"                       \
-    "  -q          no progress line on a terminal's standard error\n"
+    "  -q          no progress line on a terminal's standard error\n"                             \
+    "  -e          end a complete run with the line \"# complete: P pairs\"\n"

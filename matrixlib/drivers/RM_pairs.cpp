@@ -24,6 +24,7 @@ PairOptions pair_options(const CommandLine& line) {
     o.residue = line.residue;
     o.modulus = line.modulus;
     o.progress = !line.quiet;
+    o.end_mark = line.end_mark;
     return o;
 }
 
@@ -60,18 +61,46 @@ Blocks blocks(std::size_t rows, std::size_t matrices, int threads) {
     return b;
 }
 
+// Lines held until 64 KB are together, half a second has passed since the
+// last write, or (on a terminal) at once, and then written whole with
+// write(2), so that the output never ends inside a line that was found.
+struct WholeLines {
+    using Clock = std::chrono::steady_clock;
+    std::string held;
+    Clock::time_point written = Clock::now();
+    bool at_once = false;
+
+    void add(const std::string& lines) {
+        held += lines;
+        if (held.empty()) return;
+        const Clock::time_point now = Clock::now();
+        if (at_once || held.size() >= (1u << 16) || now - written >= std::chrono::milliseconds(500))
+            write_all();
+    }
+
+    void write_all() {
+        std::size_t done = 0;
+        while (done < held.size()) {
+            ssize_t n = write(1, held.data() + done, held.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Abort_write(n < 0 ? errno : EIO);
+            done += static_cast<std::size_t>(n);
+        }
+        held.clear();
+        written = Clock::now();
+    }
+};
+
 } // namespace
 
 void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_block,
                    const char* label, const PairOptions& options) {
-    // A large buffer for throughput; but what is found reaches the reader
-    // within half a second (a pipe into head, a user watching a file), and
-    // at once on a terminal.
-    static char outbuf[1 << 16];
-    std::setvbuf(stdout, outbuf, isatty(1) != 0 ? _IOLBF : _IOFBF, sizeof outbuf);
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point flushed = Clock::now();
-    bool unflushed = false;
+    // The lines go out in whole lines only, 64 KB at a time for throughput;
+    // but what is found reaches the reader within half a second (a pipe into
+    // head, a user watching a file), and at once on a terminal.
+    WholeLines out;
+    out.at_once = isatty(1) != 0;
+    long long pairs = 0;
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < matrices; ++i)
         if (static_cast<int>((i + 1) % static_cast<std::size_t>(options.modulus)) ==
@@ -115,20 +144,13 @@ void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_bl
     run.consume = [&](std::size_t, std::size_t s) {
         Block& b = slots[s];
         progress.advance(b.count * matrices);
-        if (std::fwrite(b.text.data(), 1, b.text.size(), stdout) != b.text.size())
-            Abort_write(errno);
-        unflushed = unflushed || !b.text.empty();
-        if (unflushed) {
-            const Clock::time_point now = Clock::now();
-            if (now - flushed >= std::chrono::milliseconds(500)) {
-                flush_output();
-                flushed = now;
-                unflushed = false;
-            }
-        }
+        pairs += std::count(b.text.begin(), b.text.end(), '\n');
+        out.add(b.text);
         return b.go_on;
     };
     run_ordered(run, threads);
     progress.finish();
+    if (options.end_mark) out.add("# complete: " + std::to_string(pairs) + " pairs\n");
+    out.write_all();
     flush_output();
 }

@@ -13,6 +13,7 @@ struct PairOptions {
     int residue = 0; // only outer matrices whose number is residue modulo modulus
     int modulus = 1;
     bool progress = false; // a progress line on standard error
+    bool end_mark = false; // a complete run ends with "# complete: P pairs"
 };
 
 struct CommandLine;
@@ -21,7 +22,8 @@ PairOptions pair_options(const CommandLine& line);
 
 // Every selected outer matrix (a row) evaluated against every matrix of the
 // file, 1 related, 0 not, -1 stop (and nothing after it); the related pairs
-// are printed as "LABEL mI mJ". Rows are evaluated a block at a time, so that
+// are printed as "LABEL mI mJ", in whole lines only: a run that is killed
+// leaves no cut line, and with end_mark a complete run says so at the end. Rows are evaluated a block at a time, so that
 // what a row function learns of each inner matrix serves several rows: it
 // fills results[r] (one entry per matrix) for row outer[r], r < rows.
 // make_block is called once per thread for a function with state of its own.
