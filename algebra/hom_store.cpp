@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::size_t ROW_SLACK = MAXEL;
 constexpr std::uint8_t SIZE = 0x0f, PARTIAL = 0x10, SIMPLE = 0x20, ONE_GENERATOR = 0x40,
                        SHARED = 0x80;
 
@@ -67,17 +66,25 @@ const std::uint8_t* lower_tables(const std::uint8_t* r, const Layout& l) {
 }
 
 // Copies `tables` unary tables then `binary` binary tables of n entries a row
-// to the view's places at a stride of 16. Whole rows of 16 are copied, with
-// whatever follows a row's n entries (a group ends in ROW_SLACK bytes so that
-// this stays inside it): nothing reads past the entries of elements.
+// to the view's places at a stride of 16. A row is copied as 16 bytes where
+// that stays inside the tables copied (one fixed move), and as its n entries
+// where it would reach past them: what follows may be another record, whose
+// facts another thread is writing.
 const std::uint8_t* spread(const std::uint8_t* from, int n, int unary, int binary,
                            std::uint8_t* unary_to, std::uint8_t* binary_to) {
     const auto un = static_cast<std::size_t>(n);
-    for (int u = 0; u < unary; ++u, from += un, unary_to += MAXEL)
-        std::memcpy(unary_to, from, MAXEL);
+    const std::uint8_t* const end =
+        from + un * (static_cast<std::size_t>(unary) + static_cast<std::size_t>(binary) * un);
+    auto row = [&](std::uint8_t* to) {
+        if (end - from >= static_cast<std::ptrdiff_t>(MAXEL))
+            std::memcpy(to, from, MAXEL);
+        else
+            std::memcpy(to, from, un);
+        from += un;
+    };
+    for (int u = 0; u < unary; ++u, unary_to += MAXEL) row(unary_to);
     for (int b = 0; b < binary; ++b, binary_to += MAXEL * MAXEL)
-        for (std::size_t x = 0; x < un; ++x, from += un)
-            std::memcpy(binary_to + x * MAXEL, from, MAXEL);
+        for (std::size_t x = 0; x < un; ++x) row(binary_to + x * MAXEL);
     return from;
 }
 
@@ -141,13 +148,12 @@ void seal_group(HomStore& store) {
     if (k == 0) return;
     std::size_t head = 4 * k;
     std::size_t size = head + store.open.size();
-    std::unique_ptr<std::uint8_t[]> group(new std::uint8_t[size + ROW_SLACK]);
+    std::unique_ptr<std::uint8_t[]> group(new std::uint8_t[size]);
     for (std::size_t i = 0; i < k; ++i) {
         auto at = static_cast<std::uint32_t>(head + store.open_at[i]);
         std::memcpy(group.get() + 4 * i, &at, 4);
     }
     std::memcpy(group.get() + head, store.open.data(), store.open.size());
-    std::memset(group.get() + size, 0, ROW_SLACK);
     store.groups.push_back(std::move(group));
     store.open.clear();
     store.open_at.clear();

@@ -115,8 +115,7 @@ void stream_from_json(FILE* in) {
         int byte;
         while ((byte = getc_unlocked(in)) != EOF && byte != '\n') {
             if (byte == 0) bad_line(line + 1, "bad JSON: a NUL byte", m);
-            if (text.size() >= MAX_LINE)
-                bad_line(line + 1, "a line longer than 16 MiB", m);
+            if (text.size() >= MAX_LINE) bad_line(line + 1, "a line longer than 16 MiB", m);
             text += static_cast<char>(byte);
         }
         // A failed read is no end of the input: a directory, a closed

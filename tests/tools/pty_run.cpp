@@ -9,10 +9,10 @@
 // blocked, so that a hang-up's signal comes as late as it can: after the
 // program has seen its terminal end.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
