@@ -24,6 +24,7 @@ value-out-of-range|$base 1 2 0 1\n|1|line 8, implication level: value 2 is outsi
 ncon-33| 1 0 0 0 0 1 0\n 33\n|1|line 2, header: ncon 33 is outside 0..32
 arity-3| 1 0 0 0 0 1 0\n 1 3 t\n|1|line 2, header: arity 3 of connective 0 is outside 0..2
 name-of-16| 1 0 0 0 0 1 0\n 1 0 abcdefghijklmnop\n|1|line 2, header: name of connective 0 is longer than 15 characters
+nul-in-name| 1 0 0 0 0 1 0\n 1 0 a\000b\n|1|line 2, header: name of connective 0 holds a NUL byte
 integer-beyond-int|$base 1 99999999999 0 1\n|1|line 8, implication level: '99999999999' is too large for an int
 empty-file||1|line 1, header: input ends inside the header
 only-whitespace| \n\n\t \n|1|line 1, header: input ends inside the header

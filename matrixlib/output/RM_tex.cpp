@@ -109,7 +109,13 @@ void texchar(int c) {
         std::fputc(c, stdout);
         break;
     default:
-        std::fputc(c, stdout);
+        // A control character, DEL or a byte beyond ASCII would stop LaTeX
+        // or be read in an encoding of its own: each is shown by its code
+        // in angle brackets, a form no printable name character takes.
+        if (c < 0x20 || c >= 0x7f)
+            std::fprintf(stdout, "$\\langle$%02x$\\rangle$", static_cast<unsigned>(c));
+        else
+            std::fputc(c, stdout);
         break;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -305,6 +306,12 @@ void read_header(Input& in, Matrix& m) {
         if (length > NAMELEN - 1) {
             std::snprintf(what, sizeof what, "name of connective %d is longer than %d characters",
                           i, NAMELEN - 1);
+            input_fail(in, L_HEADER, what);
+            return;
+        }
+        // A NUL would cut the name short, and two names could become one.
+        if (std::memchr(m.conname[i], 0, static_cast<std::size_t>(length)) != nullptr) {
+            std::snprintf(what, sizeof what, "name of connective %d holds a NUL byte", i);
             input_fail(in, L_HEADER, what);
             return;
         }
