@@ -30,9 +30,21 @@ struct Formula {
     bool uses_fus = false, uses_meet = false, uses_join = false;
 };
 
+// What gives each operation that a header may lack, for the message of a
+// formula that needs it: by default the stream's flags ("has_neg, which the
+// stream does not have"); a program that makes its matrices names its own
+// options.
+struct OperationSources {
+    const char* negation = "has_neg, which the stream does not have";
+    const char* necessity = "has_box, which the stream does not have";
+    const char* fusion = "has_fus, which the stream does not have";
+    const char* lattice = "has_lat, which the stream does not have";
+};
+
 // Compiles the text against the stream's header. Returns an empty string, or
 // a message with the column (from 1) of the fault.
-std::string compile_formula(const std::string& text, const Matrix& header, Formula& f);
+std::string compile_formula(const std::string& text, const Matrix& header, Formula& f,
+                            const OperationSources& sources = {});
 
 // 1 when every assignment designates the formula (for a rule: designates the
 // conclusion wherever it designates every premise). When it fails and

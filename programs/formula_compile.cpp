@@ -20,6 +20,7 @@ struct Parser {
     const std::string& s;
     const Matrix& h;
     Formula& f;
+    const OperationSources& sources;
     std::vector<std::string> vars;
     std::size_t pos = 0;
     std::string error;
@@ -81,10 +82,9 @@ struct Parser {
         return static_cast<int>(f.nodes.size()) - 1;
     }
 
-    bool need(bool flag, const char* op, const char* flag_name, std::size_t at) {
+    bool need(bool flag, const char* op, const char* source, std::size_t at) {
         if (flag) return true;
-        return fail(at,
-                    std::string(op) + " needs " + flag_name + ", which the stream does not have");
+        return fail(at, std::string(op) + " needs " + source);
     }
 
     int binary_node(NodeOp op, int a, int b, int con = 0) {
@@ -127,7 +127,7 @@ struct Parser {
             skip();
             std::size_t at = pos;
             if (!take("v") && !take("|")) break;
-            if (!need(has_lat(h), "join", "has_lat", at)) return -1;
+            if (!need(has_lat(h), "join", sources.lattice, at)) return -1;
             f.uses_join = true;
             int right = conjunction();
             if (right < 0) return -1;
@@ -142,7 +142,7 @@ struct Parser {
             skip();
             std::size_t at = pos;
             if (!take("&")) break;
-            if (!need(has_lat(h), "meet", "has_lat", at)) return -1;
+            if (!need(has_lat(h), "meet", sources.lattice, at)) return -1;
             f.uses_meet = true;
             int right = fusion();
             if (right < 0) return -1;
@@ -157,7 +157,7 @@ struct Parser {
             skip();
             std::size_t at = pos;
             if (!take("o") && !take("*")) break;
-            if (!need(has_fus(h), "fusion", "has_fus", at)) return -1;
+            if (!need(has_fus(h), "fusion", sources.fusion, at)) return -1;
             f.uses_fus = true;
             int right = prefix();
             if (right < 0) return -1;
@@ -171,10 +171,10 @@ struct Parser {
         std::size_t at = pos;
         NodeOp op;
         if (take("~")) {
-            if (!need(has_neg(h), "negation", "has_neg", at)) return -1;
+            if (!need(has_neg(h), "negation", sources.negation, at)) return -1;
             op = NodeOp::neg;
         } else if (take("!")) {
-            if (!need(has_box(h), "necessity", "has_box", at)) return -1;
+            if (!need(has_box(h), "necessity", sources.necessity, at)) return -1;
             op = NodeOp::box;
         } else {
             return atom();
@@ -282,10 +282,11 @@ void order_by_level(Formula& f) {
 
 } // namespace
 
-std::string compile_formula(const std::string& text, const Matrix& header, Formula& f) {
+std::string compile_formula(const std::string& text, const Matrix& header, Formula& f,
+                            const OperationSources& sources) {
     f = Formula{};
     f.text = text;
-    Parser p{text, header, f, {}, 0, {}};
+    Parser p{text, header, f, sources, {}, 0, {}};
     std::vector<int> parts;
     for (;;) {
         int root = p.formula();

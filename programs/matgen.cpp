@@ -141,8 +141,14 @@ class Progress {
 };
 
 void compile(const char* text, const Matrix& header, const char* where, std::vector<Formula>& to) {
+    // matgen reads no stream: what a formula lacks comes from its options.
+    OperationSources sources;
+    sources.negation = "-N involution, reversing or any";
+    sources.necessity = "-b";
+    sources.fusion = "-R";
+    sources.lattice = "-o chain, lattice or distributive";
     Formula f;
-    std::string error = compile_formula(text, header, f);
+    std::string error = compile_formula(text, header, f, sources);
     if (!error.empty()) {
         std::string message = "formula '" + shown_formula(text) + "' (" + where + "): " + error;
         option_fault(program, message.c_str());

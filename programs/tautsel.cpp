@@ -100,7 +100,18 @@ int main(int argc, char** argv) {
     if (files) operands.swap(line.operands);
     given = given_formulas(line);
     for (const CommandLine::OwnValue& e : line.own) given.push_back({e.value, false, "-e"});
-    if (given.empty()) option_fault(program, "no formula: give FORMULA, -e FORMULA or -f FILE");
+    if (given.empty()) {
+        // Formula files that hold only comments and blank lines give none.
+        std::string what = "no formula was given";
+        bool files_named = false;
+        for (const CommandLine::FormulaOption& f : line.formulas)
+            if (f.letter == 'f') {
+                what += ": '" + printable(f.text) + "' holds none";
+                files_named = true;
+            }
+        if (!files_named) what += ": give FORMULA, -e FORMULA or -f FILE";
+        option_fault(program, what.c_str());
+    }
     open_operands(program, operands);
     // A formula can name the fusion only when the header has it.
     return run_selection(line, program, taut, compile_all, FusionUse::when_has_fus);

@@ -160,7 +160,8 @@ tautsel;p -n;Option -n wants a formula;$taut_usage
 tautsel;-N p p;unknown option -N;$taut_usage
 tautsel;-f;Option -f wants the path of a file of formulas;$taut_usage
 tautsel;-e;Option -e wants a formula;$taut_usage
-tautsel;;no formula: give FORMULA, -e FORMULA or -f FILE;$taut_usage
+tautsel;;no formula was given: give FORMULA, -e FORMULA or -f FILE;$taut_usage
+tautsel;-f /dev/null;no formula was given: '/dev/null' holds none;$taut_usage
 tautsel;-e p a b c;takes at most an input and an output file;$taut_usage
 matconv;--to;takes --to FORMAT or --from FORMAT;usage: $conv_usage
 matconv;--from xml;--from wants json, ua or ladr, not 'xml';usage: $conv_usage

@@ -16,4 +16,5 @@ matgen -C f/1 -C f/2 'p -> p' > out; echo "status $? $(wc -c < out)"
 matgen -C > out; echo "status $? $(wc -c < out)"
 matgen --orders -b > out; echo "status $? $(wc -c < out)"
 matgen 'f(p) -> p' > out; echo "status $? $(wc -c < out)"
+matgen -s 2 '~p -> p' > out; echo "status $? $(wc -c < out)"
 rm -f out
