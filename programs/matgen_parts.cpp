@@ -23,13 +23,14 @@ bool next_part(PartSource& s, Part& part) {
     const std::vector<Order>& orders = *s.orders;
     for (;;) {
         if (s.next_share == s.shares) {
-            while (s.next_upper == s.uppers.size()) {
+            Upper upper;
+            while (!s.walking || !next_upper(s.walk, upper)) {
                 if (s.next_order == orders.size()) return false;
-                s.uppers = uppers_over(*s.g, orders[s.next_order++]);
-                s.next_upper = 0;
+                s.walk = upper_walk(*s.g, orders[s.next_order++]);
+                s.walking = true;
             }
             s.unit = std::make_shared<Unit>();
-            s.unit->upper = std::move(s.uppers[s.next_upper++]);
+            s.unit->upper = std::move(upper);
             s.unit->number = ++s.units;
             s.next_share = 0;
         }

@@ -44,10 +44,11 @@ struct PartSource {
     std::size_t shares = 1;     // of each unit
     std::size_t next_share = 1; // of the unit at work
     std::size_t number = 0;     // of the next part
-    std::size_t next_order = 0, next_upper = 0;
-    std::vector<Upper> uppers = {}; // of the order at work
-    std::shared_ptr<Unit> unit;     // the unit at work
-    std::size_t units = 0;          // the units begun
+    std::size_t next_order = 0;
+    bool walking = false;       // `walk` is over the order before next_order
+    UpperWalk walk;             // the units of the order at work, one at a time
+    std::shared_ptr<Unit> unit; // the unit at work
+    std::size_t units = 0;      // the units begun
 };
 
 // With `cut`, units are cut into shares (the same shares, and so the same

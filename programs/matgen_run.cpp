@@ -206,12 +206,13 @@ struct Runner {
     void search_orders(OrderSlot& slot, std::size_t item, OrderedTurns* turns, SearchCache& cache) {
         for (std::size_t at = slot.first; at < slot.last; ++at) {
             const Order& o = (*run.orders)[at];
-            std::vector<Upper> uppers = uppers_over(*run.g, o);
-            for (std::size_t k = 0; k < uppers.size(); ++k) {
+            UpperWalk walk = upper_walk(*run.g, o);
+            Upper upper;
+            for (std::size_t k = 0; next_upper(walk, upper); ++k) {
                 Segment seg;
                 seg.part.order = &o;
                 seg.part.unit = std::make_shared<Unit>();
-                seg.part.unit->upper = std::move(uppers[k]);
+                seg.part.unit->upper = std::move(upper);
                 seg.part.unit->number = (at << 24) + k + 1;
                 search_unit(seg, cache);
                 if (slot.writing) {

@@ -381,5 +381,6 @@ bool implications_under(const Generation& g, const Order& o, const Upper& u, con
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,
                    const std::function<void(Matrix&)>& emit) {
-    for (const Upper& u : uppers_over(g, o)) implications_over(g, o, u, header, emit);
+    UpperWalk walk = upper_walk(g, o);
+    for (Upper u; next_upper(walk, u);) implications_over(g, o, u, header, emit);
 }

@@ -63,6 +63,31 @@ struct Upper {
 };
 std::vector<Upper> uppers_over(const Generation& g, const Order& o);
 
+// The same units one at a time, in the same order, in memory bounded by the
+// size of the order (and its automorphism group) rather than by how many
+// negations and designated sets it has: the negations are found by a
+// backtracking walk that stops at each, the designated sets of one negation
+// at a time.
+struct UpperWalk {
+    const Generation* g = nullptr;
+    Order o;
+    bool involution = false, reversing = false; // the negations walked, if any
+    int ups[MAXEL] = {}, downs[MAXEL] = {};
+    int v[MAXEL] = {}; // the negation being built
+    std::uint32_t used = 0;
+    int at = 0; // the element being given an image
+    bool started = false, ended = false;
+    bool group_found = false;
+    std::vector<Perm> group;               // the order's automorphisms, once needed
+    std::vector<Perm> keeps_neg;           // those that keep the negation at work
+    std::vector<int> neg;                  // the negation at work
+    std::vector<std::uint32_t> designated; // its designated sets
+    std::size_t next_designated = 0;
+};
+UpperWalk upper_walk(const Generation& g, const Order& o);
+// The next unit, or false after the last.
+bool next_upper(UpperWalk& walk, Upper& u);
+
 // The search of one unit, set up once (its cells, their constraints, the
 // automorphisms) and kept between its shares.
 struct UnitSearch;

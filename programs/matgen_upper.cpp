@@ -47,84 +47,82 @@ std::vector<Perm> stabiliser(const std::vector<Perm>& group, Keeps&& keeps) {
     return out;
 }
 
-// Negations of the kind, each the least of its conjugates. An involution
-// that reverses the order is an isomorphism onto the dual order, so it is
-// chosen as one: x <= y exactly when ~y <= ~x, one to one, and x has as
-// many elements above it as ~x has below it.
-template <typename Automorphisms>
-std::vector<std::vector<int>> negations(const Order& o, NegationKind kind,
-                                        Automorphisms&& automorphisms) {
-    std::vector<std::vector<int>> out;
-    if (kind == NegationKind::none || kind == NegationKind::any) {
-        out.push_back(std::vector<int>(static_cast<std::size_t>(o.n), 0));
-        return out;
+// Whether image v[x] of x fits the images of the elements before it. An
+// involution that reverses the order is an isomorphism onto the dual order,
+// so it is chosen as one: x <= y exactly when ~y <= ~x, one to one, and x has
+// as many elements above it as ~x has below it.
+bool negation_fits(const UpperWalk& w, int x) {
+    const Order& o = w.o;
+    const int vx = w.v[x];
+    if (w.involution) {
+        if ((w.used >> vx & 1u) != 0 || w.ups[x] != w.downs[vx]) return false;
+        // ~x = vx pairs x with vx: an earlier vx must be sent back to x, and
+        // an earlier element sent to x must be vx.
+        if (vx < x && w.v[vx] != x) return false;
+        if (vx > x)
+            for (int y = 0; y < x; ++y)
+                if (w.v[y] == x) return false;
     }
-    const int n = o.n;
-    const bool involution = kind == NegationKind::involution;
-    int ups[MAXEL], downs[MAXEL];
-    for (int x = 0; x < n; ++x) {
-        ups[x] = __builtin_popcount(o.above[x]);
-        downs[x] = 0;
-        for (int y = 0; y < n; ++y) downs[x] += below(o, y, x) ? 1 : 0;
+    for (int y = 0; y < x; ++y) {
+        const int vy = w.v[y];
+        if (w.involution) {
+            if (below(o, x, y) != below(o, vy, vx) || below(o, y, x) != below(o, vx, vy))
+                return false;
+        } else {
+            if (below(o, x, y) && !below(o, vy, vx)) return false;
+            if (below(o, y, x) && !below(o, vx, vy)) return false;
+        }
     }
-    std::vector<int> v(static_cast<std::size_t>(n), -1);
-    std::uint32_t used = 0;
-    auto fits = [&](int x) {
-        const int vx = v[static_cast<std::size_t>(x)];
-        if (involution) {
-            if ((used >> vx & 1u) != 0 || ups[x] != downs[vx]) return false;
-            // ~x = vx pairs x with vx: an earlier vx must be sent back to x,
-            // and an earlier element sent to x must be vx.
-            if (vx < x && v[static_cast<std::size_t>(vx)] != x) return false;
-            if (vx > x)
-                for (int y = 0; y < x; ++y)
-                    if (v[static_cast<std::size_t>(y)] == x) return false;
-        }
-        for (int y = 0; y < x; ++y) {
-            const int vy = v[static_cast<std::size_t>(y)];
-            if (involution) {
-                if (below(o, x, y) != below(o, vy, vx) || below(o, y, x) != below(o, vx, vy))
-                    return false;
-            } else {
-                if (below(o, x, y) && !below(o, vy, vx)) return false;
-                if (below(o, y, x) && !below(o, vx, vy)) return false;
-            }
-        }
-        return true;
-    };
-    auto step = [&](auto& self, int x) -> void {
-        if (x == n) {
-            out.push_back(v);
-            return;
-        }
-        for (int c = 0; c < n; ++c) {
-            v[static_cast<std::size_t>(x)] = c;
-            if (!fits(x)) continue;
-            if (involution) used |= bit(c);
-            self(self, x + 1);
-            if (involution) used &= ~bit(c);
-        }
-        v[static_cast<std::size_t>(x)] = -1;
-    };
-    step(step, 0);
-    // Most orders have none (an involution needs a self-dual order): the
-    // automorphisms are found only for those that have some.
-    if (out.empty()) return out;
-    const std::vector<Perm>& group = automorphisms();
-    std::vector<std::vector<int>> least;
-    std::vector<int> conjugate(static_cast<std::size_t>(n));
-    for (const std::vector<int>& w : out) {
-        bool is_least = true;
-        for (std::size_t k = 1; k < group.size() && is_least; ++k) {
-            const Perm& g = group[k];
-            for (int x = 0; x < n; ++x)
-                conjugate[g[static_cast<std::size_t>(x)]] =
-                    g[static_cast<std::size_t>(w[static_cast<std::size_t>(x)])];
-            is_least = !table_less(conjugate.data(), w.data(), n);
-        }
-        if (is_least) least.push_back(w);
+    return true;
+}
+
+// The next negation of the walk, in the order of a depth-first search that
+// tries the images of 0, 1, ... in increasing order: the walk resumes where
+// it stopped. False after the last.
+bool next_negation(UpperWalk& w) {
+    const int n = w.o.n;
+    int x = w.at;
+    if (!w.started) {
+        w.started = true;
+        x = 0;
+        w.v[0] = -1;
     }
-    return least;
+    while (x >= 0) {
+        if (w.v[x] >= 0 && w.involution) w.used &= ~bit(w.v[x]);
+        int c = w.v[x] + 1;
+        for (; c < n; ++c) {
+            w.v[x] = c;
+            if (negation_fits(w, x)) break;
+        }
+        if (c == n) {
+            w.v[x] = -1;
+            --x;
+            continue;
+        }
+        if (w.involution) w.used |= bit(c);
+        if (x == n - 1) {
+            w.at = x;
+            return true;
+        }
+        ++x;
+        w.v[x] = -1;
+    }
+    w.at = -1;
+    return false;
+}
+
+// Whether negation w is the least of its conjugates under the group.
+bool least_negation(const std::vector<int>& w, const std::vector<Perm>& group) {
+    const int n = static_cast<int>(w.size());
+    int conjugate[MAXEL];
+    for (std::size_t k = 1; k < group.size(); ++k) {
+        const Perm& g = group[k];
+        for (int x = 0; x < n; ++x)
+            conjugate[g[static_cast<std::size_t>(x)]] =
+                g[static_cast<std::size_t>(w[static_cast<std::size_t>(x)])];
+        if (table_less(conjugate, w.data(), n)) return false;
+    }
+    return true;
 }
 
 // Designated sets of the kind, each the least of its images (as a table of
@@ -238,40 +236,78 @@ void generation_header(const Generation& g, bool lattices, Matrix& header) {
     }
 }
 
-std::vector<Upper> uppers_over(const Generation& g, const Order& o) {
-    const int n = o.n;
-    std::vector<Upper> out;
-    std::vector<Perm> group;
-    bool found = false;
-    auto automorphisms = [&]() -> const std::vector<Perm>& {
-        if (!found) group = order_automorphisms(o);
-        found = true;
-        return group;
-    };
-    const bool fixed_negation =
-        g.negations == NegationKind::involution || g.negations == NegationKind::reversing;
-    for (const std::vector<int>& neg : negations(o, g.negations, automorphisms)) {
-        automorphisms();
-        std::vector<Perm> keeps_neg = stabiliser(group, [&](const Perm& p) {
-            if (!fixed_negation) return true;
+UpperWalk upper_walk(const Generation& g, const Order& o) {
+    UpperWalk w;
+    w.g = &g;
+    w.o = o;
+    w.involution = g.negations == NegationKind::involution;
+    w.reversing = g.negations == NegationKind::reversing;
+    for (int x = 0; x < o.n; ++x) {
+        w.ups[x] = __builtin_popcount(o.above[x]);
+        w.downs[x] = 0;
+        for (int y = 0; y < o.n; ++y) w.downs[x] += below(o, y, x) ? 1 : 0;
+    }
+    return w;
+}
+
+bool next_upper(UpperWalk& w, Upper& u) {
+    const int n = w.o.n;
+    const bool walked = w.involution || w.reversing;
+    while (w.next_designated == w.designated.size()) {
+        // The next negation: the one of no negation (or of -N any, searched
+        // below) once, else the next of the walk that is least of its
+        // conjugates.
+        if (w.ended) return false;
+        if (!walked) {
+            w.ended = true;
+            w.neg.assign(static_cast<std::size_t>(n), 0);
+        } else {
+            bool found = false;
+            while (!found && next_negation(w)) {
+                // Most orders have no involution (it needs a self-dual order):
+                // the automorphisms are found only for one that has some.
+                if (!w.group_found) {
+                    w.group = order_automorphisms(w.o);
+                    w.group_found = true;
+                }
+                w.neg.assign(w.v, w.v + n);
+                found = least_negation(w.neg, w.group);
+            }
+            if (!found) {
+                w.ended = true;
+                return false;
+            }
+        }
+        if (!w.group_found) {
+            w.group = order_automorphisms(w.o);
+            w.group_found = true;
+        }
+        w.keeps_neg = stabiliser(w.group, [&](const Perm& p) {
+            if (!walked) return true;
             for (int x = 0; x < n; ++x)
-                if (p[static_cast<std::size_t>(neg[static_cast<std::size_t>(x)])] !=
-                    neg[p[static_cast<std::size_t>(x)]])
+                if (p[static_cast<std::size_t>(w.neg[static_cast<std::size_t>(x)])] !=
+                    w.neg[p[static_cast<std::size_t>(x)]])
                     return false;
             return true;
         });
-        for (std::uint32_t d : designated_sets(o, g.designated, keeps_neg)) {
-            Upper u;
-            u.neg = neg;
-            u.designated = d;
-            u.group = stabiliser(keeps_neg, [&](const Perm& p) {
-                std::uint32_t image = 0;
-                for (std::uint32_t s = d; s != 0; s &= s - 1)
-                    image |= bit(p[static_cast<std::size_t>(__builtin_ctz(s))]);
-                return image == d;
-            });
-            out.push_back(std::move(u));
-        }
+        w.designated = designated_sets(w.o, w.g->designated, w.keeps_neg);
+        w.next_designated = 0;
     }
+    const std::uint32_t d = w.designated[w.next_designated++];
+    u.neg = w.neg;
+    u.designated = d;
+    u.group = stabiliser(w.keeps_neg, [&](const Perm& p) {
+        std::uint32_t image = 0;
+        for (std::uint32_t s = d; s != 0; s &= s - 1)
+            image |= bit(p[static_cast<std::size_t>(__builtin_ctz(s))]);
+        return image == d;
+    });
+    return true;
+}
+
+std::vector<Upper> uppers_over(const Generation& g, const Order& o) {
+    std::vector<Upper> out;
+    UpperWalk w = upper_walk(g, o);
+    for (Upper u; next_upper(w, u);) out.push_back(u);
     return out;
 }
