@@ -43,8 +43,8 @@ struct ProgramSpec {
     const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
     const char* help;  // the whole text of --help
     unsigned options;  // Option bits; 0: none but --help and --version
-    // The number of operands wanted, or -1 for any (they are ignored, or
-    // with OPT_FILES at most two are files). A wrong number ends through
+    // The number of operands wanted, or -1 for any (the program's to read;
+    // with OPT_FILES at most two, the files). A wrong number ends through
     // Abort with `synopsis`.
     int operands;
     const char* synopsis;
