@@ -23,7 +23,7 @@ enum Option : unsigned {
     // -p FROM-TO: positions of a stream, from 1 (for a program without
     // print modes, where -p is not the plain-text mode).
     OPT_POSITIONS = 1u << 11,
-    OPT_SUMMARY = 1u << 12, // -v: read, kept and seconds on standard error at the end
+    OPT_SUMMARY = 1u << 12,  // -v: read, kept and seconds on standard error at the end
     OPT_END_MARK = 1u << 13, // -e: a complete pair run ends with a line of its own
 };
 
@@ -137,5 +137,5 @@ int thread_count(int threads);
     "  -j N        use N threads, 1 to 1024 (default: every core); the output is\n"                \
     "              the same\n"                                                                     \
     "  -r RES/MOD  only the outer matrices whose number is RES modulo MOD\n"                       \
-    "  -q          no progress line on a terminal's standard error\n"                             \
+    "  -q          no progress line on a terminal's standard error\n"                              \
     "  -e          end a complete run with the line \"# complete: P pairs\"\n"
