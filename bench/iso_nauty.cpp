@@ -17,10 +17,8 @@
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuseless-cast"
 #endif
-// clang-format off: nautinv.h needs nauty.h first
 #include <nautinv.h>
 #include <nauty.h>
-// clang-format on
 #pragma GCC diagnostic pop
 
 #include <algorithm>
