@@ -79,18 +79,64 @@ Order with_maximal(const Order& o, std::uint32_t below) {
 
 // The children of every parent whose new element has a down-set that
 // `accept` takes, one of each class.
+// The canonical key of o with element x marked (a unary table sending every
+// element to x): equal for two marks exactly when an automorphism of o
+// carries one onto the other.
+void marked_key(const Order& o, int x, std::vector<std::uint8_t>& key) {
+    IsoTables t;
+    t.n = o.n;
+    t.nun = 1;
+    for (int y = 0; y < o.n; ++y) {
+        t.above[y] = o.above[y];
+        t.un[0][y] = static_cast<std::uint8_t>(x);
+    }
+    CanonicalForm f = canonical_form(t);
+    renumbered_key(t, f.number, key);
+}
+
+// The children of the parents, one of each isomorphism class, by canonical
+// augmentation: a child (a parent with a new maximal element t) is kept
+// only when t is, up to an automorphism of the child, the maximal element
+// that the child's canonical numbering puts last, so that every class comes
+// from one parent only; the children of one parent are told apart by their
+// keys, held for that parent alone.
 template <typename Accept>
 std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept) {
     std::vector<Order> children;
-    IsoClasses seen;
-    std::vector<std::uint8_t> key;
-    for (const Order& p : parents)
+    std::vector<std::uint8_t> key, mine, last;
+    for (const Order& p : parents) {
+        IsoClasses siblings;
         each_down_set(p, [&](std::uint32_t d) {
             if (!accept(p, d)) return;
-            Order c = canonical(with_maximal(p, d), key);
-            if (find_or_add(seen, key, static_cast<long long>(children.size()) + 1) == 0)
-                children.push_back(c);
+            const Order child = with_maximal(p, d);
+            const int t = p.n;
+            IsoTables tables;
+            tables.n = child.n;
+            for (int x = 0; x < child.n; ++x) tables.above[x] = child.above[x];
+            const CanonicalForm f = canonical_form(tables);
+            int m = 0;
+            while (f.number[m] != child.n - 1) ++m;
+            if (m != t) {
+                // Elements of one orbit have as many elements below them.
+                if (__builtin_popcount(down(child, m)) != __builtin_popcount(down(child, t)))
+                    return;
+                marked_key(child, t, mine);
+                marked_key(child, m, last);
+                if (mine != last) return;
+            }
+            renumbered_key(tables, f.number, key);
+            if (find_or_add(siblings, key, 1) != 0) return;
+            Order c;
+            c.n = child.n;
+            for (int x = 0; x < child.n; ++x) {
+                std::uint32_t row = 0;
+                for (std::uint32_t s = child.above[x]; s != 0; s &= s - 1)
+                    row |= bit(f.number[__builtin_ctz(s)]);
+                c.above[f.number[x]] = row;
+            }
+            children.push_back(c);
         });
+    }
     return children;
 }
 
