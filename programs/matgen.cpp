@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     long long order_number = 0;
     for (int n = low; n <= high; ++n) {
         of_size = 0;
-        const std::vector<Order> orders = orders_up_to_isomorphism(kind, n);
+        const std::vector<Order> orders = orders_up_to_isomorphism(kind, n, threads);
         progress.begin(n, orders.size());
         if (request.orders_only) {
             // The orders of the run are numbered from 1 across the sizes, and

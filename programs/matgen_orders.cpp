@@ -20,6 +20,8 @@
 #include "iso_classes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -94,48 +96,74 @@ void marked_key(const Order& o, int x, std::vector<std::uint8_t>& key) {
     renumbered_key(t, f.number, key);
 }
 
-// The children of the parents, one of each isomorphism class, by canonical
-// augmentation: a child (a parent with a new maximal element t) is kept
-// only when t is, up to an automorphism of the child, the maximal element
-// that the child's canonical numbering puts last, so that every class comes
-// from one parent only; the children of one parent are told apart by their
-// keys, held for that parent alone.
+// The children of one parent, one of each isomorphism class whose canonical
+// parent it is, by canonical augmentation: a child (the parent with a new
+// maximal element t) is kept only when t is, up to an automorphism of the
+// child, the maximal element that the child's canonical numbering puts last,
+// so that every class comes from one parent only; the children of one parent
+// are told apart by their keys, held for that parent alone.
 template <typename Accept>
-std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept) {
-    std::vector<Order> children;
+void children_of(const Order& p, Accept& accept, std::vector<Order>& children) {
     std::vector<std::uint8_t> key, mine, last;
-    for (const Order& p : parents) {
-        IsoClasses siblings;
-        each_down_set(p, [&](std::uint32_t d) {
-            if (!accept(p, d)) return;
-            const Order child = with_maximal(p, d);
-            const int t = p.n;
-            IsoTables tables;
-            tables.n = child.n;
-            for (int x = 0; x < child.n; ++x) tables.above[x] = child.above[x];
-            const CanonicalForm f = canonical_form(tables);
-            int m = 0;
-            while (f.number[m] != child.n - 1) ++m;
-            if (m != t) {
-                // Elements of one orbit have as many elements below them.
-                if (__builtin_popcount(down(child, m)) != __builtin_popcount(down(child, t)))
-                    return;
-                marked_key(child, t, mine);
-                marked_key(child, m, last);
-                if (mine != last) return;
-            }
-            renumbered_key(tables, f.number, key);
-            if (find_or_add(siblings, key, 1) != 0) return;
-            Order c;
-            c.n = child.n;
-            for (int x = 0; x < child.n; ++x) {
-                std::uint32_t row = 0;
-                for (std::uint32_t s = child.above[x]; s != 0; s &= s - 1)
-                    row |= bit(f.number[__builtin_ctz(s)]);
-                c.above[f.number[x]] = row;
-            }
-            children.push_back(c);
-        });
+    IsoClasses siblings;
+    each_down_set(p, [&](std::uint32_t d) {
+        if (!accept(p, d)) return;
+        const Order child = with_maximal(p, d);
+        const int t = p.n;
+        IsoTables tables;
+        tables.n = child.n;
+        for (int x = 0; x < child.n; ++x) tables.above[x] = child.above[x];
+        const CanonicalForm f = canonical_form(tables);
+        int m = 0;
+        while (f.number[m] != child.n - 1) ++m;
+        if (m != t) {
+            // Elements of one orbit have as many elements below them.
+            if (__builtin_popcount(down(child, m)) != __builtin_popcount(down(child, t))) return;
+            marked_key(child, t, mine);
+            marked_key(child, m, last);
+            if (mine != last) return;
+        }
+        renumbered_key(tables, f.number, key);
+        if (find_or_add(siblings, key, 1) != 0) return;
+        Order c;
+        c.n = child.n;
+        for (int x = 0; x < child.n; ++x) {
+            std::uint32_t row = 0;
+            for (std::uint32_t s = child.above[x]; s != 0; s &= s - 1)
+                row |= bit(f.number[__builtin_ctz(s)]);
+            c.above[f.number[x]] = row;
+        }
+        children.push_back(c);
+    });
+}
+
+// The children of every parent, in the parents' order. Each parent's
+// children are found on their own, so runs of parents go to the threads and
+// are joined in order: the same list on every number of threads.
+template <typename Accept>
+std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept, int threads) {
+    std::vector<Order> children;
+    if (threads <= 1 || parents.size() < 64) {
+        for (const Order& p : parents) children_of(p, accept, children);
+        return children;
+    }
+    const std::size_t run =
+        std::max<std::size_t>(1, parents.size() / (16 * static_cast<std::size_t>(threads)));
+    const std::size_t runs = (parents.size() + run - 1) / run;
+    std::vector<std::vector<Order>> found(runs);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t r; (r = next.fetch_add(1)) < runs;)
+            for (std::size_t k = r * run; k < std::min(parents.size(), (r + 1) * run); ++k)
+                children_of(parents[k], accept, found[r]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+    for (std::vector<Order>& f : found) {
+        children.insert(children.end(), f.begin(), f.end());
+        std::vector<Order>().swap(f);
     }
     return children;
 }
@@ -147,10 +175,11 @@ std::vector<Order> one_element() {
     return {o};
 }
 
-std::vector<Order> partial_orders(int n) {
+std::vector<Order> partial_orders(int n, int threads) {
     std::vector<Order> level = one_element();
     for (int k = 1; k < n; ++k)
-        level = grow(level, [](const Order&, std::uint32_t) { return true; });
+        level = grow(
+            level, [](const Order&, std::uint32_t) { return true; }, threads);
     return level;
 }
 
@@ -168,10 +197,10 @@ bool keeps_meets(const Order& o, std::uint32_t d) {
     return true;
 }
 
-std::vector<Order> lattices(int n) {
+std::vector<Order> lattices(int n, int threads) {
     if (n == 1) return one_element();
     std::vector<Order> level = one_element();
-    for (int k = 1; k < n - 1; ++k) level = grow(level, keeps_meets);
+    for (int k = 1; k < n - 1; ++k) level = grow(level, keeps_meets, threads);
     std::vector<Order> out;
     std::vector<std::uint8_t> key;
     for (const Order& semilattice : level)
@@ -185,7 +214,7 @@ int count_down_sets(const Order& o, int limit) {
     return std::min(count, limit + 1);
 }
 
-std::vector<Order> distributive_lattices(int n) {
+std::vector<Order> distributive_lattices(int n, int threads) {
     // The orders (of their join-irreducibles) with exactly n down-sets, the
     // empty order among them for n = 1.
     std::vector<Order> found;
@@ -198,9 +227,12 @@ std::vector<Order> distributive_lattices(int n) {
         if (level[0].n == 0) {
             next = one_element();
         } else {
-            next = grow(level, [&](const Order& p, std::uint32_t d) {
-                return count_down_sets(with_maximal(p, d), n) <= n;
-            });
+            next = grow(
+                level,
+                [&](const Order& p, std::uint32_t d) {
+                    return count_down_sets(with_maximal(p, d), n) <= n;
+                },
+                threads);
         }
         for (const Order& o : next)
             if (count_down_sets(o, n) == n) found.push_back(o);
@@ -231,7 +263,7 @@ std::vector<Order> distributive_lattices(int n) {
 
 } // namespace
 
-std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n) {
+std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads) {
     switch (kind) {
     case OrderKind::chain: {
         Order c;
@@ -240,11 +272,11 @@ std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n) {
         return {c};
     }
     case OrderKind::poset:
-        return partial_orders(n);
+        return partial_orders(n, threads);
     case OrderKind::lattice:
-        return lattices(n);
+        return lattices(n, threads);
     case OrderKind::distributive:
-        return distributive_lattices(n);
+        return distributive_lattices(n, threads);
     }
     return {};
 }

@@ -17,5 +17,6 @@ struct Order {
 };
 
 // Every order of the kind on n elements (1 to 16), one of each isomorphism
-// class, in a fixed order (the same on every run).
-std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n);
+// class, in a fixed order (the same on every run and number of threads),
+// found on `threads` threads.
+std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads = 1);

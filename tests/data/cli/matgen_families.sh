@@ -32,6 +32,13 @@ echo "orders: $(matcat -c "$whole") in all, parts $(matcat -c "$whole.0") $(matc
     "$(matcat -c "$whole.2"), joined $(matcat "$whole.0" "$whole.1" "$whole.2" | isosel -c) classes," \
     "with the whole $(matcat "$whole.0" "$whole.1" "$whole.2" "$whole" | isosel -c)"
 rm -f "$whole" "$whole".?
+# The orders of a size are found on every thread, and joined in order.
+one=$(matgen -q --orders -j 1 -s 2-8 -o poset | md5sum)
+many=$(matgen -q --orders -j 4 -s 2-8 -o poset | md5sum)
+[ "$one" = "$many" ] && echo "orders on -j 1 and -j 4: the same"
+one=$(matgen -q --orders -j 1 -s 2-11 -o lattice | md5sum)
+many=$(matgen -q --orders -j 4 -s 2-11 -o lattice | md5sum)
+[ "$one" = "$many" ] && echo "lattices on -j 1 and -j 4: the same"
 # shellcheck disable=SC2086
 one=$(matgen -j 1 -r 1/3 $family "$@" | md5sum)
 # shellcheck disable=SC2086
