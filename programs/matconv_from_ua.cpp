@@ -2,6 +2,7 @@
 // <algebra> at a time, so that memory does not grow with the file.
 #include "matconv_foreign.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,20 @@ bool element(const std::string& text, std::size_t from, std::size_t to, const ch
         return true;
     }
     return false;
+}
+
+constexpr std::size_t MAX_ALGEBRA = std::size_t{1} << 24;
+
+// Where the first tag <tag> or <tag ...> from `from` opens, or npos.
+std::size_t opening(const std::string& text, std::size_t from, const char* tag) {
+    const std::string open = std::string("<") + tag;
+    for (std::size_t at = text.find(open, from); at != std::string::npos;
+         at = text.find(open, at + 1)) {
+        if (at + open.size() >= text.size()) return at; // may yet open one
+        const char c = text[at + open.size()];
+        if (c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '\r') return at;
+    }
+    return std::string::npos;
 }
 
 // Integers separated by commas and blanks; false on anything else.
@@ -221,10 +236,18 @@ void stream_from_ua(FILE* in) {
                 foreign_fault(stream, at, "algebra " + std::to_string(number) + ": " + error);
             done = after;
         }
-        line += lines_in(text, 0, done);
-        text.erase(0, done);
+        // Only an algebra begun is kept (and a tail that may begin one), so
+        // that text between algebras does not fill memory; one algebra is
+        // bounded.
+        std::size_t keep = opening(text, done, "algebra");
+        if (keep == std::string::npos)
+            keep = std::max(done, text.size() > 16 ? text.size() - 16 : 0);
+        line += lines_in(text, 0, keep);
+        text.erase(0, keep);
+        if (text.size() > MAX_ALGEBRA)
+            foreign_fault(stream, line, "an <algebra> longer than 16 MiB");
     }
-    if (text.find("<algebra>") != std::string::npos || text.find("<algebra ") != std::string::npos)
+    if (opening(text, 0, "algebra") != std::string::npos)
         foreign_fault(stream, line + lines_in(text, 0, text.size()),
                       "the input ends inside an <algebra>");
     end_algebras(stream);

@@ -19,9 +19,9 @@
 #include "canonical.h"
 #include "iso_classes.h"
 
+#include "RM_ordered.h"
+
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -37,22 +37,32 @@ std::uint32_t down(const Order& o, int x) {
     return d;
 }
 
-// The order in its canonical numbering, and its key.
-Order canonical(const Order& o, std::vector<std::uint8_t>& key) {
+// The order as tables for the canonical forms.
+IsoTables order_tables(const Order& o) {
     IsoTables t;
     t.n = o.n;
     for (int x = 0; x < o.n; ++x) t.above[x] = o.above[x];
-    CanonicalForm f = canonical_form(t);
-    renumbered_key(t, f.number, key);
+    return t;
+}
+
+// The order with element x renumbered number[x].
+Order renumbered(const Order& o, const std::uint8_t* number) {
     Order c;
     c.n = o.n;
     for (int x = 0; x < o.n; ++x) {
         std::uint32_t row = 0;
-        for (std::uint32_t s = o.above[x]; s != 0; s &= s - 1)
-            row |= bit(f.number[__builtin_ctz(s)]);
-        c.above[f.number[x]] = row;
+        for (std::uint32_t s = o.above[x]; s != 0; s &= s - 1) row |= bit(number[__builtin_ctz(s)]);
+        c.above[number[x]] = row;
     }
     return c;
+}
+
+// The order in its canonical numbering, and its key.
+Order canonical(const Order& o, std::vector<std::uint8_t>& key) {
+    const IsoTables t = order_tables(o);
+    const CanonicalForm f = canonical_form(t);
+    renumbered_key(t, f.number, key);
+    return renumbered(o, f.number);
 }
 
 // Calls visit(D) for every down-set D of o.
@@ -79,19 +89,13 @@ Order with_maximal(const Order& o, std::uint32_t below) {
     return c;
 }
 
-// The children of every parent whose new element has a down-set that
-// `accept` takes, one of each class.
 // The canonical key of o with element x marked (a unary table sending every
 // element to x): equal for two marks exactly when an automorphism of o
 // carries one onto the other.
 void marked_key(const Order& o, int x, std::vector<std::uint8_t>& key) {
-    IsoTables t;
-    t.n = o.n;
+    IsoTables t = order_tables(o);
     t.nun = 1;
-    for (int y = 0; y < o.n; ++y) {
-        t.above[y] = o.above[y];
-        t.un[0][y] = static_cast<std::uint8_t>(x);
-    }
+    for (int y = 0; y < o.n; ++y) t.un[0][y] = static_cast<std::uint8_t>(x);
     CanonicalForm f = canonical_form(t);
     renumbered_key(t, f.number, key);
 }
@@ -110,9 +114,7 @@ void children_of(const Order& p, Accept& accept, std::vector<Order>& children) {
         if (!accept(p, d)) return;
         const Order child = with_maximal(p, d);
         const int t = p.n;
-        IsoTables tables;
-        tables.n = child.n;
-        for (int x = 0; x < child.n; ++x) tables.above[x] = child.above[x];
+        const IsoTables tables = order_tables(child);
         const CanonicalForm f = canonical_form(tables);
         int m = 0;
         while (f.number[m] != child.n - 1) ++m;
@@ -125,21 +127,14 @@ void children_of(const Order& p, Accept& accept, std::vector<Order>& children) {
         }
         renumbered_key(tables, f.number, key);
         if (find_or_add(siblings, key, 1) != 0) return;
-        Order c;
-        c.n = child.n;
-        for (int x = 0; x < child.n; ++x) {
-            std::uint32_t row = 0;
-            for (std::uint32_t s = child.above[x]; s != 0; s &= s - 1)
-                row |= bit(f.number[__builtin_ctz(s)]);
-            c.above[f.number[x]] = row;
-        }
-        children.push_back(c);
+        children.push_back(renumbered(child, f.number));
     });
 }
 
 // The children of every parent, in the parents' order. Each parent's
-// children are found on their own, so runs of parents go to the threads and
-// are joined in order: the same list on every number of threads.
+// children are found on their own, so runs of parents go to the threads of
+// the ordered engine and are joined in order: the same list on every number
+// of threads.
 template <typename Accept>
 std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept, int threads) {
     std::vector<Order> children;
@@ -149,22 +144,30 @@ std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept, int 
     }
     const std::size_t run =
         std::max<std::size_t>(1, parents.size() / (16 * static_cast<std::size_t>(threads)));
-    const std::size_t runs = (parents.size() + run - 1) / run;
-    std::vector<std::vector<Order>> found(runs);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t r; (r = next.fetch_add(1)) < runs;)
-            for (std::size_t k = r * run; k < std::min(parents.size(), (r + 1) * run); ++k)
-                children_of(parents[k], accept, found[r]);
+    struct Slot {
+        std::size_t first = 0, last = 0;
+        std::vector<Order> found;
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& h : helpers) h.join();
-    for (std::vector<Order>& f : found) {
-        children.insert(children.end(), f.begin(), f.end());
-        std::vector<Order>().swap(f);
-    }
+    std::vector<Slot> slots(4 * static_cast<std::size_t>(threads));
+    OrderedRun engine;
+    engine.window = slots.size();
+    engine.produce = [&](std::size_t k, std::size_t s) {
+        if (k * run >= parents.size()) return false;
+        slots[s].first = k * run;
+        slots[s].last = std::min(parents.size(), (k + 1) * run);
+        return true;
+    };
+    engine.work = [&](int, std::size_t s) {
+        Slot& slot = slots[s];
+        slot.found.clear();
+        for (std::size_t k = slot.first; k < slot.last; ++k)
+            children_of(parents[k], accept, slot.found);
+    };
+    engine.consume = [&](std::size_t, std::size_t s) {
+        children.insert(children.end(), slots[s].found.begin(), slots[s].found.end());
+        return true;
+    };
+    run_ordered(engine, threads);
     return children;
 }
 

@@ -291,20 +291,37 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
     search.run();
 }
 
-bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
-                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
-                         SearchCache& cache, std::size_t unit,
-                         std::vector<std::vector<std::uint8_t>>* rest) {
-    UnitSearch& search = held_search(g, o, u, header, cache, unit, nullptr);
+namespace {
+
+// The held search from `prefix` (its first `depth` cells forced; none when
+// null) on a budget of `nodes`; true when it ran to its end. The search is
+// left as it was found, ready for any other run.
+bool search_on_budget(UnitSearch& search, const std::function<void(Matrix&)>& emit,
+                      const std::uint8_t* prefix, int depth, std::size_t nodes,
+                      std::vector<std::vector<std::uint8_t>>* rest) {
     search.emit = &emit;
+    search.forced = prefix;
+    search.depth_forced = depth;
     search.budget = nodes;
     search.rest = rest;
     search.run();
     const bool whole = !search.exhausted;
     search.rest = nullptr;
+    search.forced = nullptr;
+    search.depth_forced = 0;
     search.budget = SIZE_MAX;
     search.exhausted = false;
     return whole;
+}
+
+} // namespace
+
+bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                         SearchCache& cache, std::size_t unit,
+                         std::vector<std::vector<std::uint8_t>>* rest) {
+    return search_on_budget(held_search(g, o, u, header, cache, unit, nullptr), emit, nullptr, 0,
+                            nodes, rest);
 }
 
 UnitRoot root_of(const SearchCache& cache) {
@@ -363,20 +380,8 @@ bool implications_under(const Generation& g, const Order& o, const Upper& u, con
                         const std::uint8_t* prefix, int depth,
                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
                         std::vector<std::vector<std::uint8_t>>* rest) {
-    UnitSearch& search = held_search(g, o, u, header, cache, unit, root);
-    search.emit = &emit;
-    search.forced = prefix;
-    search.depth_forced = depth;
-    search.budget = nodes;
-    search.rest = rest;
-    search.run();
-    const bool whole = !search.exhausted;
-    search.rest = nullptr;
-    search.forced = nullptr;
-    search.depth_forced = 0;
-    search.budget = SIZE_MAX;
-    search.exhausted = false;
-    return whole;
+    return search_on_budget(held_search(g, o, u, header, cache, unit, root), emit, prefix, depth,
+                            nodes, rest);
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

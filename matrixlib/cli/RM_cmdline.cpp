@@ -141,78 +141,69 @@ const OwnOption* own_letter(const ProgramSpec& program, char letter) {
     return nullptr;
 }
 
-// How the program takes a letter: 0 not at all, 1 alone, 2 with a value.
-int letter_kind(const ProgramSpec& program, char letter) {
-    if (const OwnOption* mine = own_letter(program, letter)) return mine->takes_value ? 2 : 1;
-    const unsigned o = program.options;
-    switch (letter) {
-    case 'u':
-    case 't':
-    case 'P':
-        return (o & OPT_MODES) != 0 ? 1 : 0;
-    case 'p':
-        if ((o & OPT_POSITIONS) != 0) return 2;
-        return (o & OPT_MODES) != 0 ? 1 : 0;
-    case 'j':
-        return (o & OPT_THREADS) != 0 ? 2 : 0;
-    case 'x':
-        return (o & OPT_INVERT) != 0 ? 1 : 0;
-    case 'r':
-        return (o & OPT_SPLIT) != 0 ? 2 : 0;
-    case 'q':
-        return (o & OPT_QUIET) != 0 ? 1 : 0;
-    case 'n':
-    case 'f':
-        return (o & OPT_FORMULAS) != 0 ? 2 : 0;
-    case 'c':
-        return (o & OPT_COUNT) != 0 ? 1 : 0;
-    case 'C':
-        return (o & OPT_CANONICAL) != 0 ? 1 : 0;
-    case 'v':
-        return (o & OPT_SUMMARY) != 0 ? 1 : 0;
-    case 'e':
-        return (o & OPT_END_MARK) != 0 ? 1 : 0;
-    default:
-        return 0;
-    }
-}
-
-bool takes_letter(const ProgramSpec& program, char letter) {
-    return letter_kind(program, letter) != 0;
-}
-
-bool letter_takes_value(const ProgramSpec& program, char letter) {
-    return letter_kind(program, letter) == 2;
-}
-
 const char* const FORMULA_FAULT = "Option -n wants a formula";
 const char* const FORMULA_FILE_FAULT = "Option -f wants the path of a file of formulas";
 
-// What is wrong when the letter's value is missing.
-const char* missing_value(const ProgramSpec& program, char letter) {
-    if (const OwnOption* mine = own_letter(program, letter)) return mine->missing;
-    switch (letter) {
-    case 'j':
-        return THREADS_FAULT;
-    case 'r':
-        return SPLIT_FAULT;
-    case 'p':
-        return POSITIONS_FAULT;
-    case 'n':
-        return FORMULA_FAULT;
-    default:
-        return FORMULA_FILE_FAULT;
-    }
+// The letters the programs share: the option bit that gives each, whether it
+// takes a value, and what is wrong when the value is missing. The first row
+// of a letter whose bit the program has is the one it takes (-p is FROM-TO
+// where a program has positions, else the plain-text mode).
+struct SharedLetter {
+    char letter;
+    unsigned option;
+    bool takes_value;
+    const char* missing;
+};
+const SharedLetter SHARED_LETTERS[] = {
+    {'u', OPT_MODES, false, nullptr},
+    {'t', OPT_MODES, false, nullptr},
+    {'P', OPT_MODES, false, nullptr},
+    {'p', OPT_POSITIONS, true, POSITIONS_FAULT},
+    {'p', OPT_MODES, false, nullptr},
+    {'j', OPT_THREADS, true, THREADS_FAULT},
+    {'x', OPT_INVERT, false, nullptr},
+    {'r', OPT_SPLIT, true, SPLIT_FAULT},
+    {'q', OPT_QUIET, false, nullptr},
+    {'n', OPT_FORMULAS, true, FORMULA_FAULT},
+    {'f', OPT_FORMULAS, true, FORMULA_FILE_FAULT},
+    {'c', OPT_COUNT, false, nullptr},
+    {'C', OPT_CANONICAL, false, nullptr},
+    {'v', OPT_SUMMARY, false, nullptr},
+    {'e', OPT_END_MARK, false, nullptr},
+};
+
+// How the program takes a letter: its own row, or the shared one; neither
+// when it does not take it.
+struct Letter {
+    const OwnOption* own = nullptr;
+    const SharedLetter* shared = nullptr;
+    bool taken() const { return own != nullptr || shared != nullptr; }
+    bool takes_value() const { return own != nullptr ? own->takes_value : shared->takes_value; }
+    const char* missing() const { return own != nullptr ? own->missing : shared->missing; }
+};
+
+Letter find_letter(const ProgramSpec& program, char letter) {
+    Letter l;
+    l.own = own_letter(program, letter);
+    if (l.own != nullptr) return l;
+    for (const SharedLetter& row : SHARED_LETTERS)
+        if (row.letter == letter && (program.options & row.option) != 0) {
+            l.shared = &row;
+            break;
+        }
+    return l;
 }
 
-void read_option(const ProgramSpec& program, char letter, const char* value, CommandLine& line) {
-    if (const OwnOption* mine = own_letter(program, letter)) {
-        line.own.push_back({mine, value});
+void read_option(const ProgramSpec& program, const Letter& l, const char* value,
+                 CommandLine& line) {
+    if (l.own != nullptr) {
+        line.own.push_back({l.own, value});
         return;
     }
+    const char letter = l.shared->letter;
     switch (letter) {
     case 'p':
-        if ((program.options & OPT_POSITIONS) != 0)
+        if (l.shared->option == OPT_POSITIONS)
             read_positions(program, value, line);
         else
             line.mode = 1;
@@ -361,21 +352,21 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
         // A cluster of letters; a letter that takes a value takes the rest
         // of the word, or else the next word.
         for (const char* c = a + 1; *c != 0; ++c) {
-            const char letter = *c;
-            if (!takes_letter(program, letter)) {
-                const char shown[3] = {'-', letter, 0};
+            const Letter l = find_letter(program, *c);
+            if (!l.taken()) {
+                const char shown[3] = {'-', *c, 0};
                 unknown_option(program, shown);
             }
             const char* value = nullptr;
-            if (letter_takes_value(program, letter)) {
+            if (l.takes_value()) {
                 if (c[1] != 0)
                     value = c + 1;
                 else if (k + 1 < argc)
                     value = argv[++k];
                 else
-                    option_fault(program, missing_value(program, letter));
+                    option_fault(program, l.missing());
             }
-            read_option(program, letter, value, line);
+            read_option(program, l, value, line);
             if (value != nullptr) break;
         }
     }
