@@ -199,21 +199,37 @@ int main(int argc, char** argv) {
         write_produced(stream, m, line.mode);
     };
     const int threads = thread_count(line.threads);
-    long long order_number = 0;
+    long long parts_before = 0;
     for (int n = low; n <= high; ++n) {
         of_size = 0;
-        const std::vector<Order> orders = orders_up_to_isomorphism(kind, n, threads);
-        progress.begin(n, orders.size());
         if (request.orders_only) {
-            // The orders of the run are numbered from 1 across the sizes, and
-            // a part of -r RES/MOD writes those whose number is RES modulo MOD.
-            for (const Order& o : orders) {
-                ++order_number;
-                if (order_number % line.modulus != line.residue) continue;
-                fill(*header, o, lattices);
-                write(*header);
+            // The orders alone are given as they are grown, never held; the
+            // parts of -r are subtrees of the growth, numbered across the
+            // sizes.
+            progress.begin(n, 0);
+            OrderWalk walk;
+            walk.kind = kind;
+            walk.n = n;
+            walk.threads = threads;
+            walk.numbered = !line.count;
+            walk.residue = line.residue;
+            walk.modulus = line.modulus;
+            walk.parts_before = parts_before;
+            std::function<void(const Order&)> visit;
+            if (!line.count)
+                visit = [&](const Order& o) {
+                    fill(*header, o, lattices);
+                    write(*header);
+                };
+            const WalkCount walked = walk_orders(walk, visit);
+            parts_before += walked.parts;
+            if (line.count) {
+                total += walked.orders;
+                of_size += walked.orders;
             }
         } else {
+            const std::vector<Order> orders = orders_up_to_isomorphism(kind, n, threads);
+            progress.begin(n, orders.size());
             SizeRun run;
             run.g = &g;
             run.header = header.get();

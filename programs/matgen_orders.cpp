@@ -1,8 +1,7 @@
 // Orders are grown one element at a time, each new element maximal: every
 // finite order arises so from the order without one of its maximal
-// elements, and the numbering stays a linear extension. A child is kept when
-// its canonical form is new among the children of its size, and kept in its
-// canonical numbering. Each kind grows what it is closed under:
+// elements, and the numbering stays a linear extension. Each kind grows what
+// it is closed under:
 // - partial orders: every down-set of the parent may lie below the new
 //   element;
 // - lattices: a lattice is a meet-semilattice with a top added, and a
@@ -14,11 +13,15 @@
 //   the orders with exactly n down-sets are grown (adding elements only adds
 //   down-sets, which bounds the growth) and their down-set lattices built;
 // - chains: one for each size.
+// A child is kept by canonical augmentation (see children_of), so each class
+// is grown once and nothing found is looked up: the growth is a tree, walked
+// depth first.
 #include "matgen_orders.h"
 
 #include "canonical.h"
-#include "iso_classes.h"
+#include "matgen_order_group.h"
 
+#include "RM_bits.h"
 #include "RM_ordered.h"
 
 #include <algorithm>
@@ -27,14 +30,6 @@ namespace {
 
 constexpr std::uint32_t bit(int e) {
     return 1u << e;
-}
-
-// The elements below x, x among them.
-std::uint32_t down(const Order& o, int x) {
-    std::uint32_t d = 0;
-    for (int y = 0; y < o.n; ++y)
-        if (o.above[y] >> x & 1u) d |= bit(y);
-    return d;
 }
 
 // The order as tables for the canonical forms.
@@ -57,27 +52,78 @@ Order renumbered(const Order& o, const std::uint8_t* number) {
     return c;
 }
 
-// The order in its canonical numbering, and its key.
-Order canonical(const Order& o, std::vector<std::uint8_t>& key) {
-    const IsoTables t = order_tables(o);
-    const CanonicalForm f = canonical_form(t);
-    renumbered_key(t, f.number, key);
-    return renumbered(o, f.number);
+// The order in its canonical numbering.
+Order canonical(const Order& o) {
+    return renumbered(o, canonical_form(order_tables(o)).number);
 }
 
-// Calls visit(D) for every down-set D of o.
-template <typename Visit> void each_down_set(const Order& o, Visit&& visit) {
-    std::uint32_t below[MAXEL];
-    for (int x = 0; x < o.n; ++x) below[x] = down(o, x) & ~bit(x);
-    auto step = [&](auto& self, int x, std::uint32_t d) -> void {
-        if (x == o.n) {
+std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
+    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return h ^ (h >> 31);
+}
+
+// What the growth of a parent reads of it: each element's down-set (itself
+// in it), how many elements lie below and above it, and the maximal ones.
+struct Parent {
+    const Order* o = nullptr;
+    std::uint32_t down[MAXEL];
+    int below[MAXEL], above[MAXEL];
+    std::uint32_t maximal = 0;
+    int nmaximal = 0;
+    std::uint8_t by_below[MAXEL]; // the maximal elements, most below first
+};
+
+Parent parent_of(const Order& o) {
+    Parent p;
+    p.o = &o;
+    for (int x = 0; x < o.n; ++x) p.down[x] = 0;
+    for (int y = 0; y < o.n; ++y)
+        for (std::uint32_t s = o.above[y]; s != 0; s &= s - 1) p.down[__builtin_ctz(s)] |= bit(y);
+    for (int x = 0; x < o.n; ++x) {
+        p.below[x] = count_bits(p.down[x]);
+        p.above[x] = count_bits(o.above[x]);
+        if (o.above[x] == bit(x)) p.maximal |= bit(x);
+    }
+    for (std::uint32_t m = p.maximal; m != 0; m &= m - 1) {
+        int k = p.nmaximal++;
+        for (; k > 0 && p.below[p.by_below[k - 1]] < p.below[__builtin_ctz(m)]; --k)
+            p.by_below[k] = p.by_below[k - 1];
+        p.by_below[k] = static_cast<std::uint8_t>(__builtin_ctz(m));
+    }
+    return p;
+}
+
+// Calls visit(D) for every down-set D of the parent, those without an
+// element before those with it, element by element (a walk with a stack of
+// its own rather than a recursion, which is paid for at every candidate).
+template <typename Visit> void each_down_set(const Parent& p, Visit&& visit) {
+    const int n = p.o->n;
+    std::uint32_t set[MAXEL + 1];
+    int next[MAXEL + 1];
+    int top = 0;
+    set[0] = 0;
+    next[0] = 0;
+    while (top >= 0) {
+        const std::uint32_t d = set[top];
+        const int x = next[top];
+        if (x == n) {
+            --top;
             visit(d);
-            return;
+            continue;
         }
-        self(self, x + 1, d);
-        if ((below[x] & ~d) == 0) self(self, x + 1, d | bit(x));
-    };
-    step(step, 0, 0);
+        // The set with x is walked after the one without it.
+        if ((p.down[x] & ~bit(x) & ~d) == 0) {
+            set[top] = d | bit(x);
+            next[top] = x + 1;
+            ++top;
+        } else {
+            next[top] = x + 1;
+            continue;
+        }
+        set[top] = d;
+        next[top] = x + 1;
+    }
 }
 
 Order with_maximal(const Order& o, std::uint32_t below) {
@@ -87,6 +133,42 @@ Order with_maximal(const Order& o, std::uint32_t below) {
     for (std::uint32_t s = below; s != 0; s &= s - 1) c.above[__builtin_ctz(s)] |= bit(t);
     c.above[t] = bit(t);
     return c;
+}
+
+// Whether the new element below which d lies keeps the parent a
+// meet-semilattice: d meets the down-set of every element in a greatest
+// element.
+bool keeps_meets(const Parent& p, std::uint32_t d) {
+    if (d == 0) return false; // the bottom lies below everything
+    for (int x = 0; x < p.o->n; ++x) {
+        const std::uint32_t common = d & p.down[x];
+        bool greatest = false;
+        for (std::uint32_t s = common; s != 0 && !greatest; s &= s - 1)
+            greatest = p.down[__builtin_ctz(s)] == common;
+        if (!greatest) return false;
+    }
+    return true;
+}
+
+int count_down_sets(const Order& o, int limit) {
+    const Parent p = parent_of(o);
+    int count = 0;
+    each_down_set(p, [&](std::uint32_t) { ++count; });
+    return std::min(count, limit + 1);
+}
+
+// Whether the parent may grow an element above d: every down-set for
+// partial orders, those that keep meets for lattices, and for distributive
+// lattices those that leave at most `limit` down-sets.
+bool may_grow(OrderKind kind, const Parent& p, std::uint32_t d, int limit) {
+    switch (kind) {
+    case OrderKind::lattice:
+        return keeps_meets(p, d);
+    case OrderKind::distributive:
+        return count_down_sets(with_maximal(*p.o, d), limit) <= limit;
+    default:
+        return true;
+    }
 }
 
 // The canonical key of o with element x marked (a unary table sending every
@@ -100,126 +182,274 @@ void marked_key(const Order& o, int x, std::vector<std::uint8_t>& key) {
     renumbered_key(t, f.number, key);
 }
 
-// The children of one parent, one of each isomorphism class whose canonical
-// parent it is, by canonical augmentation: a child (the parent with a new
-// maximal element t) is kept only when t is, up to an automorphism of the
-// child, the maximal element that the child's canonical numbering puts last,
-// so that every class comes from one parent only; the children of one parent
-// are told apart by their keys, held for that parent alone.
-template <typename Accept>
-void children_of(const Order& p, Accept& accept, std::vector<Order>& children) {
-    std::vector<std::uint8_t> key, mine, last;
-    IsoClasses siblings;
-    each_down_set(p, [&](std::uint32_t d) {
-        if (!accept(p, d)) return;
-        const Order child = with_maximal(p, d);
-        const int t = p.n;
-        const IsoTables tables = order_tables(child);
-        const CanonicalForm f = canonical_form(tables);
-        int m = 0;
-        while (f.number[m] != child.n - 1) ++m;
-        if (m != t) {
-            // Elements of one orbit have as many elements below them.
-            if (__builtin_popcount(down(child, m)) != __builtin_popcount(down(child, t))) return;
-            marked_key(child, t, mine);
-            marked_key(child, m, last);
-            if (mine != last) return;
-        }
-        renumbered_key(tables, f.number, key);
-        if (find_or_add(siblings, key, 1) != 0) return;
-        children.push_back(renumbered(child, f.number));
-    });
-}
+// Room for the growth of one parent.
+struct Scratch {
+    std::vector<std::uint32_t> sets, tied;
+    std::vector<std::uint32_t> index; // of each set, by the set
+    std::vector<std::uint32_t> root;
+    std::vector<std::uint8_t> mine, other;
+};
 
-// The children of every parent, in the parents' order. Each parent's
-// children are found on their own, so runs of parents go to the threads of
-// the ordered engine and are joined in order: the same list on every number
-// of threads.
-template <typename Accept>
-std::vector<Order> grow(const std::vector<Order>& parents, Accept&& accept, int threads) {
-    std::vector<Order> children;
-    if (threads <= 1 || parents.size() < 64) {
-        for (const Order& p : parents) children_of(p, accept, children);
-        return children;
+constexpr std::uint32_t REJECTED = ~0u;
+
+// The canonical child: the child of p with a new element t above d is kept
+// only when t lies in the orbit of the maximal elements that the child
+// itself marks out, by an order of invariants that any numbering gives
+// alike: first the most elements below; then, among those, a sum over the
+// elements below of how many lie below and above each; then the last cell
+// of the refined partition; then the least marked canonical key. This first
+// step reads the parent alone and tells most maximal elements apart: it
+// gives REJECTED, or the maximal elements still tied with t (none: kept).
+std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
+    const int mine = count_bits(d) + 1;
+    std::uint32_t tied = 0;
+    for (int k = 0; k < p.nmaximal; ++k) {
+        const int x = p.by_below[k];
+        if (d >> x & 1u) continue;
+        if (p.below[x] > mine) return REJECTED;
+        if (p.below[x] < mine) break;
+        if ((p.down[x] & ~bit(x)) != d) tied |= bit(x);
     }
-    const std::size_t run =
-        std::max<std::size_t>(1, parents.size() / (16 * static_cast<std::size_t>(threads)));
-    struct Slot {
-        std::size_t first = 0, last = 0;
-        std::vector<Order> found;
+    // (Twins of t, with the same elements below, are in its orbit.)
+    if (tied == 0) return 0;
+    // Below and above are counted in the child: the elements of d have t
+    // above them too.
+    auto second = [&](std::uint32_t down) {
+        std::uint64_t sum = 0;
+        for (std::uint32_t m = down; m != 0; m &= m - 1) {
+            const int y = __builtin_ctz(m);
+            sum += mix(static_cast<std::uint64_t>(p.below[y]),
+                       static_cast<std::uint64_t>(p.above[y]) + (d >> y & 1u));
+        }
+        return sum;
     };
-    std::vector<Slot> slots(4 * static_cast<std::size_t>(threads));
-    OrderedRun engine;
-    engine.window = slots.size();
-    engine.produce = [&](std::size_t k, std::size_t s) {
-        if (k * run >= parents.size()) return false;
-        slots[s].first = k * run;
-        slots[s].last = std::min(parents.size(), (k + 1) * run);
-        return true;
-    };
-    engine.work = [&](int, std::size_t s) {
-        Slot& slot = slots[s];
-        slot.found.clear();
-        for (std::size_t k = slot.first; k < slot.last; ++k)
-            children_of(parents[k], accept, slot.found);
-    };
-    engine.consume = [&](std::size_t, std::size_t s) {
-        children.insert(children.end(), slots[s].found.begin(), slots[s].found.end());
-        return true;
-    };
-    run_ordered(engine, threads);
-    return children;
+    const std::uint64_t own = second(d) + mix(static_cast<std::uint64_t>(mine), 1);
+    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
+        const std::uint64_t theirs = second(p.down[x]);
+        if (theirs > own) return REJECTED;
+        if (theirs < own) tied &= ~bit(x);
+    }
+    return tied;
 }
 
-std::vector<Order> one_element() {
-    Order o;
-    o.n = 1;
-    o.above[0] = 1;
-    return {o};
-}
-
-std::vector<Order> partial_orders(int n, int threads) {
-    std::vector<Order> level = one_element();
-    for (int k = 1; k < n; ++k)
-        level = grow(
-            level, [](const Order&, std::uint32_t) { return true; }, threads);
-    return level;
-}
-
-// Whether the new element below which d lies keeps o a meet-semilattice:
-// d meets the down-set of every element in a greatest element.
-bool keeps_meets(const Order& o, std::uint32_t d) {
-    if (d == 0) return false; // the bottom lies below everything
-    for (int x = 0; x < o.n; ++x) {
-        std::uint32_t common = d & down(o, x);
-        bool greatest = false;
-        for (std::uint32_t s = common; s != 0 && !greatest; s &= s - 1)
-            greatest = (common & ~down(o, __builtin_ctz(s))) == 0;
-        if (!greatest) return false;
+// The rest of the test, on the child itself, for the elements still tied.
+bool canonical_child(const Order& child, std::uint32_t tied, Scratch& s) {
+    const int t = child.n - 1;
+    std::uint8_t cell[MAXEL];
+    refined_cells(child, cell);
+    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
+        if (cell[x] > cell[t]) return false;
+        if (cell[x] < cell[t]) tied &= ~bit(x);
+    }
+    if (tied == 0) return true;
+    // Those in t's orbit are no rivals.
+    std::uint8_t root[MAXEL];
+    for (int x = 0; x < child.n; ++x) root[x] = static_cast<std::uint8_t>(x);
+    auto find = [&](int x) {
+        while (root[x] != x) x = root[x] = root[root[x]];
+        return x;
+    };
+    for (const Perm& g : automorphism_generators(child))
+        for (int x = 0; x < child.n; ++x) {
+            const int a = find(x), b = find(g[static_cast<std::size_t>(x)]);
+            if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
+        }
+    for (std::uint32_t m = tied; m != 0; m &= m - 1)
+        if (find(__builtin_ctz(m)) == find(t)) tied &= ~bit(__builtin_ctz(m));
+    if (tied == 0) return true;
+    marked_key(child, t, s.mine);
+    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+        marked_key(child, __builtin_ctz(m), s.other);
+        if (s.other < s.mine) return false;
     }
     return true;
 }
 
-std::vector<Order> lattices(int n, int threads) {
-    if (n == 1) return one_element();
-    std::vector<Order> level = one_element();
-    for (int k = 1; k < n - 1; ++k) level = grow(level, keeps_meets, threads);
-    std::vector<Order> out;
-    std::vector<std::uint8_t> key;
-    for (const Order& semilattice : level)
-        out.push_back(canonical(with_maximal(semilattice, (1u << semilattice.n) - 1), key));
-    return out;
+std::uint32_t find_root(std::vector<std::uint32_t>& root, std::uint32_t x) {
+    while (root[x] != x) x = root[x] = root[root[x]];
+    return x;
 }
 
-int count_down_sets(const Order& o, int limit) {
-    int count = 0;
-    each_down_set(o, [&](std::uint32_t) { ++count; });
-    return std::min(count, limit + 1);
+// Keeps one down-set of each orbit under the parent's automorphisms, the
+// first: two children of one parent are isomorphic, with the new elements in
+// their canonical orbits, exactly when an automorphism of the parent carries
+// one down-set onto the other. An automorphism carries the sets kept so far
+// onto sets kept, as every test before this one reads only what an
+// automorphism keeps.
+void one_of_each_orbit(const Parent& p, Scratch& s) {
+    if (s.sets.size() < 2) return;
+    const Order& o = *p.o;
+    const std::vector<Perm> generators = automorphism_generators(o);
+    if (generators.empty()) return;
+    const std::size_t count = s.sets.size();
+    if (s.index.size() < (std::size_t{1} << o.n)) s.index.resize(std::size_t{1} << o.n);
+    s.root.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        s.index[s.sets[k]] = static_cast<std::uint32_t>(k);
+        s.root[k] = static_cast<std::uint32_t>(k);
+    }
+    for (const Perm& g : generators)
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint32_t image = 0;
+            for (std::uint32_t m = s.sets[k]; m != 0; m &= m - 1) image |= bit(g[__builtin_ctz(m)]);
+            const std::uint32_t a = find_root(s.root, static_cast<std::uint32_t>(k));
+            const std::uint32_t b = find_root(s.root, s.index[image]);
+            if (a != b) s.root[std::max(a, b)] = std::min(a, b);
+        }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (find_root(s.root, static_cast<std::uint32_t>(k)) == k) {
+            s.sets[kept] = s.sets[k];
+            s.tied[kept++] = s.tied[k];
+        }
+    s.sets.resize(kept);
+    s.tied.resize(kept);
 }
 
-std::vector<Order> distributive_lattices(int n, int threads) {
+// Calls visit(D) for the children of o (o with a new element above D) whose
+// canonical parent o is, one of
+// each isomorphism class, by canonical augmentation: a child is kept only
+// when its new element is in the orbit the child marks out (tied_with_new,
+// canonical_child), so every class comes from the class of the child
+// without that orbit's element, which is grown once; and of the down-sets of
+// one parent that give isomorphic children only the first is kept
+// (one_of_each_orbit).
+template <typename Visit>
+void children_of(OrderKind kind, const Order& o, int limit, Scratch& s, Visit&& visit) {
+    const Parent p = parent_of(o);
+    s.sets.clear();
+    s.tied.clear();
+    each_down_set(p, [&](std::uint32_t d) {
+        if (!may_grow(kind, p, d, limit)) return;
+        const std::uint32_t tied = tied_with_new(p, d);
+        if (tied == REJECTED) return;
+        s.sets.push_back(d);
+        s.tied.push_back(tied);
+    });
+    one_of_each_orbit(p, s);
+    for (std::size_t k = 0; k < s.sets.size(); ++k)
+        if (s.tied[k] == 0 || canonical_child(with_maximal(o, s.sets[k]), s.tied[k], s))
+            visit(s.sets[k]);
+}
+
+Order one_element() {
+    Order o;
+    o.n = 1;
+    o.above[0] = 1;
+    return o;
+}
+
+// The children of every order of a level, in order.
+std::vector<Order> next_level(OrderKind kind, const std::vector<Order>& level, int limit) {
+    std::vector<Order> next;
+    Scratch s;
+    for (const Order& o : level)
+        children_of(kind, o, limit, s,
+                    [&](std::uint32_t d) { next.push_back(with_maximal(o, d)); });
+    return next;
+}
+
+// The growth of partial orders or lattices (meet-semilattices to n - 1
+// elements, each then topped): the leaves of the tree and what is made of
+// them.
+struct Tree {
+    OrderKind kind = OrderKind::poset;
+    int leaves = 1; // the size of the orders at the leaves
+    int n = 1;      // the size of the orders given
+    bool numbered = true;
+
+    Order finished(const Order& leaf) const {
+        Order o = leaf.n < n ? with_maximal(leaf, (1u << leaf.n) - 1) : leaf;
+        return numbered ? canonical(o) : o;
+    }
+
+    // Counts the leaves below o, depth first, and with `wanted` calls visit
+    // with what is made of each.
+    template <typename Visit>
+    void descend(const Order& o, Scratch* scratch, bool wanted, Visit& visit,
+                 long long& count) const {
+        if (o.n == leaves) {
+            ++count;
+            if (wanted) visit(finished(o));
+        } else if (o.n + 1 == leaves && !wanted) {
+            children_of(kind, o, n, *scratch, [&](std::uint32_t) { ++count; });
+        } else {
+            children_of(kind, o, n, *scratch, [&](std::uint32_t d) {
+                descend(with_maximal(o, d), scratch + 1, wanted, visit, count);
+            });
+        }
+    }
+};
+
+// The nodes below which the tree is walked depth first: the first level
+// with `split` nodes or more, or the leaves. It depends on the kind and size
+// alone, so the parts of -r are the same on every machine.
+std::vector<Order> split_level(const Tree& tree, std::size_t split) {
+    std::vector<Order> level{one_element()};
+    while (level.size() < split && level[0].n < tree.leaves)
+        level = next_level(tree.kind, level, tree.n);
+    return level;
+}
+
+// The walk of a tree's subtrees: in turn on one thread; on several, runs of
+// them go to the ordered engine's threads, and what they find is given in
+// order.
+WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
+                    const std::function<void(const Order&)>& visit) {
+    const std::vector<Order> roots = split_level(tree, walk.split);
+    std::vector<std::size_t> taken;
+    for (std::size_t k = 0; k < roots.size(); ++k)
+        if ((walk.parts_before + static_cast<long long>(k) + 1) % walk.modulus == walk.residue)
+            taken.push_back(k);
+    WalkCount result;
+    result.parts = static_cast<long long>(roots.size());
+    if (walk.threads <= 1 || taken.size() < 2) {
+        std::vector<Scratch> scratch(MAXEL + 1);
+        for (std::size_t k : taken)
+            tree.descend(roots[k], scratch.data(), static_cast<bool>(visit), visit, result.orders);
+        return result;
+    }
+    const std::size_t threads = static_cast<std::size_t>(walk.threads);
+    const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
+    struct Slot {
+        std::size_t first = 0, last = 0;
+        long long count = 0;
+        std::vector<Order> found;
+    };
+    std::vector<Slot> slots(4 * threads);
+    std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
+    OrderedRun engine;
+    engine.window = slots.size();
+    engine.produce = [&](std::size_t k, std::size_t s) {
+        if (k * run >= taken.size()) return false;
+        slots[s].first = k * run;
+        slots[s].last = std::min(taken.size(), (k + 1) * run);
+        return true;
+    };
+    engine.work = [&](int worker, std::size_t s) {
+        Slot& slot = slots[s];
+        slot.found.clear();
+        slot.count = 0;
+        auto keep = [&](const Order& o) { slot.found.push_back(o); };
+        for (std::size_t k = slot.first; k < slot.last; ++k)
+            tree.descend(roots[taken[k]], scratch[static_cast<std::size_t>(worker)].data(),
+                         static_cast<bool>(visit), keep, slot.count);
+    };
+    engine.consume = [&](std::size_t, std::size_t s) {
+        result.orders += slots[s].count;
+        if (visit)
+            for (const Order& o : slots[s].found) visit(o);
+        return true;
+    };
+    run_ordered(engine, walk.threads);
+    return result;
+}
+
+std::vector<Order> distributive_lattices(int n) {
     // The orders (of their join-irreducibles) with exactly n down-sets, the
-    // empty order among them for n = 1.
+    // empty order among them for n = 1, level by level.
     std::vector<Order> found;
     Order empty;
     empty.n = 0;
@@ -227,29 +457,22 @@ std::vector<Order> distributive_lattices(int n, int threads) {
     std::vector<Order> level{empty};
     while (!level.empty()) {
         std::vector<Order> next;
-        if (level[0].n == 0) {
-            next = one_element();
-        } else {
-            next = grow(
-                level,
-                [&](const Order& p, std::uint32_t d) {
-                    return count_down_sets(with_maximal(p, d), n) <= n;
-                },
-                threads);
-        }
+        if (level[0].n == 0)
+            next.push_back(one_element());
+        else
+            next = next_level(OrderKind::distributive, level, n);
         for (const Order& o : next)
             if (count_down_sets(o, n) == n) found.push_back(o);
         level.swap(next);
         if (!level.empty() && level[0].n >= n - 1) break;
     }
     std::vector<Order> out;
-    std::vector<std::uint8_t> key;
-    for (const Order& p : found) {
+    for (const Order& o : found) {
         std::vector<std::uint32_t> sets;
-        each_down_set(p, [&](std::uint32_t d) { sets.push_back(d); });
+        each_down_set(parent_of(o), [&](std::uint32_t d) { sets.push_back(d); });
         // Numbered by size, a linear extension of inclusion.
         std::stable_sort(sets.begin(), sets.end(), [](std::uint32_t a, std::uint32_t b) {
-            return __builtin_popcount(a) < __builtin_popcount(b);
+            return count_bits(a) < count_bits(b);
         });
         Order l;
         l.n = static_cast<int>(sets.size());
@@ -259,27 +482,51 @@ std::vector<Order> distributive_lattices(int n, int threads) {
                 if ((sets[static_cast<std::size_t>(x)] & ~sets[static_cast<std::size_t>(y)]) == 0)
                     l.above[x] |= bit(y);
         }
-        out.push_back(canonical(l, key));
+        out.push_back(canonical(l));
     }
     return out;
 }
 
+Order chain(int n) {
+    Order c;
+    c.n = n;
+    for (int x = 0; x < n; ++x) c.above[x] = ~((1u << x) - 1) & ((1u << n) - 1);
+    return c;
+}
+
 } // namespace
 
+WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit) {
+    if (walk.kind == OrderKind::poset || (walk.kind == OrderKind::lattice && walk.n > 1)) {
+        Tree tree;
+        tree.kind = walk.kind;
+        tree.n = walk.n;
+        tree.leaves = walk.kind == OrderKind::poset ? walk.n : walk.n - 1;
+        tree.numbered = walk.numbered;
+        return walk_tree(tree, walk, visit);
+    }
+    // A few orders: each its own part.
+    const std::vector<Order> all =
+        walk.kind == OrderKind::distributive
+            ? distributive_lattices(walk.n)
+            : std::vector<Order>{walk.kind == OrderKind::chain ? chain(walk.n) : one_element()};
+    WalkCount result;
+    result.parts = static_cast<long long>(all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if ((walk.parts_before + static_cast<long long>(k) + 1) % walk.modulus != walk.residue)
+            continue;
+        ++result.orders;
+        if (visit) visit(all[k]);
+    }
+    return result;
+}
+
 std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads) {
-    switch (kind) {
-    case OrderKind::chain: {
-        Order c;
-        c.n = n;
-        for (int x = 0; x < n; ++x) c.above[x] = ~((1u << x) - 1) & ((1u << n) - 1);
-        return {c};
-    }
-    case OrderKind::poset:
-        return partial_orders(n, threads);
-    case OrderKind::lattice:
-        return lattices(n, threads);
-    case OrderKind::distributive:
-        return distributive_lattices(n, threads);
-    }
-    return {};
+    OrderWalk walk;
+    walk.kind = kind;
+    walk.n = n;
+    walk.threads = threads;
+    std::vector<Order> orders;
+    walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
+    return orders;
 }

@@ -41,8 +41,6 @@ struct Generation {
     bool propagate = true;
 };
 
-using Perm = std::array<std::uint8_t, MAXEL>;
-
 // Every automorphism of the order, the identity first.
 std::vector<Perm> order_automorphisms(const Order& o);
 

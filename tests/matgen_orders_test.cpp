@@ -2,11 +2,15 @@
 // isomorphism, and each one of its kind, numbered along a linear extension,
 // and no two of one size isomorphic.
 #include "canonical.h"
+#include "matgen_order_group.h"
 #include "matgen_orders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,9 +98,9 @@ TEST(MatgenOrders, CountsUpToIsomorphismAreThePublishedOnes) {
         OrderKind kind;
         std::vector<std::size_t> counts; // from two elements on
     } cases[] = {
-        {OrderKind::lattice, {1, 1, 2, 5, 15, 53, 222}},
-        {OrderKind::distributive, {1, 1, 2, 3, 5, 8, 15}},
-        {OrderKind::poset, {2, 5, 16, 63, 318}},
+        {OrderKind::lattice, {1, 1, 2, 5, 15, 53, 222, 1078, 5994, 37622}},
+        {OrderKind::distributive, {1, 1, 2, 3, 5, 8, 15, 26, 47, 82, 151, 269, 494}},
+        {OrderKind::poset, {2, 5, 16, 63, 318, 2045, 16999}},
         {OrderKind::chain, {1, 1, 1, 1, 1, 1, 1}},
     };
     for (const auto& c : cases)
@@ -112,13 +116,133 @@ TEST(MatgenOrders, CountsUpToIsomorphismAreThePublishedOnes) {
                 if (c.kind != OrderKind::poset) {
                     ASSERT_TRUE(lattice(o)) << "n " << n;
                 }
-                if (c.kind == OrderKind::distributive || c.kind == OrderKind::chain) {
+                if ((c.kind == OrderKind::distributive && n <= 10) || c.kind == OrderKind::chain) {
                     ASSERT_TRUE(distributive(o)) << "n " << n;
                 }
                 keys.insert(key_of(o));
             }
             ASSERT_EQ(keys.size(), orders.size()) << "n " << n;
         }
+}
+
+std::vector<Order> walked(OrderKind kind, int n, int threads, std::size_t split, int residue = 0,
+                          int modulus = 1) {
+    OrderWalk walk;
+    walk.kind = kind;
+    walk.n = n;
+    walk.threads = threads;
+    walk.split = split;
+    walk.residue = residue;
+    walk.modulus = modulus;
+    std::vector<Order> orders;
+    walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
+    return orders;
+}
+
+bool same(const std::vector<Order>& a, const std::vector<Order>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k].n != b[k].n || !std::equal(a[k].above, a[k].above + a[k].n, b[k].above))
+            return false;
+    return true;
+}
+
+// The walk gives the same orders in the same order on any number of
+// threads and with any split; the parts of -r (subtrees below the split)
+// share the orders out, each once; counting alone counts as many.
+TEST(MatgenOrders, WalksAreTheSameOnEveryThreadAndTheirPartsMakeTheWhole) {
+    const struct {
+        OrderKind kind;
+        int n;
+    } cases[] = {{OrderKind::poset, 7}, {OrderKind::lattice, 9}, {OrderKind::distributive, 9}};
+    for (const auto& c : cases) {
+        const std::vector<Order> whole = orders_up_to_isomorphism(c.kind, c.n);
+        for (std::size_t split : {std::size_t{1}, std::size_t{16}, std::size_t{4096}})
+            for (int threads : {1, 4}) {
+                ASSERT_TRUE(same(walked(c.kind, c.n, threads, split), whole))
+                    << "n " << c.n << " split " << split << " threads " << threads;
+            }
+        std::map<std::string, int> seen;
+        for (const Order& o : whole) seen[key_of(o)] = 0;
+        for (int residue = 0; residue < 3; ++residue)
+            for (const Order& o : walked(c.kind, c.n, 3, 16, residue, 3)) ++seen[key_of(o)];
+        ASSERT_EQ(seen.size(), whole.size());
+        for (const auto& [key, times] : seen) ASSERT_EQ(times, 1) << "n " << c.n;
+        OrderWalk counting;
+        counting.kind = c.kind;
+        counting.n = c.n;
+        counting.numbered = false;
+        EXPECT_EQ(walk_orders(counting, {}).orders, static_cast<long long>(whole.size()));
+    }
+}
+
+// Every automorphism, found by trying every renumbering.
+std::set<Perm> all_automorphisms(const Order& o) {
+    std::vector<std::uint8_t> p(static_cast<std::size_t>(o.n));
+    std::iota(p.begin(), p.end(), 0);
+    std::set<Perm> found;
+    do {
+        bool keeps = true;
+        for (int x = 0; x < o.n && keeps; ++x)
+            for (int y = 0; y < o.n && keeps; ++y)
+                keeps = (o.above[x] >> y & 1u) == (o.above[p[x]] >> p[y] & 1u);
+        if (!keeps) continue;
+        Perm g{};
+        for (int x = 0; x < MAXEL; ++x) g[x] = static_cast<std::uint8_t>(x < o.n ? p[x] : x);
+        found.insert(g);
+    } while (std::next_permutation(p.begin(), p.end()));
+    return found;
+}
+
+// The group the generators generate, closed under composition.
+std::set<Perm> generated(const Order& o, const std::vector<Perm>& generators) {
+    Perm identity{};
+    for (int x = 0; x < MAXEL; ++x) identity[x] = static_cast<std::uint8_t>(x);
+    std::set<Perm> group{identity};
+    std::vector<Perm> frontier{identity};
+    while (!frontier.empty()) {
+        const Perm g = frontier.back();
+        frontier.pop_back();
+        for (const Perm& h : generators) {
+            Perm gh{};
+            for (int x = 0; x < MAXEL; ++x)
+                gh[x] = x < o.n ? h[g[x]] : static_cast<std::uint8_t>(x);
+            if (group.insert(gh).second) frontier.push_back(gh);
+        }
+    }
+    return group;
+}
+
+Order random_order(std::mt19937& random, int n) {
+    Order o;
+    o.n = n;
+    const int density = static_cast<int>(random() % 60);
+    for (int x = n - 1; x >= 0; --x) {
+        o.above[x] = 1u << x;
+        for (int y = x + 1; y < n; ++y)
+            if (static_cast<int>(random() % 100) < density) o.above[x] |= o.above[y];
+    }
+    return o;
+}
+
+// The generators found generate exactly the automorphisms, on random orders
+// and on the most symmetric ones (antichains, and every order of up to six
+// elements).
+TEST(MatgenOrders, GeneratorsGenerateEveryAutomorphismAndNoOther) {
+    std::vector<Order> orders;
+    for (int n = 1; n <= 6; ++n)
+        for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) orders.push_back(o);
+    std::mt19937 random(26);
+    for (int k = 0; k < 300; ++k) orders.push_back(random_order(random, 2 + k % 7));
+    for (const Order& o : orders) {
+        const std::vector<Perm> generators = automorphism_generators(o);
+        for (const Perm& g : generators) ASSERT_TRUE(all_automorphisms(o).count(g));
+        ASSERT_EQ(generated(o, generators), all_automorphisms(o)) << "n " << o.n;
+    }
+    Order antichain;
+    antichain.n = 16;
+    for (int x = 0; x < 16; ++x) antichain.above[x] = 1u << x;
+    EXPECT_EQ(automorphism_generators(antichain).size(), 15u);
 }
 
 } // namespace
