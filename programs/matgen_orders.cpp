@@ -72,6 +72,11 @@ struct Parent {
     std::uint32_t maximal = 0;
     int nmaximal = 0;
     std::uint8_t by_below[MAXEL]; // the maximal elements, most below first
+    // Known to have no automorphisms but the exchanges of twins (elements
+    // with the same elements strictly below and above), with later[x] x's
+    // twins numbered after it.
+    bool twins_alone = false;
+    std::uint32_t later[MAXEL];
 };
 
 Parent parent_of(const Order& o) {
@@ -123,6 +128,45 @@ template <typename Visit> void each_down_set(const Parent& p, Visit&& visit) {
         }
         set[top] = d;
         next[top] = x + 1;
+    }
+}
+
+// Calls visit(D) for the down-sets D of the parent that leave no maximal
+// element with more elements below it than the new element would have
+// (|D| + 1), the first test of a canonical child (tied_with_new): the
+// complement, an up-set, is grown from the last element down, and an
+// up-set holding a maximal element x may hold at most n + 1 - below(x)
+// elements, which cuts the walk short. The sets are given from the last
+// element down, those with it in D first: so the first of the sets that an
+// exchange of twins carries onto each other holds the twins numbered last.
+template <typename Visit> void each_candidate(const Parent& p, Visit&& visit) {
+    const int n = p.o->n;
+    const std::uint32_t all = (1u << n) - 1;
+    struct State {
+        std::uint32_t up;
+        int x, size, bound;
+    };
+    State stack[MAXEL + 2];
+    int top = 0;
+    stack[0] = {0, n - 1, 0, n + 1};
+    while (top >= 0) {
+        const State s = stack[top];
+        if (s.x < 0) {
+            --top;
+            visit(all & ~s.up);
+            continue;
+        }
+        const int x = s.x;
+        int bound = s.bound;
+        bool up = (p.o->above[x] & ~bit(x) & ~s.up) == 0;
+        if (up && (p.maximal >> x & 1u)) bound = std::min(bound, n + 1 - p.below[x]);
+        up = up && s.size + 1 <= bound;
+        // x in the up-set (out of D) is walked after x in D.
+        stack[top] = {s.up, x - 1, s.size, s.bound};
+        if (up) {
+            stack[top] = {s.up | bit(x), x - 1, s.size + 1, bound};
+            stack[++top] = {s.up, x - 1, s.size, s.bound};
+        }
     }
 }
 
@@ -191,6 +235,7 @@ struct Scratch {
 };
 
 constexpr std::uint32_t REJECTED = ~0u;
+constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 
 // The canonical child: the child of p with a new element t above d is kept
 // only when t lies in the orbit of the maximal elements that the child
@@ -199,7 +244,8 @@ constexpr std::uint32_t REJECTED = ~0u;
 // elements below of how many lie below and above each; then the last cell
 // of the refined partition; then the least marked canonical key. This first
 // step reads the parent alone and tells most maximal elements apart: it
-// gives REJECTED, or the maximal elements still tied with t (none: kept).
+// gives REJECTED, or the maximal elements still tied with t (none: kept),
+// with TWIN where t has a twin.
 std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
     const int mine = count_bits(d) + 1;
     std::uint32_t tied = 0;
@@ -208,10 +254,12 @@ std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
         if (d >> x & 1u) continue;
         if (p.below[x] > mine) return REJECTED;
         if (p.below[x] < mine) break;
-        if ((p.down[x] & ~bit(x)) != d) tied |= bit(x);
+        tied |= (p.down[x] & ~bit(x)) != d ? bit(x) : TWIN;
     }
     // (Twins of t, with the same elements below, are in its orbit.)
-    if (tied == 0) return 0;
+    const std::uint32_t twin = tied & TWIN;
+    tied &= ~TWIN;
+    if (tied == 0) return twin;
     // Below and above are counted in the child: the elements of d have t
     // above them too.
     auto second = [&](std::uint32_t down) {
@@ -230,7 +278,7 @@ std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
         if (theirs > own) return REJECTED;
         if (theirs < own) tied &= ~bit(x);
     }
-    return tied;
+    return tied | twin;
 }
 
 // The rest of the test, on the child itself, for the elements still tied.
@@ -278,10 +326,26 @@ std::uint32_t find_root(std::vector<std::uint32_t>& root, std::uint32_t x) {
 // one down-set onto the other. An automorphism carries the sets kept so far
 // onto sets kept, as every test before this one reads only what an
 // automorphism keeps.
-void one_of_each_orbit(const Parent& p, Scratch& s) {
+void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scratch& s) {
     if (s.sets.size() < 2) return;
+    if (p.twins_alone) {
+        // An orbit's first set holds, of each class of twins, the ones
+        // numbered last.
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < s.sets.size(); ++k) {
+            const std::uint32_t d = s.sets[k];
+            bool first = true;
+            for (std::uint32_t m = d; m != 0 && first; m &= m - 1)
+                first = (p.later[__builtin_ctz(m)] & ~d) == 0;
+            if (!first) continue;
+            s.sets[kept] = d;
+            s.tied[kept++] = s.tied[k];
+        }
+        s.sets.resize(kept);
+        s.tied.resize(kept);
+        return;
+    }
     const Order& o = *p.o;
-    const std::vector<Perm> generators = automorphism_generators(o);
     if (generators.empty()) return;
     const std::size_t count = s.sets.size();
     if (s.index.size() < (std::size_t{1} << o.n)) s.index.resize(std::size_t{1} << o.n);
@@ -315,23 +379,58 @@ void one_of_each_orbit(const Parent& p, Scratch& s) {
 // canonical_child), so every class comes from the class of the child
 // without that orbit's element, which is grown once; and of the down-sets of
 // one parent that give isomorphic children only the first is kept
-// (one_of_each_orbit).
+// (one_of_each_orbit). The visit is told whether the child is known to have
+// no automorphisms but exchanges of twins: where the child marks out its new
+// element t alone but for twins of t (no tie), an automorphism fixing t is
+// one of the parent's that keeps D, and if the parent's are exchanges of
+// twins, those that keep D exchange twins of the child; with the exchanges
+// of t's twins they are the child's group. Most orders are known so,
+// without a search of their group.
 template <typename Visit>
-void children_of(OrderKind kind, const Order& o, int limit, Scratch& s, Visit&& visit) {
-    const Parent p = parent_of(o);
+void children_of(OrderKind kind, const Order& o, bool twins_alone, bool last, int limit, Scratch& s,
+                 Visit&& visit) {
+    Parent p = parent_of(o);
+    auto twins = [&](int x, int y) {
+        return (p.down[y] & ~bit(y)) == (p.down[x] & ~bit(x)) &&
+               (o.above[y] & ~bit(y)) == (o.above[x] & ~bit(x));
+    };
     s.sets.clear();
     s.tied.clear();
-    each_down_set(p, [&](std::uint32_t d) {
+    each_candidate(p, [&](std::uint32_t d) {
         if (!may_grow(kind, p, d, limit)) return;
         const std::uint32_t tied = tied_with_new(p, d);
         if (tied == REJECTED) return;
         s.sets.push_back(d);
         s.tied.push_back(tied);
     });
-    one_of_each_orbit(p, s);
-    for (std::size_t k = 0; k < s.sets.size(); ++k)
-        if (s.tied[k] == 0 || canonical_child(with_maximal(o, s.sets[k]), s.tied[k], s))
-            visit(s.sets[k]);
+    // Where it is not known, the group is found, when two sets may lie in
+    // one orbit or the children are to be told (not when they are the last
+    // level); it may turn out to be exchanges of twins all the same.
+    std::vector<Perm> generators;
+    if (!twins_alone && (s.sets.size() >= 2 || !last)) {
+        generators = automorphism_generators(o);
+        twins_alone = true;
+        for (const Perm& g : generators) {
+            int moved[3], count = 0;
+            for (int x = 0; x < o.n && count < 3; ++x)
+                if (g[static_cast<std::size_t>(x)] != x) moved[count++] = x;
+            twins_alone = twins_alone && count == 2 && twins(moved[0], moved[1]);
+        }
+        if (twins_alone) generators.clear();
+    }
+    p.twins_alone = twins_alone;
+    if (twins_alone)
+        for (int x = 0; x < o.n; ++x) {
+            p.later[x] = 0;
+            for (int y = x + 1; y < o.n; ++y)
+                if (twins(x, y)) p.later[x] |= bit(y);
+        }
+    one_of_each_orbit(p, generators, s);
+    for (std::size_t k = 0; k < s.sets.size(); ++k) {
+        const std::uint32_t tied = s.tied[k] & ~TWIN;
+        if (tied == 0 || canonical_child(with_maximal(o, s.sets[k]), tied, s))
+            visit(s.sets[k], twins_alone && tied == 0);
+    }
 }
 
 Order one_element() {
@@ -346,8 +445,8 @@ std::vector<Order> next_level(OrderKind kind, const std::vector<Order>& level, i
     std::vector<Order> next;
     Scratch s;
     for (const Order& o : level)
-        children_of(kind, o, limit, s,
-                    [&](std::uint32_t d) { next.push_back(with_maximal(o, d)); });
+        children_of(kind, o, false, false, limit, s,
+                    [&](std::uint32_t d, bool) { next.push_back(with_maximal(o, d)); });
     return next;
 }
 
@@ -368,17 +467,19 @@ struct Tree {
     // Counts the leaves below o, depth first, and with `wanted` calls visit
     // with what is made of each.
     template <typename Visit>
-    void descend(const Order& o, Scratch* scratch, bool wanted, Visit& visit,
+    void descend(const Order& o, bool twins_alone, Scratch* scratch, bool wanted, Visit& visit,
                  long long& count) const {
         if (o.n == leaves) {
             ++count;
             if (wanted) visit(finished(o));
         } else if (o.n + 1 == leaves && !wanted) {
-            children_of(kind, o, n, *scratch, [&](std::uint32_t) { ++count; });
+            children_of(kind, o, twins_alone, true, n, *scratch,
+                        [&](std::uint32_t, bool) { ++count; });
         } else {
-            children_of(kind, o, n, *scratch, [&](std::uint32_t d) {
-                descend(with_maximal(o, d), scratch + 1, wanted, visit, count);
-            });
+            children_of(kind, o, twins_alone, o.n + 1 == leaves, n, *scratch,
+                        [&](std::uint32_t d, bool known) {
+                            descend(with_maximal(o, d), known, scratch + 1, wanted, visit, count);
+                        });
         }
     }
 };
@@ -386,10 +487,24 @@ struct Tree {
 // The nodes below which the tree is walked depth first: the first level
 // with `split` nodes or more, or the leaves. It depends on the kind and size
 // alone, so the parts of -r are the same on every machine.
-std::vector<Order> split_level(const Tree& tree, std::size_t split) {
-    std::vector<Order> level{one_element()};
-    while (level.size() < split && level[0].n < tree.leaves)
-        level = next_level(tree.kind, level, tree.n);
+// Each node is told whether its automorphisms are known to be exchanges of
+// twins (see children_of).
+struct Node {
+    Order o;
+    bool twins_alone = false;
+};
+std::vector<Node> split_level(const Tree& tree, std::size_t split) {
+    std::vector<Node> level{{one_element(), true}};
+    Scratch s;
+    while (level.size() < split && level[0].o.n < tree.leaves) {
+        std::vector<Node> next;
+        for (const Node& node : level)
+            children_of(tree.kind, node.o, node.twins_alone, node.o.n + 1 == tree.leaves, tree.n, s,
+                        [&](std::uint32_t d, bool known) {
+                            next.push_back({with_maximal(node.o, d), known});
+                        });
+        level.swap(next);
+    }
     return level;
 }
 
@@ -398,7 +513,7 @@ std::vector<Order> split_level(const Tree& tree, std::size_t split) {
 // order.
 WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
                     const std::function<void(const Order&)>& visit) {
-    const std::vector<Order> roots = split_level(tree, walk.split);
+    const std::vector<Node> roots = split_level(tree, walk.split);
     std::vector<std::size_t> taken;
     for (std::size_t k = 0; k < roots.size(); ++k)
         if ((walk.parts_before + static_cast<long long>(k) + 1) % walk.modulus == walk.residue)
@@ -408,7 +523,8 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     if (walk.threads <= 1 || taken.size() < 2) {
         std::vector<Scratch> scratch(MAXEL + 1);
         for (std::size_t k : taken)
-            tree.descend(roots[k], scratch.data(), static_cast<bool>(visit), visit, result.orders);
+            tree.descend(roots[k].o, roots[k].twins_alone, scratch.data(), static_cast<bool>(visit),
+                         visit, result.orders);
         return result;
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
@@ -434,8 +550,9 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         slot.count = 0;
         auto keep = [&](const Order& o) { slot.found.push_back(o); };
         for (std::size_t k = slot.first; k < slot.last; ++k)
-            tree.descend(roots[taken[k]], scratch[static_cast<std::size_t>(worker)].data(),
-                         static_cast<bool>(visit), keep, slot.count);
+            tree.descend(roots[taken[k]].o, roots[taken[k]].twins_alone,
+                         scratch[static_cast<std::size_t>(worker)].data(), static_cast<bool>(visit),
+                         keep, slot.count);
     };
     engine.consume = [&](std::size_t, std::size_t s) {
         result.orders += slots[s].count;
