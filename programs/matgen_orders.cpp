@@ -72,10 +72,9 @@ struct Parent {
     std::uint32_t maximal = 0;
     int nmaximal = 0;
     std::uint8_t by_below[MAXEL]; // the maximal elements, most below first
-    // Known to have no automorphisms but the exchanges of twins (elements
-    // with the same elements strictly below and above), with later[x] x's
-    // twins numbered after it.
-    bool twins_alone = false;
+    // x's twins (the same elements strictly below and above) numbered after
+    // it, where the parent's automorphisms are known to be exchanges of
+    // twins.
     std::uint32_t later[MAXEL];
 };
 
@@ -326,25 +325,17 @@ std::uint32_t find_root(std::vector<std::uint32_t>& root, std::uint32_t x) {
 // one down-set onto the other. An automorphism carries the sets kept so far
 // onto sets kept, as every test before this one reads only what an
 // automorphism keeps.
+// Whether d is the first of its orbit under exchanges of twins: it holds,
+// of each class of twins, the ones numbered last (each_candidate gives the
+// sets so).
+bool first_of_twins(const Parent& p, std::uint32_t d) {
+    for (std::uint32_t m = d; m != 0; m &= m - 1)
+        if ((p.later[__builtin_ctz(m)] & ~d) != 0) return false;
+    return true;
+}
+
 void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scratch& s) {
     if (s.sets.size() < 2) return;
-    if (p.twins_alone) {
-        // An orbit's first set holds, of each class of twins, the ones
-        // numbered last.
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < s.sets.size(); ++k) {
-            const std::uint32_t d = s.sets[k];
-            bool first = true;
-            for (std::uint32_t m = d; m != 0 && first; m &= m - 1)
-                first = (p.later[__builtin_ctz(m)] & ~d) == 0;
-            if (!first) continue;
-            s.sets[kept] = d;
-            s.tied[kept++] = s.tied[k];
-        }
-        s.sets.resize(kept);
-        s.tied.resize(kept);
-        return;
-    }
     const Order& o = *p.o;
     if (generators.empty()) return;
     const std::size_t count = s.sets.size();
@@ -387,16 +378,26 @@ void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scr
 // of t's twins they are the child's group. Most orders are known so,
 // without a search of their group.
 template <typename Visit>
-void children_of(OrderKind kind, const Order& o, bool twins_alone, bool last, int limit, Scratch& s,
+void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limit, Scratch& s,
                  Visit&& visit) {
-    Parent p = parent_of(o);
+    const Order& o = *p.o;
     auto twins = [&](int x, int y) {
         return (p.down[y] & ~bit(y)) == (p.down[x] & ~bit(x)) &&
                (o.above[y] & ~bit(y)) == (o.above[x] & ~bit(x));
     };
+    auto note_twins = [&] {
+        for (int x = 0; x < o.n; ++x) {
+            p.later[x] = 0;
+            for (int y = x + 1; y < o.n; ++y)
+                if (twins(x, y)) p.later[x] |= bit(y);
+        }
+    };
+    const bool known = twins_alone;
+    if (known) note_twins();
     s.sets.clear();
     s.tied.clear();
     each_candidate(p, [&](std::uint32_t d) {
+        if (known && !first_of_twins(p, d)) return;
         if (!may_grow(kind, p, d, limit)) return;
         const std::uint32_t tied = tied_with_new(p, d);
         if (tied == REJECTED) return;
@@ -406,9 +407,8 @@ void children_of(OrderKind kind, const Order& o, bool twins_alone, bool last, in
     // Where it is not known, the group is found, when two sets may lie in
     // one orbit or the children are to be told (not when they are the last
     // level); it may turn out to be exchanges of twins all the same.
-    std::vector<Perm> generators;
-    if (!twins_alone && (s.sets.size() >= 2 || !last)) {
-        generators = automorphism_generators(o);
+    if (!known && (s.sets.size() >= 2 || !last)) {
+        std::vector<Perm> generators = automorphism_generators(o);
         twins_alone = true;
         for (const Perm& g : generators) {
             int moved[3], count = 0;
@@ -416,16 +416,20 @@ void children_of(OrderKind kind, const Order& o, bool twins_alone, bool last, in
                 if (g[static_cast<std::size_t>(x)] != x) moved[count++] = x;
             twins_alone = twins_alone && count == 2 && twins(moved[0], moved[1]);
         }
-        if (twins_alone) generators.clear();
-    }
-    p.twins_alone = twins_alone;
-    if (twins_alone)
-        for (int x = 0; x < o.n; ++x) {
-            p.later[x] = 0;
-            for (int y = x + 1; y < o.n; ++y)
-                if (twins(x, y)) p.later[x] |= bit(y);
+        if (twins_alone) {
+            note_twins();
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < s.sets.size(); ++k)
+                if (first_of_twins(p, s.sets[k])) {
+                    s.sets[kept] = s.sets[k];
+                    s.tied[kept++] = s.tied[k];
+                }
+            s.sets.resize(kept);
+            s.tied.resize(kept);
+        } else {
+            one_of_each_orbit(p, generators, s);
         }
-    one_of_each_orbit(p, generators, s);
+    }
     for (std::size_t k = 0; k < s.sets.size(); ++k) {
         const std::uint32_t tied = s.tied[k] & ~TWIN;
         if (tied == 0 || canonical_child(with_maximal(o, s.sets[k]), tied, s))
@@ -445,7 +449,7 @@ std::vector<Order> next_level(OrderKind kind, const std::vector<Order>& level, i
     std::vector<Order> next;
     Scratch s;
     for (const Order& o : level)
-        children_of(kind, o, false, false, limit, s,
+        children_of(kind, parent_of(o), false, false, limit, s,
                     [&](std::uint32_t d, bool) { next.push_back(with_maximal(o, d)); });
     return next;
 }
@@ -467,18 +471,20 @@ struct Tree {
     // Counts the leaves below o, depth first, and with `wanted` calls visit
     // with what is made of each.
     template <typename Visit>
-    void descend(const Order& o, bool twins_alone, Scratch* scratch, bool wanted, Visit& visit,
+    void descend(const Parent& p, bool twins_alone, Scratch* scratch, bool wanted, Visit& visit,
                  long long& count) const {
+        const Order& o = *p.o;
         if (o.n == leaves) {
             ++count;
             if (wanted) visit(finished(o));
         } else if (o.n + 1 == leaves && !wanted) {
-            children_of(kind, o, twins_alone, true, n, *scratch,
+            children_of(kind, p, twins_alone, true, n, *scratch,
                         [&](std::uint32_t, bool) { ++count; });
         } else {
-            children_of(kind, o, twins_alone, o.n + 1 == leaves, n, *scratch,
+            children_of(kind, p, twins_alone, o.n + 1 == leaves, n, *scratch,
                         [&](std::uint32_t d, bool known) {
-                            descend(with_maximal(o, d), known, scratch + 1, wanted, visit, count);
+                            const Order child = with_maximal(o, d);
+                            descend(parent_of(child), known, scratch + 1, wanted, visit, count);
                         });
         }
     }
@@ -499,8 +505,8 @@ std::vector<Node> split_level(const Tree& tree, std::size_t split) {
     while (level.size() < split && level[0].o.n < tree.leaves) {
         std::vector<Node> next;
         for (const Node& node : level)
-            children_of(tree.kind, node.o, node.twins_alone, node.o.n + 1 == tree.leaves, tree.n, s,
-                        [&](std::uint32_t d, bool known) {
+            children_of(tree.kind, parent_of(node.o), node.twins_alone, node.o.n + 1 == tree.leaves,
+                        tree.n, s, [&](std::uint32_t d, bool known) {
                             next.push_back({with_maximal(node.o, d), known});
                         });
         level.swap(next);
@@ -523,8 +529,8 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     if (walk.threads <= 1 || taken.size() < 2) {
         std::vector<Scratch> scratch(MAXEL + 1);
         for (std::size_t k : taken)
-            tree.descend(roots[k].o, roots[k].twins_alone, scratch.data(), static_cast<bool>(visit),
-                         visit, result.orders);
+            tree.descend(parent_of(roots[k].o), roots[k].twins_alone, scratch.data(),
+                         static_cast<bool>(visit), visit, result.orders);
         return result;
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
@@ -550,7 +556,7 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         slot.count = 0;
         auto keep = [&](const Order& o) { slot.found.push_back(o); };
         for (std::size_t k = slot.first; k < slot.last; ++k)
-            tree.descend(roots[taken[k]].o, roots[taken[k]].twins_alone,
+            tree.descend(parent_of(roots[taken[k]].o), roots[taken[k]].twins_alone,
                          scratch[static_cast<std::size_t>(worker)].data(), static_cast<bool>(visit),
                          keep, slot.count);
     };
