@@ -12,10 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <sched.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #ifndef SUITE_VERSION
@@ -401,18 +399,3 @@ bool parse_sizes(const char* text, int& low, int& high) {
     return parse_size(text, dash, low) && parse_size(dash + 1, end, high) && low <= high;
 }
 
-int thread_count(int threads) {
-    // The cores this process may run on: its affinity mask, which taskset,
-    // a batch system or a container narrows, and else every core there is.
-    int cores = 0;
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
-    if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
-    if (cores <= 0) cores = 1;
-    // The reader and the writer have threads of their own; more evaluating
-    // threads than the cores left for them only compete for those cores.
-    int room = cores >= 4 ? cores - 2 : cores;
-    if (threads <= 0) return room;
-    return threads < room ? threads : room;
-}

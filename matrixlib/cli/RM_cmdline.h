@@ -4,6 +4,8 @@
 // fault in them through Abort with what is wrong and the usage line.
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 // The options a program may take, as bits of ProgramSpec::options.
@@ -105,6 +107,14 @@ void refuse_output_that_is(const char* input, int input_fd);
 // SIZES as -s takes it: N or MIN-MAX, numbers of elements from 2 to 16.
 bool parse_sizes(const char* text, int& low, int& high);
 
+// The cores this process may use: its affinity mask, at most its cgroup's
+// CPU quota (rounded up).
+int available_cores();
+// The CPUs' worth of time the quota in cgroup directory `dir` allows,
+// rounded up, or 0 for none: cgroup v2's cpu.max ("QUOTA PERIOD" or "max
+// PERIOD"), or cgroup v1's cpu.cfs_quota_us beside cpu.cfs_period_us (a
+// quota of -1: none).
+int quota_cpus(const std::string& dir, bool v2);
 // The number of evaluating threads for -j `threads` (0: every available
 // core): at most the cores that the reading and writing threads leave free.
 int thread_count(int threads);

@@ -28,16 +28,14 @@ namespace {
 
 // The run goes in phases. A serial phase sends matrices through the
 // single-threaded driver while it times the predicate on every eighth
-// matrix. Handing a matrix to another thread costs the reading thread its
-// packing and the printing thread its unpacking, some hundreds of
-// nanoseconds whatever the predicate, and the reading and the printing stay
-// on one thread each; so threads pay only when the predicate alone costs
-// well above that. When the last 64 timings come to over 1.5 microseconds
-// a matrix (see trimmed_mean), a parallel phase takes over from the next
-// matrix. It times every predicate on the workers, and when the last 1024
-// come to under half that, the matrices in the window are finished and a
-// serial phase takes over again: a stream whose matrices change in cost is
-// run the cheaper way in each part.
+// matrix (every 1024th once it has long been cheap). Handing a matrix to another thread costs the
+// reading thread its packing and the printing thread its unpacking, some hundreds of nanoseconds
+// whatever the predicate, and the reading and the printing stay on one thread each; so threads pay
+// only when the predicate alone costs well above that. When 64 new timings come to over 1.5
+// microseconds a matrix (see trimmed_mean), a parallel phase takes over from the next matrix. It
+// times every predicate on the workers, and when the last 1024 come to under half that, the
+// matrices in the window are finished and a serial phase takes over again: a stream whose matrices
+// change in cost is run the cheaper way in each part.
 constexpr std::int64_t WORTH_THREADS_NS = 1500;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
@@ -65,6 +63,18 @@ std::int64_t trimmed_mean(const std::int64_t* timings) {
 }
 
 enum class PhaseEnd { ended, stopped, to_threads, to_serial };
+
+// What the phases learn of the run and hand on: the predicate's cost, what
+// a matrix costs the serial driver besides its predicate (reading, the
+// counters, printing), and how long a serial phase must last before threads
+// are tried again, which doubles each time a parallel phase was not faster
+// than one thread would have been.
+struct Pace {
+    std::int64_t predicate_ns = 50000;
+    std::int64_t besides_ns = 0;
+    std::uint64_t least_serial = 0; // matrices
+    int failures = 0;
+};
 
 // From the matrix in m (read, not judged) on, until the stream ends, the
 // predicate stops it, or the timings say the rest goes to the threads; then
@@ -104,13 +114,23 @@ struct Judge {
     const StagedPredicate* staged = nullptr;
 };
 
-PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode,
-                      std::int64_t& predicate_ns) {
+// The serial phase times one matrix in `stride` and weighs the last TIMINGS
+// timings whenever TIMINGS new ones have come in. A stream that has shown a
+// cheap predicate for CHEAP_DECISIONS decisions in a row is looked at again
+// only now and then (one matrix in RARE_STRIDE), so that a long serial run
+// pays next to nothing for the choice.
+constexpr std::uint32_t STRIDE = 8, RARE_STRIDE = 1024;
+constexpr int CHEAP_DECISIONS = 16;
+
+PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& pace) {
     std::int64_t timings[TIMINGS];
-    int samples = 0;
+    int samples = 0, cheap = 0;
+    std::uint32_t stride = STRIDE;
     std::vector<std::uint8_t> found;
-    for (std::uint32_t k = 0;; ++k) {
-        bool sample = (k & 7) == 0;
+    auto window_start = std::chrono::steady_clock::now();
+    std::int64_t window_ns = 0; // of the predicate, in the window's samples
+    for (std::uint64_t k = 0;; ++k) {
+        const bool sample = (k & (stride - 1)) == 0;
         std::int64_t ns = 0;
         bool more = judge.staged != nullptr
                         ? select_one_staged(m, *judge.staged, mode, found, sample ? &ns : nullptr)
@@ -119,14 +139,27 @@ PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode,
         in.highest_new = 1 << 30;
         if (newcase(in, m) != 1) return PhaseEnd::ended;
         if (!sample) continue;
-        timings[samples++ % TIMINGS] = ns;
-        if (samples < TIMINGS || samples % 8 != 0) continue;
-        predicate_ns = trimmed_mean(timings);
-        if (predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
+        timings[samples++] = ns;
+        window_ns += ns;
+        if (samples < TIMINGS) continue;
+        // The window's wall time per matrix, less its predicate's share.
+        const auto now = std::chrono::steady_clock::now();
+        const std::int64_t wall =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now - window_start).count();
+        const std::int64_t per_matrix = wall / (TIMINGS * static_cast<std::int64_t>(stride));
+        pace.besides_ns = std::max<std::int64_t>(0, per_matrix - window_ns / TIMINGS);
+        window_start = now;
+        window_ns = 0;
+        samples = 0;
+        pace.predicate_ns = trimmed_mean(timings);
+        if (pace.predicate_ns > WORTH_THREADS_NS && k >= pace.least_serial)
+            return PhaseEnd::to_threads;
+        if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
     }
 }
 
 struct Slot {
+    std::size_t index = 0; // in the phase
     int highest_new = 0;
     PackedFile packed; // one matrix
     int verdict = 0;
@@ -142,7 +175,8 @@ struct Slot {
 // the last matrix judged, as the serial driver would have them; after
 // to_serial, rm holds that matrix, and the next is still to be read.
 PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int threads,
-                        std::int64_t predicate_ns, bool may_return) {
+                        Pace& pace, bool may_return) {
+    const std::int64_t predicate_ns = std::max<std::int64_t>(1, pace.predicate_ns);
     const StagedPredicate* staged = judge.staged;
     const long long judged = rm.totread;
     PackedFile header_file;
@@ -176,6 +210,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
         slot.packed.start.clear();
         rm.totread = judged + static_cast<long long>(k + 1);
         pack_matrix(slot.packed, rm);
+        slot.index = k;
         slot.highest_new = in.highest_new;
         in.highest_new = 1 << 30;
         return true;
@@ -185,12 +220,19 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
         judges.push_back(mat_initial());
         unpack_header(header_file, *judges.back());
     }
+    // A worker's matrix keeps the tables derived from the order and the
+    // designated set while it judges consecutive matrices (a batch) that
+    // share them, as the serial reader does.
+    std::vector<std::size_t> last(static_cast<std::size_t>(threads), SIZE_MAX);
     run.work = [&](int worker, std::size_t s) {
         Matrix& m = *judges[static_cast<std::size_t>(worker)];
         Slot& slot = slots[s];
+        std::size_t& previous = last[static_cast<std::size_t>(worker)];
+        const bool follows = previous != SIZE_MAX && previous + 1 == slot.index;
+        previous = slot.index;
         unpack_matrix(slot.packed, 0, m);
-        derive_lattice(m);
-        derive_truth(m);
+        if (!follows || slot.highest_new <= L_ORD) derive_lattice(m);
+        if (!follows || slot.highest_new <= L_DES) derive_truth(m);
         if (in.derive_fusion) derive_fusion(m);
         clear_label(m);
         auto run_judge = [&] {
@@ -221,6 +263,8 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     unpack_header(header_file, *shown);
     std::vector<std::int64_t> recent(RECENT, 0);
     std::int64_t recent_sum = 0;
+    auto window_start = std::chrono::steady_clock::now();
+    bool losing = false;
     auto unpack_shown = [&](Slot& slot) {
         unpack_matrix(slot.packed, 0, *shown);
         if (mode == 1 || mode == 3) {
@@ -267,14 +311,43 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
         recent_sum -= oldest;
         oldest = std::min(slot.predicate_ns, CAP_NS);
         recent_sum += oldest;
-        if (may_return && k + 1 >= LEAST_PARALLEL && (k + 1) % CHECK_EVERY == 0 &&
+        if (!may_return) return true;
+        if (k + 1 >= LEAST_PARALLEL && (k + 1) % CHECK_EVERY == 0 &&
             recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
             back_to_serial.store(true, std::memory_order_relaxed);
+        // Every RECENT matrices from LEAST_PARALLEL on, the wall time they
+        // took against what one thread would have taken: their predicates,
+        // as the workers timed them, and what the serial phase paid for a
+        // matrix besides. Threads that are not 5 % faster are given up.
+        if (k + 1 == LEAST_PARALLEL - RECENT ||
+            (k + 1 >= LEAST_PARALLEL && (k + 1) % RECENT == 0)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (k + 1 >= LEAST_PARALLEL) {
+                const std::int64_t wall =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(now - window_start)
+                        .count();
+                const std::int64_t serial =
+                    recent_sum + static_cast<std::int64_t>(RECENT) * pace.besides_ns;
+                if (wall * 105 > serial * 100) {
+                    losing = true;
+                    back_to_serial.store(true, std::memory_order_relaxed);
+                }
+            }
+            window_start = now;
+        }
         return true;
     };
 
     bool stopped = !run_ordered(run, threads);
     in.derive = true;
+    // After threads that lost, one thread goes on for longer each time
+    // before they are tried again; after threads that won, at once.
+    if (losing) {
+        pace.failures = std::min(pace.failures + 1, 16);
+        pace.least_serial = LEAST_PARALLEL << pace.failures;
+    } else {
+        pace.least_serial = 0;
+    }
     rm.totread = counters->totread;
     rm.totwritten = counters->totwritten;
     copy_written_counters(*counters, rm);
@@ -294,11 +367,10 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
     read_header(in, rm);
     if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
     PhaseEnd end = in.failed || newsiz(in, rm) != 1 ? PhaseEnd::ended : PhaseEnd::to_threads;
-    std::int64_t predicate_ns = 50000;
-    if (end == PhaseEnd::to_threads && measure_first)
-        end = serial_phase(in, rm, judge, mode, predicate_ns);
+    Pace pace;
+    if (end == PhaseEnd::to_threads && measure_first) end = serial_phase(in, rm, judge, mode, pace);
     while (end == PhaseEnd::to_threads) {
-        end = parallel_phase(in, rm, judge, mode, threads, predicate_ns, measure_first);
+        end = parallel_phase(in, rm, judge, mode, threads, pace, measure_first);
         if (end != PhaseEnd::to_serial) break;
         // rm holds the last matrix judged: read the next, with every derived
         // table, since the reader derived none while the threads ran.
@@ -310,7 +382,7 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
         derive_lattice(rm);
         derive_truth(rm);
         if (in.derive_fusion) derive_fusion(rm);
-        end = serial_phase(in, rm, judge, mode, predicate_ns);
+        end = serial_phase(in, rm, judge, mode, pace);
     }
     if (totals != nullptr) *totals = {rm.totread, rm.totwritten};
     write_trailer(rm, mode);
