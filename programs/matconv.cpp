@@ -9,21 +9,24 @@
 #include <cstring>
 
 #define USAGE                                                                                      \
-    "usage: matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]], or matconv --from "             \
-    "json|ua|ladr [INFILE [OUTFILE]]"
+    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [INFILE [OUTFILE]], or "        \
+    "matconv --from json|ua|ladr [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "matconv",
     USAGE,
-    "usage: matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]]\n"
+    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [INFILE [OUTFILE]]\n"
     "       matconv --from json|ua|ladr [INFILE [OUTFILE]]\n"
     "Writes every matrix of the stream as UACalc's XML algebra list (ua), JSON\n"
     "Lines (json), Graphviz Hasse diagrams of the order (dot), the interpretations\n"
-    "of the LADR model finders (ladr) or every table of each matrix headed by its\n"
-    "position in the stream (text); or turns JSON Lines, UACalc algebras or LADR\n"
-    "interpretations back into a matrix stream.\n"
+    "of the LADR model finders (ladr), every table of each matrix headed by its\n"
+    "position in the stream (text), or one self-contained HTML page with a card per\n"
+    "matrix, its Hasse diagram and tables, and filters (html); or turns JSON Lines,\n"
+    "UACalc algebras or LADR interpretations back into a matrix stream.\n"
     "Options:\n"
-    "  --to FORMAT   write FORMAT: ua, json, dot, ladr or text\n"
+    "  --to FORMAT   write FORMAT: ua, json, dot, ladr, text or html\n"
+    "  --pairs FILE  with --to html: the homomorphisms that homomorphic or nonconst\n"
+    "                wrote to FILE, listed on each matrix's card as links\n"
     "  --from FORMAT read FORMAT: json, ua or ladr\n" HELP_OPTIONS_USAGE FILES_USAGE
     "See matconv(1) and matrixstream(5).\n",
     OPT_CONVERT | OPT_FILES,
@@ -32,7 +35,18 @@ const ProgramSpec program{
 
 namespace {
 
-void convert(const char* format) {
+// The page holds at most so many matrices: 10,000 cards of 16 elements are
+// some 40 MB, which a browser still opens and filters.
+constexpr long long HTML_LIMIT = 10000;
+
+void convert(const char* format, const char* pairs) {
+    if (std::strcmp(format, "html") == 0) {
+        static char buffer[1 << 16];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        stream_to_html(pairs, HTML_LIMIT, stdout);
+        return;
+    }
+    if (pairs != nullptr) option_fault(program, "--pairs goes with --to html");
     enum { UA, JSON, DOT, TEXT, LADR } kind;
     if (std::strcmp(format, "ua") == 0)
         kind = UA;
@@ -45,7 +59,7 @@ void convert(const char* format) {
     else if (std::strcmp(format, "ladr") == 0)
         kind = LADR;
     else
-        option_value_fault(program, "--to wants ua, json, dot, ladr or text", format);
+        option_value_fault(program, "--to wants ua, json, dot, ladr, text or html", format);
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
@@ -86,8 +100,9 @@ void convert(const char* format) {
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
     if (line.to != nullptr) {
-        convert(line.to);
+        convert(line.to, line.pairs);
     } else {
+        if (line.pairs != nullptr) option_fault(program, "--pairs goes with --to html");
         if (std::strcmp(line.from, "json") == 0)
             stream_from_json(stdin);
         else if (std::strcmp(line.from, "ua") == 0)

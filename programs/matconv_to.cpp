@@ -30,53 +30,6 @@ std::size_t utf8_length(const unsigned char* p, std::size_t left) {
     return n;
 }
 
-// Text for XML: valid UTF-8 as it is, the markup characters as entities; a
-// control character, a byte that is not UTF-8 and the backslash as \xHH and
-// \\, so that distinct names stay distinct.
-std::string xml(const std::string& text) {
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t left = text.size();
-    while (left > 0) {
-        unsigned c = *p;
-        std::size_t n = utf8_length(p, left);
-        if (n > 1) {
-            out.append(reinterpret_cast<const char*>(p), n);
-        } else if (n == 0 || c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-            n = 1;
-        } else {
-            switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += static_cast<char>(c);
-            }
-        }
-        p += n;
-        left -= n;
-    }
-    return out;
-}
-
 // A JSON string: valid UTF-8 as it is, control characters as \u00XX, and a
 // byte that is not UTF-8 as the lone surrogate \udcXX, which matconv --from
 // json reads back as that byte.
@@ -113,7 +66,7 @@ void ua_op(FILE* out, const std::string& name, int arity) {
                  "        <op>\n          <opSymbol>\n            <opName>%s</opName>\n"
                  "            <arity>%d</arity>\n          </opSymbol>\n          <opTable>\n"
                  "            <intArray>\n",
-                 xml(name).c_str(), arity);
+                 xml_text(name).c_str(), arity);
 }
 
 void ua_op_end(FILE* out) {
@@ -252,7 +205,7 @@ bool ua_matrix(const Matrix& m, FILE* out) {
         con_symbol.push_back(symbol);
     }
     std::fprintf(out, "    <desc>%s</desc>\n    <cardinality>%d</cardinality>\n    <operations>\n",
-                 xml(desc).c_str(), m.siz + 1);
+                 xml_text(desc).c_str(), m.siz + 1);
     if (has_neg(m)) ua_unary(out, m, "neg", m.neg);
     if (has_box(m)) ua_unary(out, m, "box", m.box);
     ua_binary(out, m, "aro", m.aro);
@@ -343,3 +296,48 @@ void dot_matrix(const Matrix& m, FILE* out) {
         }
     std::fputs("}\n", out);
 }
+
+std::string xml_text(const std::string& text) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t left = text.size();
+    while (left > 0) {
+        unsigned c = *p;
+        std::size_t n = utf8_length(p, left);
+        if (n > 1) {
+            out.append(reinterpret_cast<const char*>(p), n);
+        } else if (n == 0 || c < 0x20 || c == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+            n = 1;
+        } else {
+            switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += static_cast<char>(c);
+            }
+        }
+        p += n;
+        left -= n;
+    }
+    return out;
+}
+

@@ -104,7 +104,7 @@ void read_positions(const ProgramSpec& program, const char* text, CommandLine& l
         option_value_fault(program, POSITIONS_FAULT, text);
 }
 
-// --to FORMAT or --from FORMAT, then the operands.
+// --to FORMAT or --from FORMAT, then the operands and --pairs FILE.
 void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
     if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != 0 && std::strcmp(argv[1], "--to") != 0 &&
         std::strcmp(argv[1], "--from") != 0)
@@ -120,6 +120,11 @@ void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandL
     for (int k = 3; k < argc; ++k) {
         if (!options_end && std::strcmp(argv[k], "--") == 0) {
             options_end = true;
+            continue;
+        }
+        if (!options_end && std::strcmp(argv[k], "--pairs") == 0) {
+            if (k + 1 >= argc) option_fault(program, "--pairs wants a FILE");
+            line.pairs = argv[++k];
             continue;
         }
         if (!options_end && argv[k][0] == '-' && argv[k][1] != 0) unknown_option(program, argv[k]);
@@ -398,4 +403,3 @@ bool parse_sizes(const char* text, int& low, int& high) {
     }
     return parse_size(text, dash, low) && parse_size(dash + 1, end, high) && low <= high;
 }
-

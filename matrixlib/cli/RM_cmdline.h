@@ -83,6 +83,7 @@ struct CommandLine {
     std::vector<OwnValue> own;
     const char* to = nullptr; // --to FORMAT
     const char* from = nullptr;
+    const char* pairs = nullptr; // --pairs FILE (matconv --to html)
     std::vector<const char*> operands;
 };
 
