@@ -9,13 +9,15 @@
 #include <cstring>
 
 #define USAGE                                                                                      \
-    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [INFILE [OUTFILE]], or "        \
+    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE "       \
+    "[OUTFILE]], or "                                                                              \
     "matconv --from json|ua|ladr [INFILE [OUTFILE]]"
 
 const ProgramSpec program{
     "matconv",
     USAGE,
-    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [INFILE [OUTFILE]]\n"
+    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE\n"
+    "       [OUTFILE]]\n"
     "       matconv --from json|ua|ladr [INFILE [OUTFILE]]\n"
     "Writes every matrix of the stream as UACalc's XML algebra list (ua), JSON\n"
     "Lines (json), Graphviz Hasse diagrams of the order (dot), the interpretations\n"
@@ -27,6 +29,8 @@ const ProgramSpec program{
     "  --to FORMAT   write FORMAT: ua, json, dot, ladr, text or html\n"
     "  --pairs FILE  with --to html: the homomorphisms that homomorphic or nonconst\n"
     "                wrote to FILE, listed on each matrix's card as links\n"
+    "  --labels FILE with --to html: the labels of a selector's -P output of the\n"
+    "                same stream, shown on each matrix's card\n"
     "  --from FORMAT read FORMAT: json, ua or ladr\n" HELP_OPTIONS_USAGE FILES_USAGE
     "See matconv(1) and matrixstream(5).\n",
     OPT_CONVERT | OPT_FILES,
@@ -39,14 +43,15 @@ namespace {
 // some 40 MB, which a browser still opens and filters.
 constexpr long long HTML_LIMIT = 10000;
 
-void convert(const char* format, const char* pairs) {
+void convert(const char* format, const char* pairs, const char* labels) {
     if (std::strcmp(format, "html") == 0) {
         static char buffer[1 << 16];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-        stream_to_html(pairs, HTML_LIMIT, stdout);
+        stream_to_html(pairs, labels, HTML_LIMIT, stdout);
         return;
     }
-    if (pairs != nullptr) option_fault(program, "--pairs goes with --to html");
+    if (pairs != nullptr || labels != nullptr)
+        option_fault(program, "--pairs and --labels go with --to html");
     enum { UA, JSON, DOT, TEXT, LADR } kind;
     if (std::strcmp(format, "ua") == 0)
         kind = UA;
@@ -100,9 +105,10 @@ void convert(const char* format, const char* pairs) {
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
     if (line.to != nullptr) {
-        convert(line.to, line.pairs);
+        convert(line.to, line.pairs, line.labels);
     } else {
-        if (line.pairs != nullptr) option_fault(program, "--pairs goes with --to html");
+        if (line.pairs != nullptr || line.labels != nullptr)
+            option_fault(program, "--pairs and --labels go with --to html");
         if (std::strcmp(line.from, "json") == 0)
             stream_from_json(stdin);
         else if (std::strcmp(line.from, "ua") == 0)

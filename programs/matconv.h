@@ -21,10 +21,11 @@ void ua_end(FILE* out);
 void json_matrix(const Matrix& m, FILE* out);
 
 // One self-contained HTML page of the stream on standard input: a card per
-// matrix (position, size, Hasse diagram, facts, the homomorphisms of the pair
-// file when one is given) with its tables, and filters. Matrices after the
-// first `limit` are left out, and the page and standard error say so.
-void stream_to_html(const char* pair_file, long long limit, FILE* out);
+// matrix (position, size, Hasse diagram, facts, the label of the label file
+// and the homomorphisms of the pair file when they are given) with its
+// tables, and filters. Matrices after the first `limit` are left out, and
+// the page and standard error say so.
+void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out);
 
 // A Graphviz Hasse diagram per matrix.
 void dot_matrix(const Matrix& m, FILE* out);

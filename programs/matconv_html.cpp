@@ -1,7 +1,8 @@
 // matconv --to html: one self-contained page (no network, no other file)
 // from a matrix stream. Each matrix is a card of the index (its position in
 // the stream, its size, a small Hasse diagram, the facts the page filters
-// by, the homomorphisms of a pair file) with its part folded below it: every
+// by, the label a selector gave it, the homomorphisms of a pair file) with
+// its part folded below it: every
 // table in the suite's numbering. A short script filters the cards by size,
 // by text and by a fact, and counts what is shown.
 #include "matconv.h"
@@ -27,6 +28,7 @@ const char* const STYLE =
     ".matrix:target{outline:3px solid #36c}"
     ".matrix h2{font-size:1em;margin:0 0 .2em}"
     ".facts{font-size:.85em;color:#555}"
+    ".label{font-size:.85em;color:#063}"
     "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
     "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg line{stroke:#444}"
     "svg text{font-size:9px;text-anchor:middle}";
@@ -285,6 +287,59 @@ PairLists read_pairs(const char* path) {
     return pairs;
 }
 
+// The labels of a selector's full view (-P) of the stream: the lines of each
+// "Matrix mN" block after its last table row (a line with '|'), but for the
+// trailer's totals, joined by "; ".
+std::vector<std::string> read_labels(const char* path, long long limit) {
+    std::vector<std::string> labels;
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr) {
+        const std::string message = std::string("cannot open label file '") + printable(path) +
+                                    "': " + std::strerror(errno);
+        Abort_text(message.c_str());
+    }
+    long long at = -1;
+    std::string line, pending;
+    auto finish = [&] {
+        if (at >= 1 && at <= limit && !pending.empty()) {
+            if (labels.size() <= static_cast<std::size_t>(at))
+                labels.resize(static_cast<std::size_t>(at) + 1);
+            labels[static_cast<std::size_t>(at)] = pending;
+        }
+        pending.clear();
+    };
+    for (int c = 0; c != EOF;) {
+        line.clear();
+        while ((c = std::fgetc(f)) != EOF && c != '\n') line += static_cast<char>(c);
+        long long position = 0;
+        char tail = 0;
+        if (std::sscanf(line.c_str(), " Matrix m%lld%c", &position, &tail) == 1) {
+            finish();
+            at = position;
+        } else if (line.find('|') != std::string::npos) {
+            pending.clear();
+        } else if (line.find_first_not_of(' ') != std::string::npos &&
+                   line.rfind(" Total read:", 0) != 0 && line.rfind(" Total written:", 0) != 0) {
+            if (!pending.empty()) pending += "; ";
+            pending += line.substr(line.find_first_not_of(' '));
+        }
+    }
+    finish();
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        const std::string message =
+            std::string("read error in label file '") + printable(path) + "'";
+        Abort_text(message.c_str());
+    }
+    if (at < 0) {
+        const std::string message = std::string("label file '") + printable(path) +
+                                    "' holds no \"Matrix mN\" heading (a selector's -P output)";
+        Abort_text(message.c_str());
+    }
+    return labels;
+}
+
 constexpr std::size_t LISTED = 40; // links listed each way, then a count
 
 void pair_links(const char* what, const std::vector<long long>* list, FILE* out) {
@@ -297,7 +352,7 @@ void pair_links(const char* what, const std::vector<long long>* list, FILE* out)
 }
 
 // One card: the summary, then the tables folded below it.
-void html_card(const Matrix& m, const PairLists* pairs, FILE* out) {
+void html_card(const Matrix& m, const PairLists* pairs, const std::string& label, FILE* out) {
     const Bits b = bits_of(m);
     const bool lattice = is_lattice(b);
     int designated = 0;
@@ -317,6 +372,8 @@ void html_card(const Matrix& m, const PairLists* pairs, FILE* out) {
         search += ' ';
         search += m.conname[c];
     }
+    search += ' ';
+    search += label;
     std::transform(search.begin(), search.end(), search.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     std::fprintf(out,
@@ -327,6 +384,7 @@ void html_card(const Matrix& m, const PairLists* pairs, FILE* out) {
     std::fprintf(out, "<h2>Matrix m%lld</h2>", m.totread);
     hasse_svg(m, layout_of(b), out);
     std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
+    if (!label.empty()) std::fprintf(out, "<div class=\"label\">%s</div>", xml_text(label).c_str());
     if (pairs != nullptr) {
         pair_links("maps to", pairs->of(pairs->to, m.totread), out);
         pair_links("mapped from", pairs->of(pairs->from, m.totread), out);
@@ -355,9 +413,12 @@ void html_card(const Matrix& m, const PairLists* pairs, FILE* out) {
 
 } // namespace
 
-void stream_to_html(const char* pair_file, long long limit, FILE* out) {
+void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out) {
     PairLists pairs;
     if (pair_file != nullptr) pairs = read_pairs(pair_file);
+    std::vector<std::string> labels;
+    if (label_file != nullptr) labels = read_labels(label_file, limit);
+    const std::string none;
     Input in;
     input_stdin(in);
     std::unique_ptr<Matrix> owner = mat_initial();
@@ -383,7 +444,9 @@ void stream_to_html(const char* pair_file, long long limit, FILE* out) {
             ++left_out;
             continue;
         }
-        html_card(m, pair_file != nullptr ? &pairs : nullptr, out);
+        const auto at = static_cast<std::size_t>(m.totread);
+        html_card(m, pair_file != nullptr ? &pairs : nullptr,
+                  at < labels.size() ? labels[at] : none, out);
         check_output();
     }
     std::fputs("</div>\n", out);

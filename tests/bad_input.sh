@@ -143,7 +143,7 @@ sel_usage='[-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]'
 pair_usage='[-j N] [-r RES/MOD] [-q] [-e] FILE'
 taut_usage='               [INFILE [OUTFILE]]'
 cat_usage=$(matcat --help | head -n 1)
-conv_usage='matconv --to ua|json|dot|ladr|text [INFILE [OUTFILE]], or matconv --from json|ua|ladr [INFILE [OUTFILE]]'
+conv_usage='matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE [OUTFILE]], or matconv --from json|ua|ladr [INFILE [OUTFILE]]'
 cat > option_cases <<EOT
 kernsel;-j 0;Option -j wants a number of threads from 1 to 1024, not '0';usage: kernsel $sel_usage
 seedsel;-j 5000;Option -j wants a number of threads from 1 to 1024, not '5000';usage: seedsel $sel_usage

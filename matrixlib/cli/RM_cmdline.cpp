@@ -104,7 +104,8 @@ void read_positions(const ProgramSpec& program, const char* text, CommandLine& l
         option_value_fault(program, POSITIONS_FAULT, text);
 }
 
-// --to FORMAT or --from FORMAT, then the operands and --pairs FILE.
+// --to FORMAT or --from FORMAT, then the operands, --pairs FILE and
+// --labels FILE.
 void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
     if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != 0 && std::strcmp(argv[1], "--to") != 0 &&
         std::strcmp(argv[1], "--from") != 0)
@@ -122,9 +123,12 @@ void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandL
             options_end = true;
             continue;
         }
-        if (!options_end && std::strcmp(argv[k], "--pairs") == 0) {
-            if (k + 1 >= argc) option_fault(program, "--pairs wants a FILE");
-            line.pairs = argv[++k];
+        if (!options_end &&
+            (std::strcmp(argv[k], "--pairs") == 0 || std::strcmp(argv[k], "--labels") == 0)) {
+            const bool pairs = argv[k][2] == 'p';
+            if (k + 1 >= argc)
+                option_fault(program, pairs ? "--pairs wants a FILE" : "--labels wants a FILE");
+            (pairs ? line.pairs : line.labels) = argv[++k];
             continue;
         }
         if (!options_end && argv[k][0] == '-' && argv[k][1] != 0) unknown_option(program, argv[k]);

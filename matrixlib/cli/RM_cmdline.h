@@ -83,7 +83,8 @@ struct CommandLine {
     std::vector<OwnValue> own;
     const char* to = nullptr; // --to FORMAT
     const char* from = nullptr;
-    const char* pairs = nullptr; // --pairs FILE (matconv --to html)
+    const char* pairs = nullptr;  // --pairs FILE (matconv --to html)
+    const char* labels = nullptr; // --labels FILE (matconv --to html)
     std::vector<const char*> operands;
 };
 
