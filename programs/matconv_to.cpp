@@ -340,4 +340,3 @@ std::string xml_text(const std::string& text) {
     }
     return out;
 }
-
