@@ -30,7 +30,8 @@ const char* const STYLE =
     ".facts{font-size:.85em;color:#555}"
     ".label{font-size:.85em;color:#063}"
     "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
-    "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg line{stroke:#444}"
+    "svg{max-width:100%;height:auto}svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
+    "line{stroke:#444}"
     "svg text{font-size:9px;text-anchor:middle}";
 
 const char* const SCRIPT =
@@ -140,13 +141,14 @@ Layout layout_of(const Bits& b) {
     }
     std::size_t widest = 1;
     for (const auto& layer : layers) widest = std::max(widest, layer.size());
-    l.width = static_cast<int>(widest) * 30 + 12;
+    l.width = static_cast<int>(widest) * 30 + 26;
     l.height = static_cast<int>(layers.size()) * 30 + 8;
     for (std::size_t k = 0; k < layers.size(); ++k) {
         const auto& layer = layers[k];
         for (std::size_t j = 0; j < layer.size(); ++j) {
+            // Room on the right for the last element's number.
             l.x[layer[j]] =
-                (static_cast<double>(j) + 0.5) * l.width / static_cast<double>(layer.size());
+                (static_cast<double>(j) + 0.5) * (l.width - 14) / static_cast<double>(layer.size());
             l.y[layer[j]] = l.height - 14 - 30.0 * static_cast<double>(k);
         }
     }
@@ -154,8 +156,10 @@ Layout layout_of(const Bits& b) {
 }
 
 void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
-    std::fprintf(out, "<svg width=\"%d\" height=\"%d\" role=\"img\" aria-label=\"Hasse diagram\">",
-                 l.width, l.height);
+    std::fprintf(out,
+                 "<svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" role=\"img\" "
+                 "aria-label=\"Hasse diagram\">",
+                 l.width, l.height, l.width, l.height);
     for (int a = 0; a < l.n; ++a)
         for (int c = 0; c < l.n; ++c)
             if (l.cover[a][c])
