@@ -28,14 +28,20 @@ namespace {
 
 // The run goes in phases. A serial phase sends matrices through the
 // single-threaded driver while it times the predicate on every eighth
-// matrix (every 1024th once it has long been cheap). Handing a matrix to another thread costs the
-// reading thread its packing and the printing thread its unpacking, some hundreds of nanoseconds
-// whatever the predicate, and the reading and the printing stay on one thread each; so threads pay
-// only when the predicate alone costs well above that. When 64 new timings come to over 1.5
-// microseconds a matrix (see trimmed_mean), a parallel phase takes over from the next matrix. It
-// times every predicate on the workers, and when the last 1024 come to under half that, the
-// matrices in the window are finished and a serial phase takes over again: a stream whose matrices
-// change in cost is run the cheaper way in each part.
+// matrix (every 1024th once it has long been cheap). Handing a matrix to
+// another thread costs the reading thread its packing and the printing
+// thread its unpacking, some hundreds of nanoseconds whatever the
+// predicate, and the reading and the printing stay on one thread each; so
+// threads pay only when the predicate alone costs well above that. When 64
+// new timings come to over 1.5 microseconds a matrix (see trimmed_mean), a
+// parallel phase takes over from the next matrix. It times every predicate
+// on the workers, and a serial phase takes over again, once the matrices in
+// the window are finished, when the last 1024 come to under half that, or
+// when the threads are not faster than one thread would have been (the
+// phase's wall time against its predicates and what a matrix costs the
+// serial driver besides, see Pace): a stream whose matrices change in cost
+// is run the cheaper way in each part, and a machine that is busy or has
+// few cores is not made to wait for threads.
 constexpr std::int64_t WORTH_THREADS_NS = 1500;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
