@@ -59,9 +59,10 @@ bool split(Cells& p, const std::uint64_t* key) {
 }
 
 // Odd weights, one for the elements below in a cell and one for those
-// above, by where the cell begins.
+// above, by where the cell begins; also by a count (of elements below or
+// above, 0 to 15) or by the size of a class of twins (1 to 16).
 constexpr auto WEIGHT = [] {
-    std::array<std::array<std::uint64_t, 2>, MAXEL> w{};
+    std::array<std::array<std::uint64_t, 2>, MAXEL + 1> w{};
     std::uint64_t h = 0x243f6a8885a308d3ULL;
     for (auto& cell : w)
         for (auto& v : cell) {
