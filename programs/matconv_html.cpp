@@ -206,21 +206,31 @@ void binary_table(const Matrix& m, const std::string& name, const int (*t)[MAXEL
     std::fputs("</pre>", out);
 }
 
-// The homomorphisms of a pair file: for each position, where it maps to and
-// what maps to it.
+constexpr std::size_t LISTED = 40; // links listed each way, then a count
+
+// The homomorphisms of a pair file between matrices on the page: for each
+// position, the first LISTED it maps to and that map to it, and how many in
+// all, so that memory is bounded by the page, not by the file.
+struct Links {
+    std::vector<long long> first;
+    long long count = 0;
+    void add(long long k) {
+        if (first.size() < LISTED) first.push_back(k);
+        ++count;
+    }
+};
 struct PairLists {
-    std::vector<std::vector<long long>> to, from;
+    std::vector<Links> to, from;
     void add(long long a, long long b) {
         const auto need = static_cast<std::size_t>(std::max(a, b)) + 1;
         if (to.size() < need) {
             to.resize(need);
             from.resize(need);
         }
-        to[static_cast<std::size_t>(a)].push_back(b);
-        from[static_cast<std::size_t>(b)].push_back(a);
+        to[static_cast<std::size_t>(a)].add(b);
+        from[static_cast<std::size_t>(b)].add(a);
     }
-    const std::vector<long long>* of(const std::vector<std::vector<long long>>& lists,
-                                     long long k) const {
+    const Links* of(const std::vector<Links>& lists, long long k) const {
         return k >= 0 && static_cast<std::size_t>(k) < lists.size()
                    ? &lists[static_cast<std::size_t>(k)]
                    : nullptr;
@@ -239,8 +249,9 @@ long long position_token(const char* word, const char* end) {
 }
 
 // Reads the lines of homomorphic or nonconst ("NAME mA mB"; '#' lines are
-// comments); stops through Abort on a line that is neither.
-PairLists read_pairs(const char* path) {
+// comments), keeping the pairs of matrices on the page (positions up to
+// `limit`); stops through Abort on a line that is neither.
+PairLists read_pairs(const char* path, long long limit) {
     PairLists pairs;
     FILE* f = std::fopen(path, "r");
     if (f == nullptr) {
@@ -279,7 +290,7 @@ PairLists read_pairs(const char* path) {
                                         std::to_string(number) + " is not a pair line (NAME mA mB)";
             Abort_text(message.c_str());
         }
-        pairs.add(a, b);
+        if (a <= limit && b <= limit) pairs.add(a, b);
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
@@ -344,14 +355,12 @@ std::vector<std::string> read_labels(const char* path, long long limit) {
     return labels;
 }
 
-constexpr std::size_t LISTED = 40; // links listed each way, then a count
-
-void pair_links(const char* what, const std::vector<long long>* list, FILE* out) {
-    if (list == nullptr || list->empty()) return;
+void pair_links(const char* what, const Links* links, FILE* out) {
+    if (links == nullptr || links->count == 0) return;
     std::fprintf(out, "<div class=\"pairs\">%s:", what);
-    for (std::size_t k = 0; k < list->size() && k < LISTED; ++k)
-        std::fprintf(out, " <a href=\"#m%lld\">m%lld</a>", (*list)[k], (*list)[k]);
-    if (list->size() > LISTED) std::fprintf(out, " and %zu more", list->size() - LISTED);
+    for (long long k : links->first) std::fprintf(out, " <a href=\"#m%lld\">m%lld</a>", k, k);
+    const long long more = links->count - static_cast<long long>(links->first.size());
+    if (more > 0) std::fprintf(out, " and %lld more", more);
     std::fputs("</div>", out);
 }
 
@@ -419,7 +428,7 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
 
 void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out) {
     PairLists pairs;
-    if (pair_file != nullptr) pairs = read_pairs(pair_file);
+    if (pair_file != nullptr) pairs = read_pairs(pair_file, limit);
     std::vector<std::string> labels;
     if (label_file != nullptr) labels = read_labels(label_file, limit);
     const std::string none;
