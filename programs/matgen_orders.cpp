@@ -319,12 +319,6 @@ std::uint32_t find_root(std::vector<std::uint32_t>& root, std::uint32_t x) {
     return x;
 }
 
-// Keeps one down-set of each orbit under the parent's automorphisms, the
-// first: two children of one parent are isomorphic, with the new elements in
-// their canonical orbits, exactly when an automorphism of the parent carries
-// one down-set onto the other. An automorphism carries the sets kept so far
-// onto sets kept, as every test before this one reads only what an
-// automorphism keeps.
 // Whether d is the first of its orbit under exchanges of twins: it holds,
 // of each class of twins, the ones numbered last (each_candidate gives the
 // sets so).
@@ -334,6 +328,12 @@ bool first_of_twins(const Parent& p, std::uint32_t d) {
     return true;
 }
 
+// Keeps one down-set of each orbit under the parent's automorphisms, the
+// first: two children of one parent are isomorphic, with the new elements in
+// their canonical orbits, exactly when an automorphism of the parent carries
+// one down-set onto the other. An automorphism carries the sets kept so far
+// onto sets kept, as every test before this one reads only what an
+// automorphism keeps.
 void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scratch& s) {
     if (s.sets.size() < 2) return;
     const Order& o = *p.o;
