@@ -35,13 +35,10 @@ namespace {
 // threads pay only when the predicate alone costs well above that. When 64
 // new timings come to over 1.5 microseconds a matrix (see trimmed_mean), a
 // parallel phase takes over from the next matrix. It times every predicate
-// on the workers, and a serial phase takes over again, once the matrices in
-// the window are finished, when the last 1024 come to under half that, or
-// when the threads are not faster than one thread would have been (the
-// phase's wall time against its predicates and what a matrix costs the
-// serial driver besides, see Pace): a stream whose matrices change in cost
-// is run the cheaper way in each part, and a machine that is busy or has
-// few cores is not made to wait for threads.
+// on the workers, and when the last 1024 come to under half that, the
+// matrices in the window are finished and a serial phase takes over again:
+// a stream whose matrices change in cost is run the cheaper way in each
+// part.
 constexpr std::int64_t WORTH_THREADS_NS = 1500;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
@@ -70,18 +67,10 @@ std::int64_t trimmed_mean(const std::int64_t* timings) {
 
 enum class PhaseEnd { ended, stopped, to_threads, to_serial };
 
-// What the phases learn of the run and hand on: the predicate's cost, what
-// a matrix costs the serial driver besides its predicate (reading, the
-// counters, printing), and how long a serial phase must last before threads
-// are tried again, which doubles each time a parallel phase was not faster
-// than one thread would have been.
+// What the phases learn of the run and hand on: the predicate's cost.
 struct Pace {
     std::int64_t predicate_ns = 50000;
-    std::int64_t besides_ns = 0;
-    std::uint64_t least_serial = 0; // matrices
-    int failures = 0;
 };
-
 // From the matrix in m (read, not judged) on, until the stream ends, the
 // predicate stops it, or the timings say the rest goes to the threads; then
 // m holds the next matrix, read and not judged.
@@ -133,8 +122,6 @@ PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& 
     int samples = 0, cheap = 0;
     std::uint32_t stride = STRIDE;
     std::vector<std::uint8_t> found;
-    auto window_start = std::chrono::steady_clock::now();
-    std::int64_t window_ns = 0; // of the predicate, in the window's samples
     for (std::uint64_t k = 0;; ++k) {
         const bool sample = (k & (stride - 1)) == 0;
         std::int64_t ns = 0;
@@ -146,20 +133,10 @@ PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& 
         if (newcase(in, m) != 1) return PhaseEnd::ended;
         if (!sample) continue;
         timings[samples++] = ns;
-        window_ns += ns;
         if (samples < TIMINGS) continue;
-        // The window's wall time per matrix, less its predicate's share.
-        const auto now = std::chrono::steady_clock::now();
-        const std::int64_t wall =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(now - window_start).count();
-        const std::int64_t per_matrix = wall / (TIMINGS * static_cast<std::int64_t>(stride));
-        pace.besides_ns = std::max<std::int64_t>(0, per_matrix - window_ns / TIMINGS);
-        window_start = now;
-        window_ns = 0;
         samples = 0;
         pace.predicate_ns = trimmed_mean(timings);
-        if (pace.predicate_ns > WORTH_THREADS_NS && k >= pace.least_serial)
-            return PhaseEnd::to_threads;
+        if (pace.predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
         if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
     }
 }
@@ -269,8 +246,6 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     unpack_header(header_file, *shown);
     std::vector<std::int64_t> recent(RECENT, 0);
     std::int64_t recent_sum = 0;
-    auto window_start = std::chrono::steady_clock::now();
-    bool losing = false;
     auto unpack_shown = [&](Slot& slot) {
         unpack_matrix(slot.packed, 0, *shown);
         if (mode == 1 || mode == 3) {
@@ -321,39 +296,11 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
         if (k + 1 >= LEAST_PARALLEL && (k + 1) % CHECK_EVERY == 0 &&
             recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
             back_to_serial.store(true, std::memory_order_relaxed);
-        // Every RECENT matrices from LEAST_PARALLEL on, the wall time they
-        // took against what one thread would have taken: their predicates,
-        // as the workers timed them, and what the serial phase paid for a
-        // matrix besides. Threads that are not 5 % faster are given up.
-        if (k + 1 == LEAST_PARALLEL - RECENT ||
-            (k + 1 >= LEAST_PARALLEL && (k + 1) % RECENT == 0)) {
-            const auto now = std::chrono::steady_clock::now();
-            if (k + 1 >= LEAST_PARALLEL) {
-                const std::int64_t wall =
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(now - window_start)
-                        .count();
-                const std::int64_t serial =
-                    recent_sum + static_cast<std::int64_t>(RECENT) * pace.besides_ns;
-                if (wall * 105 > serial * 100) {
-                    losing = true;
-                    back_to_serial.store(true, std::memory_order_relaxed);
-                }
-            }
-            window_start = now;
-        }
         return true;
     };
 
     bool stopped = !run_ordered(run, threads);
     in.derive = true;
-    // After threads that lost, one thread goes on for longer each time
-    // before they are tried again; after threads that won, at once.
-    if (losing) {
-        pace.failures = std::min(pace.failures + 1, 16);
-        pace.least_serial = LEAST_PARALLEL << pace.failures;
-    } else {
-        pace.least_serial = 0;
-    }
     rm.totread = counters->totread;
     rm.totwritten = counters->totwritten;
     copy_written_counters(*counters, rm);
