@@ -273,7 +273,8 @@ void refuse_output_that_is(const char* input, int input_fd) {
     Abort_text(message.c_str());
 }
 
-void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands) {
+void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands,
+                   const std::vector<const char*>& also_read) {
     if (operands.size() > 2) option_fault(program, "takes at most an input and an output file");
     const char* in = operands.size() > 0 ? operands[0] : "-";
     const char* out = operands.size() > 1 ? operands[1] : "-";
@@ -298,12 +299,28 @@ void open_operands(const ProgramSpec& program, const std::vector<const char*>& o
             message.append(printable(out)).append("' is the input: writing it would destroy it");
             Abort_text(message.c_str());
         }
+        for (const char* path : also_read) {
+            const int read_fd = open(path, O_RDONLY);
+            const bool same = read_fd >= 0 && same_file(read_fd, fd);
+            if (read_fd >= 0) close(read_fd);
+            if (!same) continue;
+            std::string message = "the output '";
+            message.append(printable(out)).append("' is the input '").append(printable(path));
+            message += "': writing it would destroy it";
+            Abort_text(message.c_str());
+        }
         if (ftruncate(fd, 0) < 0 && errno != EINVAL) file_fault("cannot write", out, errno);
         if (dup2(fd, 1) < 0) file_fault("cannot write", out, errno);
         close(fd);
     }
     // Standard output given by the shell (">>", "1<>") may be the input too.
     refuse_output_that_is(std::strcmp(in, "-") != 0 ? in : nullptr, 0);
+    for (const char* path : also_read) {
+        const int read_fd = open(path, O_RDONLY);
+        if (read_fd < 0) continue; // the program reports it when it reads
+        refuse_output_that_is(path, read_fd);
+        close(read_fd);
+    }
 }
 
 void option_fault(const ProgramSpec& program, const char* what) {
@@ -330,7 +347,11 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
     const unsigned o = program.options;
     if ((o & OPT_CONVERT) != 0) {
         read_conversion(argc, argv, program, line);
-        if ((o & OPT_FILES) != 0) open_operands(program, line.operands);
+        // The pair and label files are read as well as INFILE.
+        std::vector<const char*> also_read;
+        if (line.pairs != nullptr) also_read.push_back(line.pairs);
+        if (line.labels != nullptr) also_read.push_back(line.labels);
+        if ((o & OPT_FILES) != 0) open_operands(program, line.operands, also_read);
         return line;
     }
     const OwnOption* own = program.own;

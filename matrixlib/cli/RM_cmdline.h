@@ -99,9 +99,11 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program
                                      const char* value);
 
 // [INFILE [OUTFILE]] in place of standard input and output ("-" or none: they
-// stay). An output that is the input, however it was opened, is refused
-// before anything is read or lost.
-void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands);
+// stay). An output that is the input, or one of the other files the program
+// reads (`also_read`), however it was opened, is refused before anything is
+// read or lost.
+void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands,
+                   const std::vector<const char*>& also_read = {});
 // Ends the program through Abort when standard output is the regular file
 // open as `input_fd` (named `input` in the message, when not null).
 void refuse_output_that_is(const char* input, int input_fd);

@@ -2,7 +2,8 @@
 # its pair file as links; the labels of a selector's full view on their
 # cards; outside text in names shown as text (no tag of the stream's own);
 # and what is refused: --pairs without --to html, a pair file that cannot be
-# read or holds a line that is not a pair, a label file without headings.
+# read or holds a line that is not a pair, a label file without headings,
+# and a pair or label file named as the output.
 streams=$PWD/streams
 dir=$(mktemp -d)
 cd "$dir" || exit 1
@@ -17,4 +18,8 @@ matconv --to html --pairs absent.txt "$streams/example1.txt" > /dev/null; echo "
 printf 'Homomorphism m1 m2\nsomething else\n' > bad.txt
 matconv --to html --pairs bad.txt "$streams/example1.txt" > /dev/null; echo "status $?"
 matconv --to html --labels bad.txt "$streams/example1.txt" > /dev/null; echo "status $?"
+# A pair or label file that is also the output is refused before it is lost.
+cp pairs.txt same.txt
+matconv --to html --pairs same.txt "$streams/example1.txt" same.txt; echo "status $?, $(wc -l < same.txt) lines kept"
+matconv --to html --labels labels.txt "$streams/iso_copies.txt" >> labels.txt; echo "status $?, $(grep -c Matrix labels.txt) headings kept"
 cd / && rm -rf "$dir"
