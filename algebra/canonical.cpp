@@ -12,6 +12,8 @@
 // fixing the choices so far sends onto one already tried is not tried.
 #include "canonical.h"
 
+#include "cells.h"
+
 #include <algorithm>
 #include <array>
 
@@ -27,53 +29,14 @@ std::uint8_t element_or_none(int v, int n) {
     return v >= 0 && v < n ? static_cast<std::uint8_t>(v) : NONE_ELEMENT;
 }
 
-// Cells in order; cell[x] is the position where x's cell starts, which is
-// what refinement counts by, and length[s] the length of the cell at s.
-struct Partition {
-    int n = 0;
-    std::uint8_t elem[MAXEL];
-    std::uint8_t cell[MAXEL];
-    std::uint8_t length[MAXEL];
-    bool discrete() const {
-        for (int s = 0; s < n; s += length[s])
-            if (length[s] > 1) return false;
-        return true;
-    }
-};
-
-// Sorts each cell by key and splits it where the key changes; true when a
-// cell was split.
-bool split_cells(Partition& p, const std::uint64_t* key) {
-    bool split = false;
-    for (int s = 0; s < p.n;) {
-        const int len = p.length[s];
-        if (len > 1) {
-            std::uint8_t* e = p.elem + s;
-            for (int i = 1; i < len; ++i)
-                for (int j = i; j > 0 && key[e[j]] < key[e[j - 1]]; --j) std::swap(e[j], e[j - 1]);
-            int start = s;
-            for (int i = 1; i <= len; ++i)
-                if (i == len || key[e[i]] != key[e[i - 1]]) {
-                    p.length[start] = static_cast<std::uint8_t>(s + i - start);
-                    for (int k = start; k < s + i; ++k)
-                        p.cell[p.elem[k]] = static_cast<std::uint8_t>(start);
-                    if (i < len) split = true;
-                    start = s + i;
-                }
-        }
-        s += len;
-    }
-    return split;
-}
-
-std::uint64_t colour(const Partition& p, std::uint8_t e) {
+std::uint64_t colour(const Cells& p, std::uint8_t e) {
     return e == NONE_ELEMENT ? 0xffff : p.cell[e];
 }
 
 // Splits until stable: each element's key sums, over every other element,
 // what the order, the unary and the binary tables relate them by, counted by
 // the cells they lie in.
-void refine(const IsoTables& t, Partition& p) {
+void refine(const IsoTables& t, Cells& p) {
     for (;;) {
         // Images under the unary tables, and preimages counted by cells.
         std::uint64_t key[MAXEL] = {}, preimages[MAXEL] = {};
@@ -105,8 +68,8 @@ void refine(const IsoTables& t, Partition& p) {
     }
 }
 
-Partition first_partition(const IsoTables& t) {
-    Partition p;
+Cells first_partition(const IsoTables& t) {
+    Cells p;
     p.n = t.n;
     std::uint64_t key[MAXEL];
     for (int x = 0; x < t.n; ++x) {
@@ -127,18 +90,6 @@ Partition first_partition(const IsoTables& t) {
     p.length[0] = static_cast<std::uint8_t>(t.n);
     split_cells(p, key);
     return p;
-}
-
-Partition individualise(const Partition& p, int start, int at) {
-    Partition q = p;
-    std::swap(q.elem[start], q.elem[at]);
-    const int len = p.length[start];
-    q.length[start] = 1;
-    q.length[start + 1] = static_cast<std::uint8_t>(len - 1);
-    q.cell[q.elem[start]] = static_cast<std::uint8_t>(start);
-    for (int k = start + 1; k < start + len; ++k)
-        q.cell[q.elem[k]] = static_cast<std::uint8_t>(start + 1);
-    return q;
 }
 
 // Whether swapping x and y (and nothing else) carries every table onto
@@ -190,7 +141,7 @@ struct Search {
 
     explicit Search(const IsoTables& tables) : t(tables) {}
 
-    void leaf(const Partition& p) {
+    void leaf(const Cells& p) {
         std::uint8_t number[MAXEL];
         for (int i = 0; i < t.n; ++i) number[p.elem[i]] = static_cast<std::uint8_t>(i);
         renumbered_key(t, number, key);
@@ -244,7 +195,7 @@ struct Search {
         return false;
     }
 
-    void node(Partition p) {
+    void node(Cells p) {
         refine(t, p);
         int start = 0;
         while (start < t.n && p.length[start] == 1) ++start;

@@ -14,49 +14,18 @@
 #include "matgen_order_group.h"
 
 #include "RM_bits.h"
+#include "cells.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-struct Cells {
-    int n = 0;
-    std::uint8_t elem[MAXEL];
-    std::uint8_t cell[MAXEL];   // where the cell of x starts
-    std::uint8_t length[MAXEL]; // at the start of each cell
-};
-
 // Strictly below and strictly above, as bit sets.
 struct Strict {
     int n = 0;
     std::uint32_t below[MAXEL], above[MAXEL];
 };
-
-// Sorts each cell by key and splits it where the key changes; true when a
-// cell was split.
-bool split(Cells& p, const std::uint64_t* key) {
-    bool any = false;
-    for (int s = 0; s < p.n;) {
-        const int len = p.length[s];
-        if (len > 1) {
-            std::uint8_t* e = p.elem + s;
-            for (int i = 1; i < len; ++i)
-                for (int j = i; j > 0 && key[e[j]] < key[e[j - 1]]; --j) std::swap(e[j], e[j - 1]);
-            int start = s;
-            for (int i = 1; i <= len; ++i)
-                if (i == len || key[e[i]] != key[e[i - 1]]) {
-                    p.length[start] = static_cast<std::uint8_t>(s + i - start);
-                    for (int k = start; k < s + i; ++k)
-                        p.cell[p.elem[k]] = static_cast<std::uint8_t>(start);
-                    if (i < len) any = true;
-                    start = s + i;
-                }
-        }
-        s += len;
-    }
-    return any;
-}
 
 // Odd weights, one for the elements below in a cell and one for those
 // above, by where the cell begins; also by a count (of elements below or
@@ -88,7 +57,7 @@ void refine(const Strict& r, Cells& p) {
                 h += WEIGHT[p.cell[__builtin_ctz(s)]][1];
             key[x] = h;
         }
-        if (!wide || !split(p, key)) return;
+        if (!wide || !split_cells(p, key)) return;
     }
 }
 
@@ -103,20 +72,13 @@ Cells first_cells(const Strict& r) {
         p.cell[x] = 0;
     }
     p.length[0] = static_cast<std::uint8_t>(r.n);
-    split(p, key);
+    split_cells(p, key);
     refine(r, p);
     return p;
 }
 
 Cells individualised(const Strict& r, const Cells& p, int start, int at) {
-    Cells q = p;
-    std::swap(q.elem[start], q.elem[at]);
-    const int len = p.length[start];
-    q.length[start] = 1;
-    q.length[start + 1] = static_cast<std::uint8_t>(len - 1);
-    q.cell[q.elem[start]] = static_cast<std::uint8_t>(start);
-    for (int k = start + 1; k < start + len; ++k)
-        q.cell[q.elem[k]] = static_cast<std::uint8_t>(start + 1);
+    Cells q = individualise(p, start, at);
     refine(r, q);
     return q;
 }
