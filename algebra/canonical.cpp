@@ -12,7 +12,8 @@
 // fixing the choices so far sends onto one already tried is not tried.
 #include "canonical.h"
 
-#include "cells.h"
+#include "partition.h"
+#include "perm_group.h"
 
 #include <algorithm>
 #include <array>
@@ -29,14 +30,14 @@ std::uint8_t element_or_none(int v, int n) {
     return v >= 0 && v < n ? static_cast<std::uint8_t>(v) : NONE_ELEMENT;
 }
 
-std::uint64_t colour(const Cells& p, std::uint8_t e) {
+std::uint64_t colour(const Partition& p, std::uint8_t e) {
     return e == NONE_ELEMENT ? 0xffff : p.cell[e];
 }
 
 // Splits until stable: each element's key sums, over every other element,
 // what the order, the unary and the binary tables relate them by, counted by
 // the cells they lie in.
-void refine(const IsoTables& t, Cells& p) {
+void refine(const IsoTables& t, Partition& p) {
     for (;;) {
         // Images under the unary tables, and preimages counted by cells.
         std::uint64_t key[MAXEL] = {}, preimages[MAXEL] = {};
@@ -68,8 +69,8 @@ void refine(const IsoTables& t, Cells& p) {
     }
 }
 
-Cells first_partition(const IsoTables& t) {
-    Cells p;
+Partition first_partition(const IsoTables& t) {
+    Partition p;
     p.n = t.n;
     std::uint64_t key[MAXEL];
     for (int x = 0; x < t.n; ++x) {
@@ -121,8 +122,6 @@ bool twins(const IsoTables& t, int x, int y) {
     return true;
 }
 
-using Perm = std::array<std::uint8_t, MAXEL>;
-
 struct Search {
     const IsoTables& t;
     bool have_best = false;
@@ -141,7 +140,7 @@ struct Search {
 
     explicit Search(const IsoTables& tables) : t(tables) {}
 
-    void leaf(const Cells& p) {
+    void leaf(const Partition& p) {
         std::uint8_t number[MAXEL];
         for (int i = 0; i < t.n; ++i) number[p.elem[i]] = static_cast<std::uint8_t>(i);
         renumbered_key(t, number, key);
@@ -195,7 +194,7 @@ struct Search {
         return false;
     }
 
-    void node(Cells p) {
+    void node(Partition p) {
         refine(t, p);
         int start = 0;
         while (start < t.n && p.length[start] == 1) ++start;

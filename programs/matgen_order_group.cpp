@@ -14,7 +14,7 @@
 #include "matgen_order_group.h"
 
 #include "RM_bits.h"
-#include "cells.h"
+#include "partition.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +41,7 @@ constexpr auto WEIGHT = [] {
     return w;
 }();
 
-void refine(const Strict& r, Cells& p) {
+void refine(const Strict& r, Partition& p) {
     for (;;) {
         // A sum of weights by the cells of the elements below and above: no
         // renumbering changes it.
@@ -61,8 +61,8 @@ void refine(const Strict& r, Cells& p) {
     }
 }
 
-Cells first_cells(const Strict& r) {
-    Cells p;
+Partition first_cells(const Strict& r) {
+    Partition p;
     p.n = r.n;
     std::uint64_t key[MAXEL];
     for (int x = 0; x < r.n; ++x) {
@@ -77,19 +77,19 @@ Cells first_cells(const Strict& r) {
     return p;
 }
 
-Cells individualised(const Strict& r, const Cells& p, int start, int at) {
-    Cells q = individualise(p, start, at);
+Partition individualised(const Strict& r, const Partition& p, int start, int at) {
+    Partition q = individualise(p, start, at);
     refine(r, q);
     return q;
 }
 
-int first_wide_cell(const Cells& p) {
+int first_wide_cell(const Partition& p) {
     for (int s = 0; s < p.n; s += p.length[s])
         if (p.length[s] > 1) return s;
     return p.n;
 }
 
-bool same_shape(const Cells& a, const Cells& b) {
+bool same_shape(const Partition& a, const Partition& b) {
     for (int s = 0; s < a.n; s += a.length[s])
         if (a.length[s] != b.length[s]) return false;
     return true;
@@ -97,15 +97,15 @@ bool same_shape(const Cells& a, const Cells& b) {
 
 struct Finder {
     const Strict& r;
-    Cells path[MAXEL + 1]; // the first path; path[depth] is discrete
-    int at[MAXEL];         // the cell individualised at each level
+    Partition path[MAXEL + 1]; // the first path; path[depth] is discrete
+    int at[MAXEL];             // the cell individualised at each level
     int depth = 0;
 
     explicit Finder(const Strict& relation) : r(relation) {}
 
     // Whether a path from q (of the shape of path[level]) ends in an
     // automorphism; g is it.
-    bool extend(const Cells& q, int level, Perm& g) const {
+    bool extend(const Partition& q, int level, Perm& g) const {
         if (!same_shape(q, path[level])) return false;
         if (level == depth) {
             for (int k = r.n; k < MAXEL; ++k)
@@ -146,7 +146,7 @@ Strict strict(const Order& o) {
 } // namespace
 
 void refined_cells(const Order& o, std::uint8_t* cell) {
-    const Cells p = first_cells(strict(o));
+    const Partition p = first_cells(strict(o));
     std::copy(p.cell, p.cell + o.n, cell);
 }
 
@@ -231,7 +231,7 @@ std::vector<Perm> automorphism_generators(const Order& o) {
         ++f.depth;
     }
     for (int level = f.depth - 1; level >= 0; --level) {
-        const Cells& p = f.path[level];
+        const Partition& p = f.path[level];
         const int s = f.at[level];
         const int v = p.elem[s];
         for (int k = s + 1; k < s + p.length[s]; ++k) {

@@ -4,15 +4,13 @@
 #pragma once
 
 #include "RM.h"
+#include "perm_group.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-// A renumbering: element x becomes p[x].
-using Perm = std::array<std::uint8_t, MAXEL>;
 
 enum class OrderKind { chain, lattice, distributive, poset };
 

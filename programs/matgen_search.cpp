@@ -34,11 +34,19 @@ struct UnitSearch {
     const Order& o;
     std::unique_ptr<Matrix> owner; // the upper levels and their derived tables set
     Matrix& m;
-    const std::vector<Perm> group;
+    const PermGroup group;
     const std::function<void(Matrix&)>* emit = nullptr;
     bool started = false, empty = false; // the constraints set up; nothing over the unit
     Propagation p;
-    std::vector<Perm> inverse;
+    // The stored cells in the order rows of cells are compared in, each
+    // with where its image under a renumbering a takes its value from: the
+    // cell of its table at a's images of its arguments (`args`, bit x).
+    struct Place {
+        int own = 0, table = 0;
+        std::uint8_t arity = 0, x = 0, y = 0;
+        std::uint32_t args = 0;
+    };
+    std::vector<Place> places;
     // The first choices fixed to `forced` (a part below a prefix), or with
     // `prefixes` set the prefixes of `prefix_depth` choices gathered there
     // instead of going deeper.
@@ -86,52 +94,63 @@ struct UnitSearch {
         return best;
     }
 
-    // How the row of stored cells compares with its image under (h, its
-    // inverse): -1 the image is less, 1 it is greater, 0 equal or not known
-    // yet where they first differ.
-    int compare_image(const Perm& h, const Perm& back) const {
+    // The places of the row of stored cells: the negation, the
+    // implication, the necessity, the connectives in their order.
+    void set_places() {
         const Cells& c = p.cells;
         const int n = c.n;
-        auto at = [&](int own, int source) {
-            const int x = p.val[static_cast<std::size_t>(own)];
-            const int s = p.val[static_cast<std::size_t>(source)];
-            if (x < 0 || s < 0) return 2; // not known
-            const int image = h[static_cast<std::size_t>(s)];
-            return image < x ? -1 : image > x ? 1 : 0;
+        auto add = [&](int table, int arity) {
+            const int rows = arity == 2 ? n : 1, columns = arity == 0 ? 1 : n;
+            for (int x = 0; x < rows; ++x)
+                for (int y = 0; y < columns; ++y) {
+                    Place q;
+                    q.own = table + x * columns + y;
+                    q.table = table;
+                    q.arity = static_cast<std::uint8_t>(arity);
+                    q.x = static_cast<std::uint8_t>(arity == 2 ? x : y);
+                    q.y = static_cast<std::uint8_t>(y);
+                    q.args = arity == 0 ? 0u : 1u << q.x | 1u << q.y;
+                    places.push_back(q);
+                }
         };
-        auto b = [&](int x) { return static_cast<int>(back[static_cast<std::size_t>(x)]); };
-        int r = 0;
-        if (c.neg >= 0)
-            for (int x = 0; x < n; ++x)
-                if ((r = at(c.neg + x, c.neg + b(x))) != 0) return r == 2 ? 0 : r;
-        for (int x = 0; x < n; ++x)
-            for (int y = 0; y < n; ++y)
-                if ((r = at(c.aro + x * n + y, c.aro + b(x) * n + b(y))) != 0)
-                    return r == 2 ? 0 : r;
-        if (c.box >= 0)
-            for (int x = 0; x < n; ++x)
-                if ((r = at(c.box + x, c.box + b(x))) != 0) return r == 2 ? 0 : r;
-        for (int i = 0; i < c.ncon; ++i) {
-            const int base = c.con[i];
-            if (c.conarity[i] == 0 && (r = at(base, base)) != 0) return r == 2 ? 0 : r;
-            if (c.conarity[i] == 1)
-                for (int x = 0; x < n; ++x)
-                    if ((r = at(base + x, base + b(x))) != 0) return r == 2 ? 0 : r;
-            if (c.conarity[i] == 2)
-                for (int x = 0; x < n; ++x)
-                    for (int y = 0; y < n; ++y)
-                        if ((r = at(base + x * n + y, base + b(x) * n + b(y))) != 0)
-                            return r == 2 ? 0 : r;
-        }
-        return 0;
+        if (c.neg >= 0) add(c.neg, 1);
+        add(c.aro, 2);
+        if (c.box >= 0) add(c.box, 1);
+        for (int i = 0; i < c.ncon; ++i) add(c.con[i], c.conarity[i]);
     }
 
-    // False when an automorphism already carries the cells decided onto a
-    // smaller row.
+    // False when a renumbering of the group already carries the cells
+    // decided onto a smaller row: under a, the place of cell (x, y) holds
+    // a^-1 of the value of cell (a(x), a(y)). Rows are compared up to the
+    // first place where they differ or either is not decided; a prefix of a
+    // decides a place once its arguments' images are known and the image
+    // of the value is known or, not known yet, must be above the own value.
     bool may_be_least() const {
-        for (std::size_t k = 1; k < group.size(); ++k)
-            if (compare_image(group[k], inverse[k]) < 0) return false;
-        return true;
+        const int n = p.cells.n;
+        auto judge = [&](int, const PermPrefix& at, int& from) {
+            for (auto i = static_cast<std::size_t>(from); i < places.size(); ++i) {
+                const Place& q = places[i];
+                if ((q.args & ~at.known) != 0) {
+                    from = static_cast<int>(i);
+                    return Judged::deeper;
+                }
+                int source = q.table;
+                if (q.arity == 1) source += at.image[q.x];
+                if (q.arity == 2) source += at.image[q.x] * n + at.image[q.y];
+                const int own = p.val[static_cast<std::size_t>(q.own)];
+                const int s = p.val[static_cast<std::size_t>(source)];
+                if (own < 0 || s < 0) return Judged::pass;
+                const int image = at.preimage[s];
+                if (image < 0) {
+                    if (own < at.least_unknown()) return Judged::pass;
+                    from = static_cast<int>(i);
+                    return Judged::deeper;
+                }
+                if (image != own) return image < own ? Judged::found : Judged::pass;
+            }
+            return Judged::pass;
+        };
+        return !some_renumbering(group, judge);
     }
 
     void leaf() {
@@ -170,7 +189,7 @@ struct UnitSearch {
             }
             --budget;
         }
-        if (group.size() > 1 && !may_be_least()) return;
+        if (!is_trivial(group) && !may_be_least()) return;
         const int cell = choose();
         if (prefixes != nullptr && (depth == prefix_depth || cell < 0)) {
             gather(depth);
@@ -202,11 +221,8 @@ struct UnitSearch {
     // The constraints of the unit, before any choice.
     void run_setup() {
         if (started) return;
-        inverse.resize(group.size());
-        for (std::size_t k = 0; k < group.size(); ++k)
-            for (int x = 0; x < o.n; ++x)
-                inverse[k][group[k][static_cast<std::size_t>(x)]] = static_cast<std::uint8_t>(x);
         empty = !start_propagation(p, g, o, m);
+        if (!is_trivial(group)) set_places();
         path.assign(static_cast<std::size_t>(p.cells.count) + 1, 0);
         started = true;
     }
@@ -252,9 +268,9 @@ UnitSearch* copy_search(const UnitSearch& s) {
     std::unique_ptr<Matrix> m = mat_initial();
     *m = *s.owner;
     Matrix& record = *m;
-    UnitSearch* copy = new UnitSearch{
-        s.g,     s.o, std::move(m), record, s.group, nullptr, s.started, s.empty, s.p, s.inverse,
-        nullptr, 0,   nullptr,      0,      s.path,  nullptr, SIZE_MAX,  false};
+    UnitSearch* copy = new UnitSearch{s.g,       s.o,     std::move(m), record,   s.group,  nullptr,
+                                      s.started, s.empty, s.p,          s.places, nullptr,  0,
+                                      nullptr,   0,       s.path,       nullptr,  SIZE_MAX, false};
     copy->p.m = &copy->m;
     return copy;
 }

@@ -41,8 +41,8 @@ struct Generation {
     bool propagate = true;
 };
 
-// Every automorphism of the order, the identity first.
-std::vector<Perm> order_automorphisms(const Order& o);
+// The automorphisms of the order, as a chain of stabilisers.
+PermGroup order_group(const Order& o);
 
 // The header of the stream: a negation level when there is a negation, the
 // lattice flag for lattices, the fusion flag with -R, a necessity level and
@@ -57,12 +57,12 @@ void generation_header(const Generation& g, bool lattices, Matrix& header);
 struct Upper {
     std::vector<int> neg; // all 0 without a negation
     std::uint32_t designated = 0;
-    std::vector<Perm> group;
+    PermGroup group;
 };
 std::vector<Upper> uppers_over(const Generation& g, const Order& o);
 
 // The same units one at a time, in the same order, in memory bounded by the
-// size of the order (and its automorphism group) rather than by how many
+// size of the order rather than by how many
 // negations and designated sets it has: the negations are found by a
 // backtracking walk that stops at each, the designated sets of one negation
 // at a time.
@@ -76,8 +76,8 @@ struct UpperWalk {
     int at = 0; // the element being given an image
     bool started = false, ended = false;
     bool group_found = false;
-    std::vector<Perm> group;               // the order's automorphisms, once needed
-    std::vector<Perm> keeps_neg;           // those that keep the negation at work
+    PermGroup group;                       // the order's automorphisms, once needed
+    PermGroup keeps_neg;                   // those that keep the negation at work
     std::vector<int> neg;                  // the negation at work
     std::vector<std::uint32_t> designated; // its designated sets
     std::size_t next_designated = 0;

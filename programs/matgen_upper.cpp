@@ -3,7 +3,10 @@
 // automorphisms of the levels above.
 #include "matgen_search.h"
 
+#include "matgen_order_group.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -25,26 +28,62 @@ int top_of(const Order& o) {
     return -1;
 }
 
-Perm identity(int n) {
-    Perm p{};
-    for (int x = 0; x < n; ++x) p[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x);
-    return p;
+// The judge's calls after which a least test, not settled, finds the
+// renumberings that keep what it tests and walks again passing over their
+// prefixes: a candidate that is not least is most often shown so in a few
+// calls, and one with many automorphisms would walk them all.
+constexpr int SETTLED = 64;
+
+// Whether judge finds a renumbering of the group under which what it judges
+// is smaller, asking keeping() for the subgroup that keeps it when the walk
+// runs long; `kept` is that subgroup when it was asked for.
+template <typename Judge, typename Keeping>
+bool found_smaller(const PermGroup& group, Judge& judge, Keeping&& keeping,
+                   std::optional<PermGroup>* kept) {
+    int calls = 0;
+    bool long_walk = false;
+    auto counted = [&](int depth, const PermPrefix& at, int& from) {
+        if (++calls > SETTLED) {
+            long_walk = true;
+            return Judged::found;
+        }
+        return judge(depth, at, from);
+    };
+    const bool smaller = some_renumbering(group, counted);
+    if (!long_walk) return smaller;
+    PermGroup same = keeping();
+    const bool found = some_renumbering(group, judge, &same);
+    if (kept != nullptr) kept->emplace(std::move(same));
+    return found;
 }
 
-// Whether table a (n entries) is below table b in the order of tables.
-bool table_less(const int* a, const int* b, int n) {
-    for (int x = 0; x < n; ++x)
-        if (a[x] != b[x]) return a[x] < b[x];
-    return false;
+// The renumberings of the group that keep d.
+PermGroup keeping_designated(const PermGroup& group, std::uint32_t d) {
+    return subgroup_of(group, [d](const PermPrefix& at) {
+        for (std::uint32_t s = at.known; s != 0; s &= s - 1) {
+            const int x = __builtin_ctz(s);
+            if ((d >> at.image[x] & 1u) != (d >> x & 1u)) return false;
+        }
+        return true;
+    });
 }
 
-// The stabiliser in `group` of what `keeps` says is kept.
-template <typename Keeps>
-std::vector<Perm> stabiliser(const std::vector<Perm>& group, Keeps&& keeps) {
-    std::vector<Perm> out;
-    for (const Perm& g : group)
-        if (keeps(g)) out.push_back(g);
-    return out;
+// A renumbering a of the group carries a designated set d onto the set
+// whose table at x is d's at a(x); d is least when no image is below it.
+bool least_designated(std::uint32_t d, int n, const PermGroup& group) {
+    auto judge = [&](int, const PermPrefix& at, int& from) {
+        for (int x = from; x < n; ++x) {
+            if (!at.has(x)) {
+                from = x;
+                return Judged::deeper;
+            }
+            const std::uint32_t image = d >> at.image[x] & 1u, own = d >> x & 1u;
+            if (image != own) return image < own ? Judged::found : Judged::pass;
+        }
+        return Judged::pass;
+    };
+    return !found_smaller(
+        group, judge, [&] { return keeping_designated(group, d); }, nullptr);
 }
 
 // Whether image v[x] of x fits the images of the elements before it. An
@@ -111,24 +150,53 @@ bool next_negation(UpperWalk& w) {
     return false;
 }
 
-// Whether negation w is the least of its conjugates under the group.
-bool least_negation(const std::vector<int>& w, const std::vector<Perm>& group) {
+// The renumberings of the group that commute with w: a(w(x)) = w(a(x)),
+// so the element a sends w(x) to is w(a(x)) whether or not it is known yet.
+PermGroup keeping_negation(const PermGroup& group, const std::vector<int>& w) {
+    return subgroup_of(group, [&w](const PermPrefix& at) {
+        for (std::uint32_t s = at.known; s != 0; s &= s - 1) {
+            const int x = __builtin_ctz(s);
+            const int to = at.preimage[w[at.image[x]]];
+            const int wx = w[static_cast<std::size_t>(x)];
+            if (to != (at.has(wx) ? wx : -1)) return false;
+        }
+        return true;
+    });
+}
+
+// Whether negation w is the least of its conjugates under the group: a
+// renumbering a carries w onto the negation whose value at y is
+// a^-1(w(a(y))), known on a prefix where a(y) and some x with a(x) = w(a(y))
+// are known, and else, when a(y) is, an element whose image is not known. When it is, `kept` is
+// left the renumberings that keep it.
+bool least_negation(const std::vector<int>& w, const PermGroup& group, PermGroup& kept) {
     const int n = static_cast<int>(w.size());
-    int conjugate[MAXEL];
-    for (std::size_t k = 1; k < group.size(); ++k) {
-        const Perm& g = group[k];
-        for (int x = 0; x < n; ++x)
-            conjugate[g[static_cast<std::size_t>(x)]] =
-                g[static_cast<std::size_t>(w[static_cast<std::size_t>(x)])];
-        if (table_less(conjugate, w.data(), n)) return false;
-    }
+    auto judge = [&](int, const PermPrefix& at, int& from) {
+        for (int y = from; y < n; ++y) {
+            const int own = w[static_cast<std::size_t>(y)];
+            const int image = at.has(y) ? at.preimage[w[at.image[y]]] : -2;
+            if (image < 0) {
+                // Not known yet: an element whose image is not known.
+                if (image == -1 && own < at.least_unknown()) return Judged::pass;
+                from = y;
+                return Judged::deeper;
+            }
+            if (image != own) return image < own ? Judged::found : Judged::pass;
+        }
+        return Judged::pass;
+    };
+    std::optional<PermGroup> same;
+    if (found_smaller(
+            group, judge, [&] { return keeping_negation(group, w); }, &same))
+        return false;
+    kept = same ? std::move(*same) : keeping_negation(group, w);
     return true;
 }
 
 // Designated sets of the kind, each the least of its images (as a table of
 // 0 and 1, element 0 first).
 std::vector<std::uint32_t> designated_sets(const Order& o, DesignatedKind kind,
-                                           const std::vector<Perm>& group) {
+                                           const PermGroup& group) {
     const int n = o.n;
     std::vector<std::uint32_t> candidates;
     const std::uint32_t all = (1u << n) - 1;
@@ -152,72 +220,17 @@ std::vector<std::uint32_t> designated_sets(const Order& o, DesignatedKind kind,
         for (std::uint32_t d = 1; d <= all; ++d) candidates.push_back(d);
         break;
     }
-    auto table = [&](std::uint32_t d, int* t) {
-        for (int x = 0; x < n; ++x) t[x] = static_cast<int>(d >> x & 1u);
-    };
     std::vector<std::uint32_t> out;
-    for (std::uint32_t d : candidates) {
-        int t[MAXEL], image[MAXEL];
-        table(d, t);
-        bool least = true;
-        for (const Perm& g : group) {
-            std::uint32_t gd = 0;
-            for (std::uint32_t s = d; s != 0; s &= s - 1)
-                gd |= bit(g[static_cast<std::size_t>(__builtin_ctz(s))]);
-            table(gd, image);
-            if (table_less(image, t, n)) {
-                least = false;
-                break;
-            }
-        }
-        if (least && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
-    }
+    for (std::uint32_t d : candidates)
+        if (least_designated(d, n, group) && std::find(out.begin(), out.end(), d) == out.end())
+            out.push_back(d);
     return out;
 }
 
 } // namespace
 
-std::vector<Perm> order_automorphisms(const Order& o) {
-    std::vector<Perm> out;
-    Perm p{};
-    std::uint32_t used = 0;
-    // An automorphism keeps how many elements lie above and below each.
-    std::uint32_t alike[MAXEL] = {};
-    {
-        int ups[MAXEL], downs[MAXEL];
-        for (int x = 0; x < o.n; ++x) {
-            ups[x] = __builtin_popcount(o.above[x]);
-            downs[x] = 0;
-            for (int y = 0; y < o.n; ++y) downs[x] += below(o, y, x) ? 1 : 0;
-        }
-        for (int x = 0; x < o.n; ++x)
-            for (int y = 0; y < o.n; ++y)
-                if (ups[x] == ups[y] && downs[x] == downs[y]) alike[x] |= bit(y);
-    }
-    auto step = [&](auto& self, int x) -> void {
-        if (x == o.n) {
-            out.push_back(p);
-            return;
-        }
-        for (int y = 0; y < o.n; ++y) {
-            if ((used >> y & 1u) != 0 || (alike[x] >> y & 1u) == 0) continue;
-            bool fits = true;
-            for (int z = 0; z < x && fits; ++z) {
-                const int pz = p[static_cast<std::size_t>(z)];
-                fits = below(o, z, x) == below(o, pz, y) && below(o, x, z) == below(o, y, pz);
-            }
-            if (!fits) continue;
-            p[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(y);
-            used |= bit(y);
-            self(self, x + 1);
-            used &= ~bit(y);
-        }
-    };
-    step(step, 0);
-    // The identity first.
-    auto at = std::find(out.begin(), out.end(), identity(o.n));
-    if (at != out.end()) std::iter_swap(out.begin(), at);
-    return out;
+PermGroup order_group(const Order& o) {
+    return perm_group(o.n, automorphism_generators(o));
 }
 
 void generation_header(const Generation& g, bool lattices, Matrix& header) {
@@ -267,11 +280,11 @@ bool next_upper(UpperWalk& w, Upper& u) {
                 // Most orders have no involution (it needs a self-dual order):
                 // the automorphisms are found only for one that has some.
                 if (!w.group_found) {
-                    w.group = order_automorphisms(w.o);
+                    w.group = order_group(w.o);
                     w.group_found = true;
                 }
                 w.neg.assign(w.v, w.v + n);
-                found = least_negation(w.neg, w.group);
+                found = least_negation(w.neg, w.group, w.keeps_neg);
             }
             if (!found) {
                 w.ended = true;
@@ -279,29 +292,17 @@ bool next_upper(UpperWalk& w, Upper& u) {
             }
         }
         if (!w.group_found) {
-            w.group = order_automorphisms(w.o);
+            w.group = order_group(w.o);
             w.group_found = true;
         }
-        w.keeps_neg = stabiliser(w.group, [&](const Perm& p) {
-            if (!walked) return true;
-            for (int x = 0; x < n; ++x)
-                if (p[static_cast<std::size_t>(w.neg[static_cast<std::size_t>(x)])] !=
-                    w.neg[p[static_cast<std::size_t>(x)]])
-                    return false;
-            return true;
-        });
+        if (!walked) w.keeps_neg = w.group;
         w.designated = designated_sets(w.o, w.g->designated, w.keeps_neg);
         w.next_designated = 0;
     }
     const std::uint32_t d = w.designated[w.next_designated++];
     u.neg = w.neg;
     u.designated = d;
-    u.group = stabiliser(w.keeps_neg, [&](const Perm& p) {
-        std::uint32_t image = 0;
-        for (std::uint32_t s = d; s != 0; s &= s - 1)
-            image |= bit(p[static_cast<std::size_t>(__builtin_ctz(s))]);
-        return image == d;
-    });
+    u.group = keeping_designated(w.keeps_neg, d);
     return true;
 }
 

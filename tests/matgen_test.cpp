@@ -575,3 +575,36 @@ TEST(Matgen, PartsAreTheRunInOrderAndResiduesShareItOut) {
 }
 
 } // namespace
+
+// The lattice of k atoms between a bottom and a top has k! automorphisms
+// (14! = 8.7 * 10^10 on sixteen elements), which the levels above the
+// tables never list: its involutions up to conjugacy are one for each
+// number j of exchanged pairs of atoms, each kept by 2^j j! (k - 2j)!
+// automorphisms.
+TEST(Matgen, NegationsOfAtomsUpToTheirGroup) {
+    for (const int atoms : {4, 7, 9, 12, 14}) {
+        Order o;
+        o.n = atoms + 2;
+        const int top = atoms + 1;
+        o.above[0] = (1u << o.n) - 1;
+        for (int a = 1; a <= atoms; ++a) o.above[a] = 1u << a | 1u << top;
+        o.above[top] = 1u << top;
+        std::uint64_t factorial = 1;
+        for (int k = 2; k <= atoms; ++k) factorial *= static_cast<std::uint64_t>(k);
+        EXPECT_EQ(group_order(order_group(o)), factorial);
+        Generation g;
+        g.negations = NegationKind::involution;
+        g.designated = DesignatedKind::top;
+        std::set<int> pairs;
+        for (const Upper& u : uppers_over(g, o)) {
+            int j = 0;
+            for (int a = 1; a <= atoms; ++a) j += u.neg[static_cast<std::size_t>(a)] > a ? 1 : 0;
+            std::uint64_t kept = 1;
+            for (int k = 1; k <= j; ++k) kept *= 2 * static_cast<std::uint64_t>(k);
+            for (int k = 1; k <= atoms - 2 * j; ++k) kept *= static_cast<std::uint64_t>(k);
+            EXPECT_EQ(group_order(u.group), kept) << j << " pairs of " << atoms;
+            EXPECT_TRUE(pairs.insert(j).second) << j << " pairs of " << atoms << " twice";
+        }
+        EXPECT_EQ(pairs.size(), static_cast<std::size_t>(atoms / 2 + 1));
+    }
+}

@@ -9,7 +9,7 @@
 
 // cell[x] is the position where x's cell starts, which is what refinement
 // counts by, and length[s] the length of the cell at s.
-struct Cells {
+struct Partition {
     int n = 0;
     std::uint8_t elem[MAXEL];
     std::uint8_t cell[MAXEL];
@@ -25,7 +25,7 @@ struct Cells {
 // when a cell was split. The cells keep their places, so a key that no
 // renumbering changes gives a partition that no renumbering changes; inline,
 // as the searches call it at every node.
-inline bool split_cells(Cells& p, const std::uint64_t* key) {
+inline bool split_cells(Partition& p, const std::uint64_t* key) {
     bool split = false;
     for (int s = 0; s < p.n;) {
         const int len = p.length[s];
@@ -50,8 +50,8 @@ inline bool split_cells(Cells& p, const std::uint64_t* key) {
 
 // p with the element at place `at` of the cell that starts at `start` made
 // a cell of its own, first, the rest of the cell after it.
-inline Cells individualise(const Cells& p, int start, int at) {
-    Cells q = p;
+inline Partition individualise(const Partition& p, int start, int at) {
+    Partition q = p;
     std::swap(q.elem[start], q.elem[at]);
     const int len = p.length[start];
     q.length[start] = 1;
