@@ -73,6 +73,9 @@ const ProgramSpec program{
 
 namespace {
 
+// The orders of a size searched at a time: 4.5 MB of them.
+constexpr std::size_t ORDER_BATCH = std::size_t{1} << 16;
+
 // The order as a matrix: its maximal elements designated, a -> b = b.
 void fill(Matrix& m, const Order& o, bool lattices) {
     m.siz = o.n - 1;
@@ -111,6 +114,8 @@ class Progress {
     }
     // The orders of the size whose parts are all written.
     void orders_done(std::size_t done) { done_ = done; }
+    // How many orders the size has, once they are all grown.
+    void orders_of_size(std::size_t orders) { orders_ = orders; }
     void beat(long long count) {
         if (!shown_) return;
         auto now = std::chrono::steady_clock::now();
@@ -119,10 +124,12 @@ class Progress {
         const double seconds = std::chrono::duration<double>(now - start_).count();
         std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second", size_, count,
                      seconds > 0 ? static_cast<double>(count) / seconds : 0.0);
-        if (done_ > 0)
+        if (done_ > 0 && orders_ > 0)
             std::fprintf(stderr, ", %zu of %zu orders, about %.0f s left", done_, orders_,
                          seconds * static_cast<double>(orders_ - done_) /
                              static_cast<double>(done_));
+        else if (done_ > 0)
+            std::fprintf(stderr, ", %zu orders", done_);
         std::fputs("\033[K", stderr);
         drawn_ = true;
     }
@@ -228,12 +235,13 @@ int main(int argc, char** argv) {
                 of_size += walked.orders;
             }
         } else {
-            const std::vector<Order> orders = orders_up_to_isomorphism(kind, n, threads);
-            progress.begin(n, orders.size());
+            progress.begin(n, 0);
+            std::vector<Order> batch;
             SizeRun run;
             run.g = &g;
             run.header = header.get();
-            run.orders = &orders;
+            run.orders = &batch;
+            run.orders_in_size = ORDER_BATCH;
             run.threads = threads;
             run.residue = line.residue;
             run.modulus = line.modulus;
@@ -247,7 +255,22 @@ int main(int argc, char** argv) {
                 progress.orders_done(done);
                 progress.beat(of_size);
             };
-            run_size(run);
+            // The orders are grown on the threads and handed over in order;
+            // the walk waits while a batch is searched.
+            SizeState state;
+            OrderWalk walk;
+            walk.kind = kind;
+            walk.n = n;
+            walk.threads = threads;
+            walk_orders(walk, [&](const Order& o) {
+                batch.push_back(o);
+                if (batch.size() < ORDER_BATCH) return;
+                run_size(run, state);
+                batch.clear();
+            });
+            progress.orders_of_size(state.orders_before + batch.size());
+            if (!state.begun) run.orders_in_size = batch.size();
+            run_size(run, state);
         }
         if (line.count) {
             // Each size's count is shown when the size is done.

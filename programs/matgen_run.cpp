@@ -42,6 +42,7 @@ struct Slot {
 struct Runner {
     const SizeRun& run;
     int n;
+    std::size_t before; // the size's orders in the batches before this one
     Cells layout;
     std::size_t stored;
     std::vector<SearchCache> searches;            // a thread's, for the unit at work
@@ -49,8 +50,8 @@ struct Runner {
     std::unique_ptr<Matrix> made;                 // the calling thread's
     std::unique_ptr<Matrix> made_for_flush;       // whoever holds the turn
 
-    Runner(const SizeRun& r, int size)
-        : run(r), n(size), layout(cells_for(*r.g, size)),
+    Runner(const SizeRun& r, int size, std::size_t orders_before)
+        : run(r), n(size), before(orders_before), layout(cells_for(*r.g, size)),
           stored(static_cast<std::size_t>(layout.stored)),
           searches(static_cast<std::size_t>(r.threads)),
           records(static_cast<std::size_t>(r.threads)), made(mat_initial()) {
@@ -110,7 +111,7 @@ struct Runner {
             run.counted(slot.counted);
         else
             write_found(slot.part, slot.found, *made);
-        run.beat(static_cast<std::size_t>(slot.part.order - run.orders->data()));
+        run.beat(before + static_cast<std::size_t>(slot.part.order - run.orders->data()));
         turns.pass(k);
     }
 
@@ -166,7 +167,7 @@ struct Runner {
         Part part;
         while (next_part(parts, part)) {
             search_part(*run.g, *run.header, part, emit, searches[0]);
-            run.beat(static_cast<std::size_t>(part.order - run.orders->data()));
+            run.beat(before + static_cast<std::size_t>(part.order - run.orders->data()));
         }
     }
 
@@ -213,7 +214,7 @@ struct Runner {
                 seg.part.order = &o;
                 seg.part.unit = std::make_shared<Unit>();
                 seg.part.unit->upper = std::move(upper);
-                seg.part.unit->number = (at << 24) + k + 1;
+                seg.part.unit->number = ((before + at) << 24) + k + 1;
                 search_unit(seg, cache);
                 if (slot.writing) {
                     flush(seg);
@@ -244,19 +245,19 @@ struct Runner {
     }
 
     // A size without -r: runs of orders are the items, each searched by one
-    // thread with its units; the calling thread takes the first orders alone
-    // until SERIAL has passed.
-    void by_orders() {
+    // thread with its units; in the size's first batch the calling thread
+    // takes the first orders alone until SERIAL has passed.
+    void by_orders(bool first_batch) {
         const std::size_t orders = run.orders->size();
         std::size_t next = 0;
         const auto start = std::chrono::steady_clock::now();
-        while (next < orders && std::chrono::steady_clock::now() - start < SERIAL) {
+        while (first_batch && next < orders && std::chrono::steady_clock::now() - start < SERIAL) {
             OrderSlot slot;
             slot.first = next++;
             slot.last = next;
             slot.writing = true;
             search_orders(slot, 0, nullptr, searches[0]);
-            run.beat(next);
+            run.beat(before + next);
         }
         if (next == orders) return;
         // Enough items for every thread many times over, few enough that
@@ -288,7 +289,7 @@ struct Runner {
             OrderSlot& slot = slots[s];
             for (Segment& seg : slot.segments) flush(seg);
             slot.segments.clear();
-            run.beat(slot.last);
+            run.beat(before + slot.last);
             turns.pass(k);
             return true;
         };
@@ -324,18 +325,30 @@ struct Runner {
 
 } // namespace
 
-void run_size(const SizeRun& run) {
+void run_size(const SizeRun& run, SizeState& state) {
     const std::vector<Order>& orders = *run.orders;
     if (orders.empty()) return;
-    Runner runner(run, orders.front().n);
+    Runner runner(run, orders.front().n, state.orders_before);
     const bool cut = run.modulus > 1;
+    const bool first = !state.begun;
+    state.begun = true;
     if (run.threads > 1 && !cut) {
-        runner.by_orders();
-        return;
+        runner.by_orders(first);
+    } else {
+        PartSource& parts = state.parts;
+        if (first) {
+            parts = part_source(*run.g, orders, run.residue, run.modulus, cut);
+            parts.shares = cut ? shares_per_unit(run.orders_in_size) : 1;
+            parts.next_share = parts.shares;
+        } else {
+            // The units of the batch before are all taken.
+            parts.orders = &orders;
+            parts.next_order = 0;
+        }
+        if (run.threads == 1)
+            runner.serial(parts);
+        else
+            runner.parallel(parts);
     }
-    PartSource parts = part_source(*run.g, orders, run.residue, run.modulus, cut);
-    if (run.threads == 1)
-        runner.serial(parts);
-    else
-        runner.parallel(parts);
+    state.orders_before += orders.size();
 }

@@ -7,6 +7,7 @@
 #include "formula.h"
 #include "matgen_orders.h"
 #include "matgen_parts.h"
+#include "matgen_run.h"
 #include "matgen_search.h"
 
 #include <gtest/gtest.h>
@@ -571,6 +572,57 @@ TEST(Matgen, PartsAreTheRunInOrderAndResiduesShareItOut) {
                                             found.begin() + static_cast<long>(k + n * n)));
         }
         EXPECT_EQ(got, want);
+    }
+}
+
+// A size searched in batches of its orders, as matgen hands them over while
+// they are grown, writes what it writes in one batch, on one thread and on
+// four; and a part of -r, numbered across the batches, is the same part.
+TEST(Matgen, BatchesOfOrdersAreTheSizeWhole) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    const Generation g = parts_family(*header);
+    for (const int n : {5, 6}) {
+        const std::vector<Order> orders = orders_up_to_isomorphism(OrderKind::lattice, n);
+        auto run_in = [&](std::size_t batch, int threads, int residue, int modulus) {
+            std::vector<int> out;
+            SizeRun run;
+            run.g = &g;
+            run.header = header.get();
+            run.threads = threads;
+            run.residue = residue;
+            run.modulus = modulus;
+            run.orders_in_size = orders.size();
+            run.write = [&](const Matrix& m) {
+                for (int x = 0; x < n; ++x) out.insert(out.end(), m.aro[x], m.aro[x] + n);
+            };
+            run.counted = [](long long) {};
+            run.beat = [](std::size_t) {};
+            SizeState state;
+            std::vector<Order> some;
+            run.orders = &some;
+            for (const Order& o : orders) {
+                some.push_back(o);
+                if (some.size() < batch) continue;
+                run_size(run, state);
+                some.clear();
+            }
+            run_size(run, state);
+            return out;
+        };
+        const std::vector<int> whole = run_in(orders.size(), 1, 0, 1);
+        ASSERT_FALSE(whole.empty());
+        for (const std::size_t batch : {std::size_t{1}, std::size_t{4}})
+            for (const int threads : {1, 4})
+                EXPECT_EQ(run_in(batch, threads, 0, 1), whole)
+                    << n << " elements, batches of " << batch << ", " << threads << " threads";
+        std::multiset<int> parts;
+        std::size_t cells = 0;
+        for (int residue = 0; residue < 3; ++residue) {
+            const std::vector<int> part = run_in(4, 1, residue, 3);
+            EXPECT_EQ(part, run_in(orders.size(), 1, residue, 3)) << "part " << residue;
+            cells += part.size();
+        }
+        EXPECT_EQ(cells, whole.size());
     }
 }
 

@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 set -- 'p o q -> q o p' '(p o q) o r -> p o (q o r)' 'p o (q o r) -> (p o q) o r'
 shown() { # the screen's lines, a progress line as the word "progress"
     tr '\r' '\n' <"$dir/screen" | sed 's/\x1b\[K//g' | grep -v '^$' |
-        sed -E 's/^[0-9]+ elements: [0-9]+ matrices, [0-9]+ a second(, [0-9]+ of [0-9]+ orders, about [0-9]+ s left)?$/progress/'
+        sed -E 's/^[0-9]+ elements: [0-9]+ matrices, [0-9]+ a second(, [0-9]+ of [0-9]+ orders, about [0-9]+ s left|, [0-9]+ orders)?$/progress/'
 }
 stopped() { # matgen's arguments
     pty_run '' "$dir/screen" sh -c 'matgen "$@" >/dev/tty 2>/dev/tty & p=$!
