@@ -534,36 +534,57 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         return result;
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
-    const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
+    // Counting, a thread takes runs of subtrees, 64 runs a thread; visiting,
+    // one subtree at a time, since what a thread grows waits for its turn.
+    const std::size_t run = visit ? 1 : std::max<std::size_t>(1, taken.size() / (64 * threads));
     struct Slot {
-        std::size_t first = 0, last = 0;
+        std::size_t item = 0, first = 0, last = 0;
         long long count = 0;
         std::vector<Order> found;
+        bool visiting = false; // the slot's orders are visited as they are found
     };
     std::vector<Slot> slots(4 * threads);
     std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
+    OrderedTurns turns;
     OrderedRun engine;
     engine.window = slots.size();
     engine.produce = [&](std::size_t k, std::size_t s) {
         if (k * run >= taken.size()) return false;
+        slots[s].item = k;
         slots[s].first = k * run;
         slots[s].last = std::min(taken.size(), (k + 1) * run);
+        slots[s].visiting = false;
         return true;
     };
     engine.work = [&](int worker, std::size_t s) {
         Slot& slot = slots[s];
         slot.found.clear();
         slot.count = 0;
-        auto keep = [&](const Order& o) { slot.found.push_back(o); };
+        // A slot holds walk.held orders at most: then it waits for its turn
+        // and visits them, and the rest as they come, itself.
+        auto keep = [&](const Order& o) {
+            if (slot.visiting) {
+                visit(o);
+                return;
+            }
+            slot.found.push_back(o);
+            if (slot.found.size() < std::max<std::size_t>(walk.held, 1)) return;
+            turns.wait(slot.item);
+            for (const Order& held : slot.found) visit(held);
+            slot.found.clear();
+            slot.visiting = true;
+        };
         for (std::size_t k = slot.first; k < slot.last; ++k)
             tree.descend(parent_of(roots[taken[k]].o), roots[taken[k]].twins_alone,
                          scratch[static_cast<std::size_t>(worker)].data(), static_cast<bool>(visit),
                          keep, slot.count);
     };
-    engine.consume = [&](std::size_t, std::size_t s) {
+    engine.consume = [&](std::size_t k, std::size_t s) {
         result.orders += slots[s].count;
         if (visit)
             for (const Order& o : slots[s].found) visit(o);
+        slots[s].found.clear();
+        turns.pass(k);
         return true;
     };
     run_ordered(engine, walk.threads);

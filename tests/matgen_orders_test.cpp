@@ -126,12 +126,13 @@ TEST(MatgenOrders, CountsUpToIsomorphismAreThePublishedOnes) {
 }
 
 std::vector<Order> walked(OrderKind kind, int n, int threads, std::size_t split, int residue = 0,
-                          int modulus = 1) {
+                          int modulus = 1, std::size_t held = 4096) {
     OrderWalk walk;
     walk.kind = kind;
     walk.n = n;
     walk.threads = threads;
     walk.split = split;
+    walk.held = held;
     walk.residue = residue;
     walk.modulus = modulus;
     std::vector<Order> orders;
@@ -148,7 +149,8 @@ bool same(const std::vector<Order>& a, const std::vector<Order>& b) {
 }
 
 // The walk gives the same orders in the same order on any number of
-// threads and with any split; the parts of -r (subtrees below the split)
+// threads, with any split and whether or not a thread visits what it grows
+// in its turn; the parts of -r (subtrees below the split)
 // share the orders out, each once; counting alone counts as many.
 TEST(MatgenOrders, WalksAreTheSameOnEveryThreadAndTheirPartsMakeTheWhole) {
     const struct {
@@ -160,6 +162,9 @@ TEST(MatgenOrders, WalksAreTheSameOnEveryThreadAndTheirPartsMakeTheWhole) {
         for (std::size_t split : {std::size_t{1}, std::size_t{16}, std::size_t{4096}})
             for (int threads : {1, 4}) {
                 ASSERT_TRUE(same(walked(c.kind, c.n, threads, split), whole))
+                    << "n " << c.n << " split " << split << " threads " << threads;
+                // Threads that hold 3 orders and then visit theirs in turn.
+                ASSERT_TRUE(same(walked(c.kind, c.n, threads, split, 0, 1, 3), whole))
                     << "n " << c.n << " split " << split << " threads " << threads;
             }
         std::map<std::string, int> seen;
