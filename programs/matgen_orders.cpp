@@ -69,6 +69,9 @@ struct Parent {
     const Order* o = nullptr;
     std::uint32_t down[MAXEL];
     int below[MAXEL], above[MAXEL];
+    // The second test's weight of each element, without and with the new
+    // element above it.
+    std::uint64_t weight[2][MAXEL];
     std::uint32_t maximal = 0;
     int nmaximal = 0;
     std::uint8_t by_below[MAXEL]; // the maximal elements, most below first
@@ -88,6 +91,9 @@ Parent parent_of(const Order& o) {
         p.below[x] = count_bits(p.down[x]);
         p.above[x] = count_bits(o.above[x]);
         if (o.above[x] == bit(x)) p.maximal |= bit(x);
+        for (int with = 0; with < 2; ++with)
+            p.weight[with][x] = mix(static_cast<std::uint64_t>(p.below[x]),
+                                    static_cast<std::uint64_t>(p.above[x] + with));
     }
     for (std::uint32_t m = p.maximal; m != 0; m &= m - 1) {
         int k = p.nmaximal++;
@@ -265,8 +271,7 @@ std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
         std::uint64_t sum = 0;
         for (std::uint32_t m = down; m != 0; m &= m - 1) {
             const int y = __builtin_ctz(m);
-            sum += mix(static_cast<std::uint64_t>(p.below[y]),
-                       static_cast<std::uint64_t>(p.above[y]) + (d >> y & 1u));
+            sum += p.weight[d >> y & 1u][y];
         }
         return sum;
     };
