@@ -144,7 +144,9 @@ template <typename Visit> void each_down_set(const Parent& p, Visit&& visit) {
 // elements, which cuts the walk short. The sets are given from the last
 // element down, those with it in D first: so the first of the sets that an
 // exchange of twins carries onto each other holds the twins numbered last.
-template <typename Visit> void each_candidate(const Parent& p, Visit&& visit) {
+// With `twins_first` only those first sets are given (first_of_twins): an
+// element with a later twin out of D is out of D too.
+template <typename Visit> void each_candidate(const Parent& p, bool twins_first, Visit&& visit) {
     const int n = p.o->n;
     const std::uint32_t all = (1u << n) - 1;
     struct State {
@@ -166,6 +168,13 @@ template <typename Visit> void each_candidate(const Parent& p, Visit&& visit) {
         bool up = (p.o->above[x] & ~bit(x) & ~s.up) == 0;
         if (up && (p.maximal >> x & 1u)) bound = std::min(bound, n + 1 - p.below[x]);
         up = up && s.size + 1 <= bound;
+        if (twins_first && (p.later[x] & s.up) != 0) {
+            if (up)
+                stack[top] = {s.up | bit(x), x - 1, s.size + 1, bound};
+            else
+                --top;
+            continue;
+        }
         // x in the up-set (out of D) is walked after x in D.
         stack[top] = {s.up, x - 1, s.size, s.bound};
         if (up) {
@@ -401,8 +410,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     if (known) note_twins();
     s.sets.clear();
     s.tied.clear();
-    each_candidate(p, [&](std::uint32_t d) {
-        if (known && !first_of_twins(p, d)) return;
+    each_candidate(p, known, [&](std::uint32_t d) {
         if (!may_grow(kind, p, d, limit)) return;
         const std::uint32_t tied = tied_with_new(p, d);
         if (tied == REJECTED) return;
