@@ -12,6 +12,7 @@
 // fixing the choices so far sends onto one already tried is not tried.
 #include "canonical.h"
 
+#include "RM_bits.h"
 #include "partition.h"
 #include "perm_group.h"
 
@@ -74,7 +75,7 @@ Partition first_partition(const IsoTables& t) {
     p.n = t.n;
     std::uint64_t key[MAXEL];
     for (int x = 0; x < t.n; ++x) {
-        int below = 0, above = __builtin_popcount(t.above[x]);
+        int below = 0, above = count_bits(t.above[x]);
         for (int y = 0; y < t.n; ++y)
             if (y != x) below += static_cast<int>(t.above[y] >> x & 1u);
         std::uint64_t h = mix(static_cast<std::uint64_t>(above), t.designated >> x & 1u);

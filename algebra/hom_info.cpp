@@ -1,5 +1,6 @@
 #include "hom_info.h"
 
+#include "RM_bits.h"
 #include "closure.h"
 #include "congruence.h"
 
@@ -64,7 +65,7 @@ void operation_shapes(const OpView& v, HomInfo& info) {
 }
 
 void element_signatures(const OpView& v, HomInfo& info) {
-    for (int x = 0; x < v.n; ++x) info.gen_size[x] = __builtin_popcount(closure(v, 1u << x));
+    for (int x = 0; x < v.n; ++x) info.gen_size[x] = count_bits(closure(v, 1u << x));
     auto mix = [](std::uint64_t h, std::uint64_t value) {
         h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
         return h * 0xbf58476d1ce4e5b9ULL;

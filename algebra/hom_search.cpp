@@ -6,6 +6,7 @@
 // propagation usually forces the rest.
 #include "hom_search.h"
 
+#include "RM_bits.h"
 #include "unary_graph.h"
 
 #include <cstdint>
@@ -76,8 +77,7 @@ struct Search {
                 best = order[k];
         }
         if (best < 0) return meets_condition(st);
-        if (kind == HomKind::onto && s.n - assigned < t.n - __builtin_popcount(st.used))
-            return false;
+        if (kind == HomKind::onto && s.n - assigned < t.n - count_bits(st.used)) return false;
         std::uint32_t all = (1u << t.n) - 1;
         // For a map that is not constant, try first an image that differs
         // from those given so far.

@@ -6,6 +6,8 @@
 // map^-1 t, which belongs one level down.
 #include "perm_group.h"
 
+#include "RM_bits.h"
+
 #include <memory>
 
 namespace {
@@ -124,8 +126,7 @@ PermGroup perm_group(int n, const std::vector<Perm>& generators) {
 
 std::uint64_t group_order(const PermGroup& g) {
     std::uint64_t order = 1;
-    for (int k = 0; k < g.moving; ++k)
-        order *= static_cast<std::uint64_t>(__builtin_popcount(g.orbit[k]));
+    for (int k = 0; k < g.moving; ++k) order *= static_cast<std::uint64_t>(count_bits(g.orbit[k]));
     return order;
 }
 

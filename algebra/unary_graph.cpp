@@ -8,6 +8,8 @@
 // can be done without sending all of it to one element.
 #include "unary_graph.h"
 
+#include "RM_bits.h"
+
 #include <cstdint>
 
 namespace {
@@ -220,7 +222,7 @@ int unary_graph_map(const HomInfo& si, const OpView& t, HomKind kind, int* map) 
         }
     } else {
         // Every component goes to one fixed element: two components to two.
-        if (ncomps < 2 || __builtin_popcount(fixed) < 2) return 0;
+        if (ncomps < 2 || count_bits(fixed) < 2) return 0;
         int a = __builtin_ctz(fixed), b = __builtin_ctz(fixed & (fixed - 1));
         for (int k = 0; k < ncomps; ++k) send_cycle(gr, comps[k], k == 1 ? b : a, false, h, forced);
     }

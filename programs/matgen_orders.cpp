@@ -23,8 +23,10 @@
 
 #include "RM_bits.h"
 #include "RM_ordered.h"
+#include "RM_tasks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -530,6 +532,60 @@ std::vector<Node> split_level(const Tree& tree, std::size_t split) {
 // The walk of a tree's subtrees: in turn on one thread; on several, runs of
 // them go to the ordered engine's threads, and what they find is given in
 // order.
+// A node of the tree as a task of the task tree: its order and whether its
+// automorphisms are known to be exchanges of twins.
+std::vector<std::uint8_t> node_task(const Order& o, bool twins_alone) {
+    std::vector<std::uint8_t> task(2 + 2 * static_cast<std::size_t>(o.n));
+    task[0] = static_cast<std::uint8_t>(o.n);
+    task[1] = twins_alone ? 1 : 0;
+    for (int x = 0; x < o.n; ++x) {
+        task[2 + 2 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(o.above[x]);
+        task[3 + 2 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(o.above[x] >> 8);
+    }
+    return task;
+}
+
+Node task_node(const std::vector<std::uint8_t>& task) {
+    Node node;
+    node.o.n = task[0];
+    node.twins_alone = task[1] != 0;
+    for (int x = 0; x < node.o.n; ++x)
+        node.o.above[x] = task[2 + 2 * static_cast<std::size_t>(x)] |
+                          static_cast<std::uint32_t>(task[3 + 2 * static_cast<std::size_t>(x)])
+                              << 8;
+    return node;
+}
+
+// The subtree below a node until it has given `budget` orders: what it
+// gives is held, and once the budget is spent every node not walked yet
+// (the rest of the subtree, in order) becomes a task of its own.
+struct BudgetWalk {
+    const Tree& tree;
+    std::size_t budget;
+    TaskOutcome& out;
+    long long given = 0;
+
+    void walk(const Parent& p, bool twins_alone, Scratch* scratch) {
+        const Order& o = *p.o;
+        if (o.n == tree.leaves) {
+            const Order made = tree.finished(o);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&made);
+            out.held.insert(out.held.end(), bytes, bytes + sizeof(Order));
+            ++out.count;
+            out.cut = static_cast<std::size_t>(out.count) >= budget;
+            return;
+        }
+        children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, *scratch,
+                    [&](std::uint32_t d, bool known) {
+                        const Order child = with_maximal(o, d);
+                        if (out.cut)
+                            out.parts.push_back(node_task(child, known));
+                        else
+                            walk(parent_of(child), known, scratch + 1);
+                    });
+    }
+};
+
 WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
                     const std::function<void(const Order&)>& visit) {
     const std::vector<Node> roots = split_level(tree, walk.split);
@@ -547,57 +603,61 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         return result;
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
-    // Counting, a thread takes runs of subtrees, 64 runs a thread; visiting,
-    // one subtree at a time, since what a thread grows waits for its turn.
-    const std::size_t run = visit ? 1 : std::max<std::size_t>(1, taken.size() / (64 * threads));
+    if (visit) {
+        // The orders wait for their turn: the subtrees are tasks of a task
+        // tree, each walked until it has given `held` orders and the rest
+        // cut into tasks, so what waits is bounded and a large subtree is
+        // shared among the threads.
+        TaskTree tasks;
+        for (std::size_t k : taken)
+            tasks.roots.push_back(node_task(roots[k].o, roots[k].twins_alone));
+        std::vector<std::vector<Scratch>> scratch(threads + 1, std::vector<Scratch>(MAXEL + 1));
+        const std::size_t budget = std::max<std::size_t>(walk.held, 1);
+        tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out) {
+            const Node node = task_node(task);
+            BudgetWalk b{tree, budget, out};
+            b.walk(parent_of(node.o), node.twins_alone,
+                   scratch[static_cast<std::size_t>(worker)].data());
+        };
+        tasks.consume = [&](TaskOutcome& done) {
+            result.orders += done.count;
+            for (std::size_t at = 0; at + sizeof(Order) <= done.held.size(); at += sizeof(Order)) {
+                Order o;
+                std::memcpy(&o, done.held.data() + at, sizeof(Order));
+                visit(o);
+            }
+        };
+        tasks.most_held = 4 * threads * budget * sizeof(Order);
+        // The calling thread performs the tasks it waits for: one thread fewer.
+        run_task_tree(tasks, walk.threads - 1);
+        return result;
+    }
+    // Counting, a thread takes runs of subtrees, 64 runs a thread.
+    const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
     struct Slot {
-        std::size_t item = 0, first = 0, last = 0;
+        std::size_t first = 0, last = 0;
         long long count = 0;
-        std::vector<Order> found;
-        bool visiting = false; // the slot's orders are visited as they are found
     };
     std::vector<Slot> slots(4 * threads);
     std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
-    OrderedTurns turns;
     OrderedRun engine;
     engine.window = slots.size();
     engine.produce = [&](std::size_t k, std::size_t s) {
         if (k * run >= taken.size()) return false;
-        slots[s].item = k;
         slots[s].first = k * run;
         slots[s].last = std::min(taken.size(), (k + 1) * run);
-        slots[s].visiting = false;
         return true;
     };
     engine.work = [&](int worker, std::size_t s) {
         Slot& slot = slots[s];
-        slot.found.clear();
         slot.count = 0;
-        // A slot holds walk.held orders at most: then it waits for its turn
-        // and visits them, and the rest as they come, itself.
-        auto keep = [&](const Order& o) {
-            if (slot.visiting) {
-                visit(o);
-                return;
-            }
-            slot.found.push_back(o);
-            if (slot.found.size() < std::max<std::size_t>(walk.held, 1)) return;
-            turns.wait(slot.item);
-            for (const Order& held : slot.found) visit(held);
-            slot.found.clear();
-            slot.visiting = true;
-        };
         for (std::size_t k = slot.first; k < slot.last; ++k)
             tree.descend(parent_of(roots[taken[k]].o), roots[taken[k]].twins_alone,
-                         scratch[static_cast<std::size_t>(worker)].data(), static_cast<bool>(visit),
-                         keep, slot.count);
+                         scratch[static_cast<std::size_t>(worker)].data(), false, visit,
+                         slot.count);
     };
-    engine.consume = [&](std::size_t k, std::size_t s) {
+    engine.consume = [&](std::size_t, std::size_t s) {
         result.orders += slots[s].count;
-        if (visit)
-            for (const Order& o : slots[s].found) visit(o);
-        slots[s].found.clear();
-        turns.pass(k);
         return true;
     };
     run_ordered(engine, walk.threads);

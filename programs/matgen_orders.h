@@ -41,17 +41,15 @@ struct OrderWalk {
     int residue = 0, modulus = 1; // the parts whose number is RES modulo MOD
     long long parts_before = 0;   // of the sizes before
     std::size_t split = 4096;     // matgen's; the parts change with it
-    // The orders a thread holds until its turn; then it visits them and
-    // the rest of its subtree as it grows them.
+    // On threads, the orders a piece of the walk gives before the rest of
+    // its subtree is cut into pieces: what waits for its turn is bounded by
+    // that, and a large subtree is shared among the threads.
     std::size_t held = 4096;
 };
 struct WalkCount {
     long long parts = 0;  // of the size, taken or not
     long long orders = 0; // given
 };
-// Calls visit with each order of the parts taken, in order and one at a
-// time (on the calling thread, or on a thread of the walk in its turn: a
-// thread that has grown `held` orders visits them itself, so the walk holds
-// a window of that many a thread, not the subtrees' whole growth); with an
-// empty visit the orders are only counted.
+// Calls visit, on the calling thread, with each order of the parts taken;
+// with an empty visit the orders are only counted.
 WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit);

@@ -23,6 +23,7 @@
 // narrow the other cells (matgen_propagate).
 #include "matgen_search.h"
 
+#include "RM_bits.h"
 #include "RM_derived.h"
 #include "matgen_propagate.h"
 
@@ -84,7 +85,7 @@ struct UnitSearch {
         int best = -1, fewest = 33;
         for (int k = from; k < to; ++k) {
             if (p.val[static_cast<std::size_t>(k)] >= 0) continue;
-            const int left = __builtin_popcount(p.dom[static_cast<std::size_t>(k)]);
+            const int left = count_bits(p.dom[static_cast<std::size_t>(k)]);
             if (left < fewest) {
                 fewest = left;
                 best = k;

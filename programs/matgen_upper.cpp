@@ -3,6 +3,7 @@
 // automorphisms of the levels above.
 #include "matgen_search.h"
 
+#include "RM_bits.h"
 #include "matgen_order_group.h"
 
 #include <algorithm>
@@ -256,7 +257,7 @@ UpperWalk upper_walk(const Generation& g, const Order& o) {
     w.involution = g.negations == NegationKind::involution;
     w.reversing = g.negations == NegationKind::reversing;
     for (int x = 0; x < o.n; ++x) {
-        w.ups[x] = __builtin_popcount(o.above[x]);
+        w.ups[x] = count_bits(o.above[x]);
         w.downs[x] = 0;
         for (int y = 0; y < o.n; ++y) w.downs[x] += below(o, y, x) ? 1 : 0;
     }
