@@ -5,8 +5,9 @@ tmp=$(mktemp -d)
 matgen -q --orders -s 9 -o lattice > "$tmp/lattices.txt"
 nonconst -q -e -j 1 "$tmp/lattices.txt" > "$tmp/pairs.0" &
 pid=$!
-# Killed once it has written (at least two writes of 64 KB).
-for _ in $(seq 1 400); do
+# Killed once it has written (at least two writes of 64 KB); on a loaded
+# machine that may take a while.
+for _ in $(seq 1 2400); do
     [ "$(wc -c < "$tmp/pairs.0")" -gt 140000 ] && break
     sleep 0.05
 done
