@@ -3,9 +3,10 @@
 // y that the renumberings fixing 0..k-1 can send k to, one of them that
 // does. Every element is one product of a map of each level, and the chain
 // takes at most n * n maps whatever the group's order (the 16! of an
-// antichain of sixteen elements in 2 KB), none for the identity alone. Searches walk the products
-// depth first, by the images of 0, 1, ... in turn, so a search that can judge a renumbering from
-// the images of its first elements cuts whole stretches of the group at once.
+// antichain of sixteen elements in 2 KB), none for the identity alone.
+// Searches walk the products depth first, by the images of 0, 1, ... in
+// turn, so a search that can judge a renumbering from the images of its
+// first elements cuts whole stretches of the group at once.
 #pragma once
 
 #include "RM.h"
