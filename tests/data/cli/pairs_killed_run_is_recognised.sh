@@ -3,6 +3,9 @@
 # line, and the part is merged.
 tmp=$(mktemp -d)
 matgen -q --orders -s 9 -o lattice > "$tmp/lattices.txt"
+# The part exists before the run starts, so the first look at its size
+# does not race the shell opening it.
+: > "$tmp/pairs.0"
 nonconst -q -e -j 1 "$tmp/lattices.txt" > "$tmp/pairs.0" &
 pid=$!
 # Killed once it has written (at least two writes of 64 KB); on a loaded
