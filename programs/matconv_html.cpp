@@ -248,17 +248,32 @@ long long position_token(const char* word, const char* end) {
     return v >= 1 ? v : -1;
 }
 
+// The side files the page reads, named in messages by what they are
+// ("pair", "label") and their path: opened, or the run fails; closed at
+// their end, where a read error is the run's failure.
+FILE* open_read_file(const char* what, const char* path) {
+    FILE* f = std::fopen(path, "r");
+    if (f != nullptr) return f;
+    const std::string message = std::string("cannot open ") + what + " file '" + printable(path) +
+                                "': " + std::strerror(errno);
+    Abort_text(message.c_str());
+}
+
+void close_read_file(FILE* f, const char* what, const char* path) {
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (!failed) return;
+    const std::string message =
+        std::string("read error in ") + what + " file '" + printable(path) + "'";
+    Abort_text(message.c_str());
+}
+
 // Reads the lines of homomorphic or nonconst ("NAME mA mB"; '#' lines are
 // comments), keeping the pairs of matrices on the page (positions up to
 // `limit`); stops through Abort on a line that is neither.
 PairLists read_pairs(const char* path, long long limit) {
     PairLists pairs;
-    FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
-        const std::string message =
-            std::string("cannot open pair file '") + printable(path) + "': " + std::strerror(errno);
-        Abort_text(message.c_str());
-    }
+    FILE* f = open_read_file("pair", path);
     std::string line;
     long long number = 0;
     for (int c = 0; c != EOF;) {
@@ -292,13 +307,7 @@ PairLists read_pairs(const char* path, long long limit) {
         }
         if (a <= limit && b <= limit) pairs.add(a, b);
     }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        const std::string message =
-            std::string("read error in pair file '") + printable(path) + "'";
-        Abort_text(message.c_str());
-    }
+    close_read_file(f, "pair", path);
     return pairs;
 }
 
@@ -307,12 +316,7 @@ PairLists read_pairs(const char* path, long long limit) {
 // trailer's totals, joined by "; ".
 std::vector<std::string> read_labels(const char* path, long long limit) {
     std::vector<std::string> labels;
-    FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
-        const std::string message = std::string("cannot open label file '") + printable(path) +
-                                    "': " + std::strerror(errno);
-        Abort_text(message.c_str());
-    }
+    FILE* f = open_read_file("label", path);
     long long at = -1;
     std::string line, pending;
     auto finish = [&] {
@@ -340,13 +344,7 @@ std::vector<std::string> read_labels(const char* path, long long limit) {
         }
     }
     finish();
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        const std::string message =
-            std::string("read error in label file '") + printable(path) + "'";
-        Abort_text(message.c_str());
-    }
+    close_read_file(f, "label", path);
     if (at < 0) {
         const std::string message = std::string("label file '") + printable(path) +
                                     "' holds no \"Matrix mN\" heading (a selector's -P output)";

@@ -532,27 +532,27 @@ std::vector<Node> split_level(const Tree& tree, std::size_t split) {
 // The walk of a tree's subtrees: in turn on one thread; on several, runs of
 // them go to the ordered engine's threads, and what they find is given in
 // order.
-// A node of the tree as a task of the task tree: its order and whether its
-// automorphisms are known to be exchanges of twins.
-std::vector<std::uint8_t> node_task(const Order& o, bool twins_alone) {
-    std::vector<std::uint8_t> task(2 + 2 * static_cast<std::size_t>(o.n));
-    task[0] = static_cast<std::uint8_t>(o.n);
-    task[1] = twins_alone ? 1 : 0;
+// Nodes of the tree as a task of the task tree: each its order and whether
+// its automorphisms are known to be exchanges of twins, appended to `task`.
+void add_node(std::vector<std::uint8_t>& task, const Order& o, bool twins_alone) {
+    task.push_back(static_cast<std::uint8_t>(o.n));
+    task.push_back(twins_alone ? 1 : 0);
     for (int x = 0; x < o.n; ++x) {
-        task[2 + 2 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(o.above[x]);
-        task[3 + 2 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(o.above[x] >> 8);
+        task.push_back(static_cast<std::uint8_t>(o.above[x]));
+        task.push_back(static_cast<std::uint8_t>(o.above[x] >> 8));
     }
-    return task;
 }
 
-Node task_node(const std::vector<std::uint8_t>& task) {
+// The node that begins at `at` of a task; `at` moves past it.
+Node task_node(const std::vector<std::uint8_t>& task, std::size_t& at) {
     Node node;
-    node.o.n = task[0];
-    node.twins_alone = task[1] != 0;
+    node.o.n = task[at];
+    node.twins_alone = task[at + 1] != 0;
     for (int x = 0; x < node.o.n; ++x)
-        node.o.above[x] = task[2 + 2 * static_cast<std::size_t>(x)] |
-                          static_cast<std::uint32_t>(task[3 + 2 * static_cast<std::size_t>(x)])
+        node.o.above[x] = task[at + 2 + 2 * static_cast<std::size_t>(x)] |
+                          static_cast<std::uint32_t>(task[at + 3 + 2 * static_cast<std::size_t>(x)])
                               << 8;
+    at += 2 + 2 * static_cast<std::size_t>(node.o.n);
     return node;
 }
 
@@ -563,7 +563,6 @@ struct BudgetWalk {
     const Tree& tree;
     std::size_t budget;
     TaskOutcome& out;
-    long long given = 0;
 
     void walk(const Parent& p, bool twins_alone, Scratch* scratch) {
         const Order& o = *p.o;
@@ -578,9 +577,10 @@ struct BudgetWalk {
         children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, *scratch,
                     [&](std::uint32_t d, bool known) {
                         const Order child = with_maximal(o, d);
-                        if (out.cut)
-                            out.parts.push_back(node_task(child, known));
-                        else
+                        if (out.cut) {
+                            out.parts.emplace_back();
+                            add_node(out.parts.back(), child, known);
+                        } else
                             walk(parent_of(child), known, scratch + 1);
                     });
     }
@@ -604,20 +604,31 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
     if (visit) {
-        // The orders wait for their turn: the subtrees are tasks of a task
-        // tree, each walked until it has given `held` orders and the rest
-        // cut into tasks, so what waits is bounded and a large subtree is
-        // shared among the threads.
+        // The orders wait for their turn: runs of subtrees are tasks of a
+        // task tree (64 runs a thread, as counting takes them), each walked
+        // until it has given `held` orders and the rest cut into tasks, so
+        // what waits is bounded and a large subtree is shared among the
+        // threads.
+        const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
         TaskTree tasks;
-        for (std::size_t k : taken)
-            tasks.roots.push_back(node_task(roots[k].o, roots[k].twins_alone));
-        std::vector<std::vector<Scratch>> scratch(threads + 1, std::vector<Scratch>(MAXEL + 1));
+        for (std::size_t k = 0; k < taken.size(); ++k) {
+            if (k % run == 0) tasks.roots.emplace_back();
+            add_node(tasks.roots.back(), roots[taken[k]].o, roots[taken[k]].twins_alone);
+        }
+        std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
         const std::size_t budget = std::max<std::size_t>(walk.held, 1);
         tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out) {
-            const Node node = task_node(task);
             BudgetWalk b{tree, budget, out};
-            b.walk(parent_of(node.o), node.twins_alone,
-                   scratch[static_cast<std::size_t>(worker)].data());
+            for (std::size_t at = 0; at < task.size();) {
+                const std::size_t begins = at;
+                const Node node = task_node(task, at);
+                if (out.cut)
+                    out.parts.emplace_back(task.begin() + static_cast<long>(begins),
+                                           task.begin() + static_cast<long>(at));
+                else
+                    b.walk(parent_of(node.o), node.twins_alone,
+                           scratch[static_cast<std::size_t>(worker)].data());
+            }
         };
         tasks.consume = [&](TaskOutcome& done) {
             result.orders += done.count;
