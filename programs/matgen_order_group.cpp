@@ -253,3 +253,45 @@ std::vector<Perm> automorphism_generators(const Order& o) {
     }
     return generators;
 }
+
+std::uint32_t sent_from(const Order& o, int t, std::uint32_t among) {
+    const Strict r = strict(o);
+    Finder f(r);
+    f.path[0] = first_cells(r);
+    const Partition& p = f.path[0];
+    const int s = p.cell[t];
+    for (std::uint32_t m = among; m != 0; m &= m - 1)
+        if (p.cell[__builtin_ctz(m)] != s) among &= ~(1u << __builtin_ctz(m));
+    if (among == 0) return 0;
+    // The first path individualises t, then as automorphism_generators does.
+    int place = s;
+    while (p.elem[place] != t) ++place;
+    f.at[0] = s;
+    f.path[1] = individualised(r, p, s, place);
+    f.depth = 1;
+    for (;;) {
+        const int c = first_wide_cell(f.path[f.depth]);
+        if (c == o.n) break;
+        f.at[f.depth] = c;
+        f.path[f.depth + 1] = individualised(r, f.path[f.depth], c, c);
+        ++f.depth;
+    }
+    // The orbit of t under the automorphisms found so far.
+    std::uint8_t root[MAXEL];
+    for (int x = 0; x < o.n; ++x) root[x] = static_cast<std::uint8_t>(x);
+    std::uint32_t sent = 0;
+    for (int k = s; k < s + p.length[s]; ++k) {
+        const int x = p.elem[k];
+        if ((among >> x & 1u) == 0) continue;
+        if (root_of(root, x) != root_of(root, t)) {
+            Perm g{};
+            if (!f.extend(individualised(r, p, s, k), 1, g)) continue;
+            for (int y = 0; y < o.n; ++y) {
+                const int a = root_of(root, y), b = root_of(root, g[static_cast<std::size_t>(y)]);
+                if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
+            }
+        }
+        sent |= 1u << x;
+    }
+    return sent;
+}

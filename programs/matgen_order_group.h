@@ -16,3 +16,7 @@ std::vector<Perm> automorphism_generators(const Order& o);
 // every cell, the cells in an order that no renumbering changes. Elements
 // that an automorphism exchanges share a cell.
 void refined_cells(const Order& o, std::uint8_t* cell);
+
+// Those of the elements `among` (t not one of them) that some automorphism
+// of o sends t to; one path search for each, not the whole group.
+std::uint32_t sent_from(const Order& o, int t, std::uint32_t among);

@@ -75,8 +75,8 @@ struct Parent {
     // element above it.
     std::uint64_t weight[2][MAXEL];
     std::uint32_t maximal = 0;
-    int nmaximal = 0;
-    std::uint8_t by_below[MAXEL]; // the maximal elements, most below first
+    // The maximal elements with exactly k elements below, and with more.
+    std::uint32_t maximal_with[MAXEL + 2], maximal_over[MAXEL + 2];
     // x's twins (the same elements strictly below and above) numbered after
     // it, where the parent's automorphisms are known to be exchanges of
     // twins.
@@ -97,12 +97,12 @@ Parent parent_of(const Order& o) {
             p.weight[with][x] = mix(static_cast<std::uint64_t>(p.below[x]),
                                     static_cast<std::uint64_t>(p.above[x] + with));
     }
-    for (std::uint32_t m = p.maximal; m != 0; m &= m - 1) {
-        int k = p.nmaximal++;
-        for (; k > 0 && p.below[p.by_below[k - 1]] < p.below[__builtin_ctz(m)]; --k)
-            p.by_below[k] = p.by_below[k - 1];
-        p.by_below[k] = static_cast<std::uint8_t>(__builtin_ctz(m));
-    }
+    for (int k = 0; k <= o.n + 1; ++k) p.maximal_with[k] = 0;
+    for (std::uint32_t m = p.maximal; m != 0; m &= m - 1)
+        p.maximal_with[p.below[__builtin_ctz(m)]] |= m & -m;
+    p.maximal_over[o.n + 1] = 0;
+    for (int k = o.n; k >= 0; --k)
+        p.maximal_over[k] = p.maximal_over[k + 1] | p.maximal_with[k + 1];
     return p;
 }
 
@@ -151,37 +151,48 @@ template <typename Visit> void each_down_set(const Parent& p, Visit&& visit) {
 template <typename Visit> void each_candidate(const Parent& p, bool twins_first, Visit&& visit) {
     const int n = p.o->n;
     const std::uint32_t all = (1u << n) - 1;
+    // An element not yet decided may always join the up-set: every element
+    // above it is decided, and one out of the up-set would have taken it
+    // out too (`out` is closed downwards). So only the elements that branch
+    // are stepped on, the highest undecided first.
     struct State {
-        std::uint32_t up;
-        int x, size, bound;
+        std::uint32_t up, out;
+        int size, bound;
     };
     State stack[MAXEL + 2];
     int top = 0;
-    stack[0] = {0, n - 1, 0, n + 1};
+    stack[0] = {0, 0, 0, n + 1};
     while (top >= 0) {
         const State s = stack[top];
-        if (s.x < 0) {
+        const std::uint32_t open = all & ~(s.up | s.out);
+        if (open == 0 || s.size == s.bound) {
             --top;
-            visit(all & ~s.up);
+            // The rest lies in D; with `twins_first`, an element with a
+            // later twin in the up-set may not.
+            bool first = true;
+            if (twins_first)
+                for (std::uint32_t m = open; m != 0 && first; m &= m - 1)
+                    first = (p.later[__builtin_ctz(m)] & s.up) == 0;
+            if (first) visit(all & ~s.up);
             continue;
         }
-        const int x = s.x;
+        const int x = 31 - __builtin_clz(open);
         int bound = s.bound;
-        bool up = (p.o->above[x] & ~bit(x) & ~s.up) == 0;
-        if (up && (p.maximal >> x & 1u)) bound = std::min(bound, n + 1 - p.below[x]);
-        up = up && s.size + 1 <= bound;
+        if (p.maximal >> x & 1u) bound = std::min(bound, n + 1 - p.below[x]);
+        const bool up = s.size + 1 <= bound;
         if (twins_first && (p.later[x] & s.up) != 0) {
             if (up)
-                stack[top] = {s.up | bit(x), x - 1, s.size + 1, bound};
+                stack[top] = {s.up | bit(x), s.out, s.size + 1, bound};
             else
                 --top;
             continue;
         }
-        // x in the up-set (out of D) is walked after x in D.
-        stack[top] = {s.up, x - 1, s.size, s.bound};
+        // x in D (with what lies below it) is walked before x in the up-set.
         if (up) {
-            stack[top] = {s.up | bit(x), x - 1, s.size + 1, bound};
-            stack[++top] = {s.up, x - 1, s.size, s.bound};
+            stack[top] = {s.up | bit(x), s.out, s.size + 1, bound};
+            stack[++top] = {s.up, s.out | p.down[x], s.size, s.bound};
+        } else {
+            stack[top] = {s.up, s.out | p.down[x], s.size, s.bound};
         }
     }
 }
@@ -264,17 +275,17 @@ constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 // with TWIN where t has a twin.
 std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
     const int mine = count_bits(d) + 1;
-    std::uint32_t tied = 0;
-    for (int k = 0; k < p.nmaximal; ++k) {
-        const int x = p.by_below[k];
-        if (d >> x & 1u) continue;
-        if (p.below[x] > mine) return REJECTED;
-        if (p.below[x] < mine) break;
-        tied |= (p.down[x] & ~bit(x)) != d ? bit(x) : TWIN;
+    if ((p.maximal_over[mine] & ~d) != 0) return REJECTED;
+    std::uint32_t tied = p.maximal_with[mine] & ~d;
+    // Twins of t, with the same elements below, are in its orbit.
+    std::uint32_t twin = 0;
+    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
+        if ((p.down[x] & ~bit(x)) == d) {
+            tied &= ~bit(x);
+            twin = TWIN;
+        }
     }
-    // (Twins of t, with the same elements below, are in its orbit.)
-    const std::uint32_t twin = tied & TWIN;
-    tied &= ~TWIN;
     if (tied == 0) return twin;
     // Below and above are counted in the child: the elements of d have t
     // above them too.
@@ -308,19 +319,7 @@ bool canonical_child(const Order& child, std::uint32_t tied, Scratch& s) {
     }
     if (tied == 0) return true;
     // Those in t's orbit are no rivals.
-    std::uint8_t root[MAXEL];
-    for (int x = 0; x < child.n; ++x) root[x] = static_cast<std::uint8_t>(x);
-    auto find = [&](int x) {
-        while (root[x] != x) x = root[x] = root[root[x]];
-        return x;
-    };
-    for (const Perm& g : automorphism_generators(child))
-        for (int x = 0; x < child.n; ++x) {
-            const int a = find(x), b = find(g[static_cast<std::size_t>(x)]);
-            if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
-        }
-    for (std::uint32_t m = tied; m != 0; m &= m - 1)
-        if (find(__builtin_ctz(m)) == find(t)) tied &= ~bit(__builtin_ctz(m));
+    tied &= ~sent_from(child, t, tied);
     if (tied == 0) return true;
     marked_key(child, t, s.mine);
     for (std::uint32_t m = tied; m != 0; m &= m - 1) {
