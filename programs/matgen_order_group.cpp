@@ -41,27 +41,32 @@ constexpr auto WEIGHT = [] {
     return w;
 }();
 
+// One round of refinement: whether a cell was split.
+bool refine_round(const Strict& r, Partition& p) {
+    // A sum of weights by the cells of the elements below and above: no
+    // renumbering changes it.
+    std::uint64_t key[MAXEL];
+    bool wide = false;
+    for (int x = 0; x < p.n; ++x) {
+        if (p.length[p.cell[x]] == 1) continue;
+        wide = true;
+        std::uint64_t h = 0;
+        for (std::uint32_t s = r.below[x]; s != 0; s &= s - 1)
+            h += WEIGHT[p.cell[__builtin_ctz(s)]][0];
+        for (std::uint32_t s = r.above[x]; s != 0; s &= s - 1)
+            h += WEIGHT[p.cell[__builtin_ctz(s)]][1];
+        key[x] = h;
+    }
+    return wide && split_cells(p, key);
+}
+
 void refine(const Strict& r, Partition& p) {
-    for (;;) {
-        // A sum of weights by the cells of the elements below and above: no
-        // renumbering changes it.
-        std::uint64_t key[MAXEL];
-        bool wide = false;
-        for (int x = 0; x < p.n; ++x) {
-            if (p.length[p.cell[x]] == 1) continue;
-            wide = true;
-            std::uint64_t h = 0;
-            for (std::uint32_t s = r.below[x]; s != 0; s &= s - 1)
-                h += WEIGHT[p.cell[__builtin_ctz(s)]][0];
-            for (std::uint32_t s = r.above[x]; s != 0; s &= s - 1)
-                h += WEIGHT[p.cell[__builtin_ctz(s)]][1];
-            key[x] = h;
-        }
-        if (!wide || !split_cells(p, key)) return;
+    while (refine_round(r, p)) {
     }
 }
 
-Partition first_cells(const Strict& r) {
+// The elements split by how many lie below and above them.
+Partition counted_cells(const Strict& r) {
     Partition p;
     p.n = r.n;
     std::uint64_t key[MAXEL];
@@ -73,6 +78,11 @@ Partition first_cells(const Strict& r) {
     }
     p.length[0] = static_cast<std::uint8_t>(r.n);
     split_cells(p, key);
+    return p;
+}
+
+Partition first_cells(const Strict& r) {
+    Partition p = counted_cells(r);
     refine(r, p);
     return p;
 }
@@ -144,11 +154,6 @@ Strict strict(const Order& o) {
 }
 
 } // namespace
-
-void refined_cells(const Order& o, std::uint8_t* cell) {
-    const Partition p = first_cells(strict(o));
-    std::copy(p.cell, p.cell + o.n, cell);
-}
 
 namespace {
 
@@ -254,16 +259,25 @@ std::vector<Perm> automorphism_generators(const Order& o) {
     return generators;
 }
 
-std::uint32_t sent_from(const Order& o, int t, std::uint32_t among) {
+Rivals rivals_of(const Order& o, int t, std::uint32_t tied) {
     const Strict r = strict(o);
     Finder f(r);
-    f.path[0] = first_cells(r);
-    const Partition& p = f.path[0];
-    const int s = p.cell[t];
-    for (std::uint32_t m = among; m != 0; m &= m - 1)
-        if (p.cell[__builtin_ctz(m)] != s) among &= ~(1u << __builtin_ctz(m));
-    if (among == 0) return 0;
+    Partition& p = f.path[0];
+    p = counted_cells(r);
+    // Cells once apart stay in their order as the refinement goes on, so
+    // it stops once t's cell holds none of `tied`.
+    for (bool split = true;;) {
+        for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+            const int x = __builtin_ctz(m);
+            if (p.cell[x] > p.cell[t]) return {true, 0};
+            if (p.cell[x] < p.cell[t]) tied &= ~(1u << x);
+        }
+        if (tied == 0) return {false, 0};
+        if (!split) break;
+        split = refine_round(r, p);
+    }
     // The first path individualises t, then as automorphism_generators does.
+    const int s = p.cell[t];
     int place = s;
     while (p.elem[place] != t) ++place;
     f.at[0] = s;
@@ -279,10 +293,9 @@ std::uint32_t sent_from(const Order& o, int t, std::uint32_t among) {
     // The orbit of t under the automorphisms found so far.
     std::uint8_t root[MAXEL];
     for (int x = 0; x < o.n; ++x) root[x] = static_cast<std::uint8_t>(x);
-    std::uint32_t sent = 0;
     for (int k = s; k < s + p.length[s]; ++k) {
         const int x = p.elem[k];
-        if ((among >> x & 1u) == 0) continue;
+        if ((tied >> x & 1u) == 0) continue;
         if (root_of(root, x) != root_of(root, t)) {
             Perm g{};
             if (!f.extend(individualised(r, p, s, k), 1, g)) continue;
@@ -291,7 +304,7 @@ std::uint32_t sent_from(const Order& o, int t, std::uint32_t among) {
                 if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
             }
         }
-        sent |= 1u << x;
+        tied &= ~(1u << x);
     }
-    return sent;
+    return {false, tied};
 }

@@ -11,12 +11,14 @@
 // identity they generate every automorphism.
 std::vector<Perm> automorphism_generators(const Order& o);
 
-// cell[x]: where x's cell begins in the order's partition refined until the
-// elements of each cell have as many elements below and above them in
-// every cell, the cells in an order that no renumbering changes. Elements
-// that an automorphism exchanges share a cell.
-void refined_cells(const Order& o, std::uint8_t* cell);
-
-// Those of the elements `among` (t not one of them) that some automorphism
-// of o sends t to; one path search for each, not the whole group.
-std::uint32_t sent_from(const Order& o, int t, std::uint32_t among);
+// How t fares in o against the elements `tied` (t not one of them) by o's
+// partition refined until the elements of each cell have as many elements
+// below and above them in every cell, the cells in an order that no
+// renumbering changes: `behind` when one of them ends in a later cell than
+// t, else `left`, those of them in t's cell that no automorphism sends t to
+// (one path search for each, not the whole group).
+struct Rivals {
+    bool behind = false;
+    std::uint32_t left = 0;
+};
+Rivals rivals_of(const Order& o, int t, std::uint32_t tied);

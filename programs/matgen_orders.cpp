@@ -83,6 +83,16 @@ struct Parent {
     std::uint32_t later[MAXEL];
 };
 
+// The maximal elements by how many lie below them.
+void note_maximal(Parent& p) {
+    const int n = p.o->n;
+    for (int k = 0; k <= n + 1; ++k) p.maximal_with[k] = 0;
+    for (std::uint32_t m = p.maximal; m != 0; m &= m - 1)
+        p.maximal_with[p.below[__builtin_ctz(m)]] |= m & -m;
+    p.maximal_over[n + 1] = 0;
+    for (int k = n; k >= 0; --k) p.maximal_over[k] = p.maximal_over[k + 1] | p.maximal_with[k + 1];
+}
+
 Parent parent_of(const Order& o) {
     Parent p;
     p.o = &o;
@@ -97,13 +107,36 @@ Parent parent_of(const Order& o) {
             p.weight[with][x] = mix(static_cast<std::uint64_t>(p.below[x]),
                                     static_cast<std::uint64_t>(p.above[x] + with));
     }
-    for (int k = 0; k <= o.n + 1; ++k) p.maximal_with[k] = 0;
-    for (std::uint32_t m = p.maximal; m != 0; m &= m - 1)
-        p.maximal_with[p.below[__builtin_ctz(m)]] |= m & -m;
-    p.maximal_over[o.n + 1] = 0;
-    for (int k = o.n; k >= 0; --k)
-        p.maximal_over[k] = p.maximal_over[k + 1] | p.maximal_with[k + 1];
+    note_maximal(p);
     return p;
+}
+
+// The child of p with a new element above d, as parent_of(child) would give
+// it, from p's tables: only the elements of d and the new one change.
+Parent grown(const Parent& p, const Order& child, std::uint32_t d) {
+    Parent c;
+    const int t = child.n - 1;
+    c.o = &child;
+    std::copy(p.down, p.down + t, c.down);
+    std::copy(p.below, p.below + t, c.below);
+    std::copy(p.above, p.above + t, c.above);
+    std::copy(p.weight[0], p.weight[0] + t, c.weight[0]);
+    std::copy(p.weight[1], p.weight[1] + t, c.weight[1]);
+    c.down[t] = d | bit(t);
+    c.below[t] = count_bits(d) + 1;
+    c.above[t] = 1;
+    c.weight[0][t] = mix(static_cast<std::uint64_t>(c.below[t]), 1);
+    c.weight[1][t] = mix(static_cast<std::uint64_t>(c.below[t]), 2);
+    for (std::uint32_t m = d; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
+        ++c.above[x];
+        c.weight[0][x] = p.weight[1][x];
+        c.weight[1][x] =
+            mix(static_cast<std::uint64_t>(c.below[x]), static_cast<std::uint64_t>(c.above[x] + 1));
+    }
+    c.maximal = (p.maximal & ~d) | bit(t);
+    note_maximal(c);
+    return c;
 }
 
 // Calls visit(D) for every down-set D of the parent, those without an
@@ -138,7 +171,7 @@ template <typename Visit> void each_down_set(const Parent& p, Visit&& visit) {
     }
 }
 
-// Calls visit(D) for the down-sets D of the parent that leave no maximal
+// Calls visit(D, |D|) for the down-sets D of the parent that leave no maximal
 // element with more elements below it than the new element would have
 // (|D| + 1), the first test of a canonical child (tied_with_new): the
 // complement, an up-set, is grown from the last element down, and an
@@ -173,7 +206,7 @@ template <typename Visit> void each_candidate(const Parent& p, bool twins_first,
             if (twins_first)
                 for (std::uint32_t m = open; m != 0 && first; m &= m - 1)
                     first = (p.later[__builtin_ctz(m)] & s.up) == 0;
-            if (first) visit(all & ~s.up);
+            if (first) visit(all & ~s.up, n - s.size);
             continue;
         }
         const int x = 31 - __builtin_clz(open);
@@ -270,11 +303,11 @@ constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 // alike: first the most elements below; then, among those, a sum over the
 // elements below of how many lie below and above each; then the last cell
 // of the refined partition; then the least marked canonical key. This first
-// step reads the parent alone and tells most maximal elements apart: it
-// gives REJECTED, or the maximal elements still tied with t (none: kept),
-// with TWIN where t has a twin.
-std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
-    const int mine = count_bits(d) + 1;
+// step reads the parent alone and tells most maximal elements apart: given
+// D and its size, it gives REJECTED, or the maximal elements still tied
+// with t (none: kept), with TWIN where t has a twin.
+std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
+    const int mine = size + 1;
     if ((p.maximal_over[mine] & ~d) != 0) return REJECTED;
     std::uint32_t tied = p.maximal_with[mine] & ~d;
     // Twins of t, with the same elements below, are in its orbit.
@@ -310,16 +343,9 @@ std::uint32_t tied_with_new(const Parent& p, std::uint32_t d) {
 // The rest of the test, on the child itself, for the elements still tied.
 bool canonical_child(const Order& child, std::uint32_t tied, Scratch& s) {
     const int t = child.n - 1;
-    std::uint8_t cell[MAXEL];
-    refined_cells(child, cell);
-    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
-        const int x = __builtin_ctz(m);
-        if (cell[x] > cell[t]) return false;
-        if (cell[x] < cell[t]) tied &= ~bit(x);
-    }
-    if (tied == 0) return true;
-    // Those in t's orbit are no rivals.
-    tied &= ~sent_from(child, t, tied);
+    const Rivals rivals = rivals_of(child, t, tied);
+    if (rivals.behind) return false;
+    tied = rivals.left;
     if (tied == 0) return true;
     marked_key(child, t, s.mine);
     for (std::uint32_t m = tied; m != 0; m &= m - 1) {
@@ -407,13 +433,26 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
                 if (twins(x, y)) p.later[x] |= bit(y);
         }
     };
-    const bool known = twins_alone;
-    if (known) note_twins();
+    auto child = [&](std::uint32_t d, std::uint32_t tied) {
+        tied &= ~TWIN;
+        if (tied == 0 || canonical_child(with_maximal(o, d), tied, s))
+            visit(d, twins_alone && tied == 0);
+    };
+    if (twins_alone) {
+        // The sets are the first of their orbits as they come.
+        note_twins();
+        each_candidate(p, true, [&](std::uint32_t d, int size) {
+            if (!may_grow(kind, p, d, limit)) return;
+            const std::uint32_t tied = tied_with_new(p, d, size);
+            if (tied != REJECTED) child(d, tied);
+        });
+        return;
+    }
     s.sets.clear();
     s.tied.clear();
-    each_candidate(p, known, [&](std::uint32_t d) {
+    each_candidate(p, false, [&](std::uint32_t d, int size) {
         if (!may_grow(kind, p, d, limit)) return;
-        const std::uint32_t tied = tied_with_new(p, d);
+        const std::uint32_t tied = tied_with_new(p, d, size);
         if (tied == REJECTED) return;
         s.sets.push_back(d);
         s.tied.push_back(tied);
@@ -421,7 +460,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     // Where it is not known, the group is found, when two sets may lie in
     // one orbit or the children are to be told (not when they are the last
     // level); it may turn out to be exchanges of twins all the same.
-    if (!known && (s.sets.size() >= 2 || !last)) {
+    if (s.sets.size() >= 2 || !last) {
         std::vector<Perm> generators = automorphism_generators(o);
         twins_alone = true;
         for (const Perm& g : generators) {
@@ -444,11 +483,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
             one_of_each_orbit(p, generators, s);
         }
     }
-    for (std::size_t k = 0; k < s.sets.size(); ++k) {
-        const std::uint32_t tied = s.tied[k] & ~TWIN;
-        if (tied == 0 || canonical_child(with_maximal(o, s.sets[k]), tied, s))
-            visit(s.sets[k], twins_alone && tied == 0);
-    }
+    for (std::size_t k = 0; k < s.sets.size(); ++k) child(s.sets[k], s.tied[k]);
 }
 
 Order one_element() {
@@ -498,7 +533,7 @@ struct Tree {
             children_of(kind, p, twins_alone, o.n + 1 == leaves, n, *scratch,
                         [&](std::uint32_t d, bool known) {
                             const Order child = with_maximal(o, d);
-                            descend(parent_of(child), known, scratch + 1, wanted, visit, count);
+                            descend(grown(p, child, d), known, scratch + 1, wanted, visit, count);
                         });
         }
     }
@@ -580,7 +615,7 @@ struct BudgetWalk {
                             out.parts.emplace_back();
                             add_node(out.parts.back(), child, known);
                         } else
-                            walk(parent_of(child), known, scratch + 1);
+                            walk(grown(p, child, d), known, scratch + 1);
                     });
     }
 };
