@@ -192,14 +192,14 @@ template <typename Visit> void each_candidate(const Parent& p, bool twins_first,
         std::uint32_t up, out;
         int size, bound;
     };
+    // The set with x in D is followed at once; the one with x in the up-set
+    // waits on the stack.
     State stack[MAXEL + 2];
     int top = 0;
-    stack[0] = {0, 0, 0, n + 1};
-    while (top >= 0) {
-        const State s = stack[top];
+    State s = {0, 0, 0, n + 1};
+    for (;;) {
         const std::uint32_t open = all & ~(s.up | s.out);
         if (open == 0 || s.size == s.bound) {
-            --top;
             // The rest lies in D; with `twins_first`, an element with a
             // later twin in the up-set may not.
             bool first = true;
@@ -207,6 +207,8 @@ template <typename Visit> void each_candidate(const Parent& p, bool twins_first,
                 for (std::uint32_t m = open; m != 0 && first; m &= m - 1)
                     first = (p.later[__builtin_ctz(m)] & s.up) == 0;
             if (first) visit(all & ~s.up, n - s.size);
+            if (top == 0) return;
+            s = stack[--top];
             continue;
         }
         const int x = 31 - __builtin_clz(open);
@@ -214,19 +216,16 @@ template <typename Visit> void each_candidate(const Parent& p, bool twins_first,
         if (p.maximal >> x & 1u) bound = std::min(bound, n + 1 - p.below[x]);
         const bool up = s.size + 1 <= bound;
         if (twins_first && (p.later[x] & s.up) != 0) {
-            if (up)
-                stack[top] = {s.up | bit(x), s.out, s.size + 1, bound};
-            else
-                --top;
+            if (up) {
+                s = {s.up | bit(x), s.out, s.size + 1, bound};
+            } else {
+                if (top == 0) return;
+                s = stack[--top];
+            }
             continue;
         }
-        // x in D (with what lies below it) is walked before x in the up-set.
-        if (up) {
-            stack[top] = {s.up | bit(x), s.out, s.size + 1, bound};
-            stack[++top] = {s.up, s.out | p.down[x], s.size, s.bound};
-        } else {
-            stack[top] = {s.up, s.out | p.down[x], s.size, s.bound};
-        }
+        if (up) stack[top++] = {s.up | bit(x), s.out, s.size + 1, bound};
+        s.out |= p.down[x];
     }
 }
 
@@ -306,20 +305,8 @@ constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 // step reads the parent alone and tells most maximal elements apart: given
 // D and its size, it gives REJECTED, or the maximal elements still tied
 // with t (none: kept), with TWIN where t has a twin.
-std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
-    const int mine = size + 1;
-    if ((p.maximal_over[mine] & ~d) != 0) return REJECTED;
-    std::uint32_t tied = p.maximal_with[mine] & ~d;
-    // Twins of t, with the same elements below, are in its orbit.
-    std::uint32_t twin = 0;
-    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
-        const int x = __builtin_ctz(m);
-        if ((p.down[x] & ~bit(x)) == d) {
-            tied &= ~bit(x);
-            twin = TWIN;
-        }
-    }
-    if (tied == 0) return twin;
+// The second test, for the maximal elements `tied` with t by the first.
+std::uint32_t second_test(const Parent& p, std::uint32_t d, int mine, std::uint32_t tied) {
     // Below and above are counted in the child: the elements of d have t
     // above them too.
     auto second = [&](std::uint32_t down) {
@@ -337,7 +324,26 @@ std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
         if (theirs > own) return REJECTED;
         if (theirs < own) tied &= ~bit(x);
     }
-    return tied | twin;
+    return tied;
+}
+
+// Inline, as it is called for every candidate.
+inline std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
+    const int mine = size + 1;
+    if ((p.maximal_over[mine] & ~d) != 0) return REJECTED;
+    std::uint32_t tied = p.maximal_with[mine] & ~d;
+    // Twins of t, with the same elements below, are in its orbit.
+    std::uint32_t twin = 0;
+    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
+        if ((p.down[x] & ~bit(x)) == d) {
+            tied &= ~bit(x);
+            twin = TWIN;
+        }
+    }
+    if (tied == 0) return twin;
+    tied = second_test(p, d, mine, tied);
+    return tied == REJECTED ? REJECTED : tied | twin;
 }
 
 // The rest of the test, on the child itself, for the elements still tied.
