@@ -45,19 +45,22 @@ constexpr auto WEIGHT = [] {
 bool refine_round(const Strict& r, Partition& p) {
     // A sum of weights by the cells of the elements below and above: no
     // renumbering changes it.
-    std::uint64_t key[MAXEL];
-    bool wide = false;
+    std::uint64_t key[MAXEL], below[MAXEL], above[MAXEL];
+    std::uint32_t wide = 0;
     for (int x = 0; x < p.n; ++x) {
-        if (p.length[p.cell[x]] == 1) continue;
-        wide = true;
+        below[x] = WEIGHT[p.cell[x]][0];
+        above[x] = WEIGHT[p.cell[x]][1];
+        if (p.length[p.cell[x]] > 1) wide |= 1u << x;
+    }
+    if (wide == 0) return false;
+    for (std::uint32_t m = wide; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
         std::uint64_t h = 0;
-        for (std::uint32_t s = r.below[x]; s != 0; s &= s - 1)
-            h += WEIGHT[p.cell[__builtin_ctz(s)]][0];
-        for (std::uint32_t s = r.above[x]; s != 0; s &= s - 1)
-            h += WEIGHT[p.cell[__builtin_ctz(s)]][1];
+        for (std::uint32_t s = r.below[x]; s != 0; s &= s - 1) h += below[__builtin_ctz(s)];
+        for (std::uint32_t s = r.above[x]; s != 0; s &= s - 1) h += above[__builtin_ctz(s)];
         key[x] = h;
     }
-    return wide && split_cells(p, key);
+    return split_cells(p, key);
 }
 
 void refine(const Strict& r, Partition& p) {

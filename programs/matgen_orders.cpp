@@ -346,9 +346,40 @@ inline std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
     return tied == REJECTED ? REJECTED : tied | twin;
 }
 
-// The rest of the test, on the child itself, for the elements still tied.
-bool canonical_child(const Order& child, std::uint32_t tied, Scratch& s) {
+// Whether exchanging the maximal elements t and x of o (with below_t and
+// below_x strictly below them), and the one element a below t alone with
+// the one b below x alone, is an automorphism: the usual way two maximal
+// elements that the invariants leave tied lie in one orbit.
+bool exchanged(const Order& o, int t, std::uint32_t below_t, int x, std::uint32_t below_x) {
+    const std::uint32_t only_t = below_t & ~below_x, only_x = below_x & ~below_t;
+    if (count_bits(only_t) != 1 || count_bits(only_x) != 1) return false;
+    const int a = __builtin_ctz(only_t), b = __builtin_ctz(only_x);
+    auto image = [&](std::uint32_t set) {
+        auto swap = [&](std::uint32_t v, int i, int j) {
+            const std::uint32_t differ = ((v >> i) ^ (v >> j)) & 1u;
+            return v ^ (differ << i | differ << j);
+        };
+        return swap(swap(set, t, x), a, b);
+    };
+    std::uint8_t to[MAXEL];
+    for (int y = 0; y < o.n; ++y) to[y] = static_cast<std::uint8_t>(y);
+    std::swap(to[t], to[x]);
+    std::swap(to[a], to[b]);
+    for (int y = 0; y < o.n; ++y)
+        if (image(o.above[y]) != o.above[to[y]]) return false;
+    return true;
+}
+
+// The rest of the test, on the child itself (p with a new element above
+// d), for the elements still tied.
+bool canonical_child(const Parent& p, std::uint32_t d, std::uint32_t tied, Scratch& s) {
+    const Order child = with_maximal(*p.o, d);
     const int t = child.n - 1;
+    for (std::uint32_t m = tied; m != 0; m &= m - 1) {
+        const int x = __builtin_ctz(m);
+        if (exchanged(child, t, d, x, p.down[x] & ~bit(x))) tied &= ~bit(x);
+    }
+    if (tied == 0) return true;
     const Rivals rivals = rivals_of(child, t, tied);
     if (rivals.behind) return false;
     tied = rivals.left;
@@ -441,8 +472,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     };
     auto child = [&](std::uint32_t d, std::uint32_t tied) {
         tied &= ~TWIN;
-        if (tied == 0 || canonical_child(with_maximal(o, d), tied, s))
-            visit(d, twins_alone && tied == 0);
+        if (tied == 0 || canonical_child(p, d, tied, s)) visit(d, twins_alone && tied == 0);
     };
     if (twins_alone) {
         // The sets are the first of their orbits as they come.
