@@ -30,6 +30,10 @@ constexpr std::size_t FOUND_BYTES = std::size_t{1} << 20;
 // The nodes a unit is searched on before it counts as heavy.
 constexpr std::size_t PROBE_NODES = 4096;
 constexpr auto SERIAL = std::chrono::milliseconds(20);
+// What a run of orders handed to a thread should cost at least, and how
+// many runs a thread has of a batch at least.
+constexpr double ITEM_NS = 200e3;
+constexpr std::size_t ITEMS_A_THREAD = 16;
 
 struct Slot {
     Part part;
@@ -246,12 +250,14 @@ struct Runner {
 
     // A size without -r: runs of orders are the items, each searched by one
     // thread with its units; in the size's first batch the calling thread
-    // takes the first orders alone until SERIAL has passed.
-    void by_orders(bool first_batch) {
+    // takes the first orders alone until SERIAL has passed. `order_ns`, what
+    // an order has cost so far, is brought up to date.
+    void by_orders(bool first_batch, double& order_ns) {
+        using Clock = std::chrono::steady_clock;
         const std::size_t orders = run.orders->size();
         std::size_t next = 0;
-        const auto start = std::chrono::steady_clock::now();
-        while (first_batch && next < orders && std::chrono::steady_clock::now() - start < SERIAL) {
+        const auto start = Clock::now();
+        while (first_batch && next < orders && Clock::now() - start < SERIAL) {
             OrderSlot slot;
             slot.first = next++;
             slot.last = next;
@@ -259,11 +265,23 @@ struct Runner {
             search_orders(slot, 0, nullptr, searches[0]);
             run.beat(before + next);
         }
+        auto nanoseconds = [](Clock::duration d) {
+            return static_cast<double>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+        };
+        if (next > 0) order_ns = nanoseconds(Clock::now() - start) / static_cast<double>(next);
         if (next == orders) return;
-        // Enough items for every thread many times over, few enough that
-        // handing them over costs nothing beside them.
+        // Items of ITEM_NS or more, so that handing them over costs nothing
+        // beside them (orders of lattices may cost a microsecond each), and
+        // enough of them for every thread many times over. Before anything
+        // is measured the items are small.
         const auto threads = static_cast<std::size_t>(run.threads);
-        const std::size_t per_item = std::clamp<std::size_t>(orders / (256 * threads), 1, 256);
+        const std::size_t left = orders - next;
+        const std::size_t by_cost = order_ns > 0 ? static_cast<std::size_t>(ITEM_NS / order_ns) : 1;
+        const std::size_t per_item =
+            std::max<std::size_t>(1, std::min(by_cost, left / (ITEMS_A_THREAD * threads)));
+        // The time each worker spends on its items.
+        std::vector<double> busy(threads, 0.0);
         std::vector<OrderSlot> slots(threads * 4);
         OrderedTurns turns;
         OrderedRun outer;
@@ -282,8 +300,10 @@ struct Runner {
         };
         outer.work = [&](int worker, std::size_t s) {
             OrderSlot& slot = slots[s];
+            const auto began = Clock::now();
             search_orders(slot, (slot.first - first) / per_item, &turns,
                           searches[static_cast<std::size_t>(worker)]);
+            busy[static_cast<std::size_t>(worker)] += nanoseconds(Clock::now() - began);
         };
         outer.consume = [&](std::size_t k, std::size_t s) {
             OrderSlot& slot = slots[s];
@@ -294,6 +314,9 @@ struct Runner {
             return true;
         };
         run_ordered(outer, run.threads);
+        double spent = 0;
+        for (double ns : busy) spent += ns;
+        order_ns = spent / static_cast<double>(left);
     }
 
     void parallel(PartSource& parts) {
@@ -333,7 +356,7 @@ void run_size(const SizeRun& run, SizeState& state) {
     const bool first = !state.begun;
     state.begun = true;
     if (run.threads > 1 && !cut) {
-        runner.by_orders(first);
+        runner.by_orders(first, state.order_ns);
     } else {
         PartSource& parts = state.parts;
         if (first) {

@@ -39,6 +39,9 @@ struct SizeState {
     PartSource parts;
     bool begun = false;
     std::size_t orders_before = 0;
+    // What an order of the size has cost the threads so far (0: not
+    // measured yet): it sizes the runs of orders handed to a thread.
+    double order_ns = 0;
 };
 
 // Searches a batch, the next of the size.
