@@ -11,28 +11,6 @@
 #include <chrono>
 #include <cstdio>
 
-bool select_one(Matrix& m, Predicate predicate, int mode, std::int64_t* predicate_ns) {
-    ++m.totread;
-    clear_label(m);
-    int verdict;
-    if (predicate_ns == nullptr) {
-        verdict = predicate(m);
-    } else {
-        auto t0 = std::chrono::steady_clock::now();
-        verdict = predicate(m);
-        *predicate_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::steady_clock::now() - t0)
-                             .count();
-    }
-    if (verdict == -1) return false;
-    if (verdict == 1) {
-        ++m.totwritten;
-        increment_ok(m);
-        printmat(m, mode, 0, stdout);
-    }
-    return true;
-}
-
 void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook, SelectTotals* totals) {
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;

@@ -5,8 +5,12 @@
 
 #include "RM.h"
 #include "RM_input.h"
+#include "RM_levels.h"
+#include "RM_output.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -30,8 +34,31 @@ void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook = nul
                  SelectTotals* totals = nullptr);
 // One matrix just read into m: counted, asked, and printed when accepted;
 // false when the predicate stops the run. With `predicate_ns`, the time the
-// predicate took is added to it.
-bool select_one(Matrix& m, Predicate predicate, int mode, std::int64_t* predicate_ns = nullptr);
+// predicate took is added to it. Inline: both drivers' loops run it for
+// every matrix.
+inline bool select_one(Matrix& m, Predicate predicate, int mode,
+                       std::int64_t* predicate_ns = nullptr) {
+    ++m.totread;
+    clear_label(m);
+    int verdict;
+    if (predicate_ns == nullptr) {
+        verdict = predicate(m);
+    } else {
+        auto t0 = std::chrono::steady_clock::now();
+        verdict = predicate(m);
+        *predicate_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now() - t0)
+                             .count();
+    }
+    if (verdict == -1) return false;
+    if (verdict == 1) {
+        ++m.totwritten;
+        increment_ok(m);
+        printmat(m, mode, 0, stdout);
+    }
+    return true;
+}
+
 // The loop alone: a fault is left in `in` for the caller.
 void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook = nullptr,
                  SelectTotals* totals = nullptr);

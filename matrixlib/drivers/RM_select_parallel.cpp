@@ -117,28 +117,43 @@ struct Judge {
 constexpr std::uint32_t STRIDE = 8, RARE_STRIDE = 1024;
 constexpr int CHEAP_DECISIONS = 16;
 
-PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& pace) {
+// `one(ns)` takes the matrix in m through the driver, adding the
+// predicate's time to *ns when ns is set; false when the predicate stopped
+// the run. Between two timed matrices the loop is the one-thread loop.
+template <typename One> PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& pace, One&& one) {
     std::int64_t timings[TIMINGS];
     int samples = 0, cheap = 0;
     std::uint32_t stride = STRIDE;
-    std::vector<std::uint8_t> found;
-    for (std::uint64_t k = 0;; ++k) {
-        const bool sample = (k & (stride - 1)) == 0;
+    for (;;) {
         std::int64_t ns = 0;
-        bool more = judge.staged != nullptr
-                        ? select_one_staged(m, *judge.staged, mode, found, sample ? &ns : nullptr)
-                        : select_one(m, judge.predicate, mode, sample ? &ns : nullptr);
-        if (!more) return PhaseEnd::stopped;
+        if (!one(&ns)) return PhaseEnd::stopped;
+        // The parallel phase that may take over from the next matrix reads
+        // which levels it brought.
         in.highest_new = 1 << 30;
         if (newcase(in, m) != 1) return PhaseEnd::ended;
-        if (!sample) continue;
         timings[samples++] = ns;
-        if (samples < TIMINGS) continue;
-        samples = 0;
-        pace.predicate_ns = trimmed_mean(timings);
-        if (pace.predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
-        if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
+        if (samples == TIMINGS) {
+            samples = 0;
+            pace.predicate_ns = trimmed_mean(timings);
+            if (pace.predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
+            if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
+        }
+        for (std::uint32_t k = 1; k < stride; ++k) {
+            if (!one(nullptr)) return PhaseEnd::stopped;
+            if (newcase(in, m) != 1) return PhaseEnd::ended;
+        }
     }
+}
+
+PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& pace) {
+    if (judge.staged != nullptr) {
+        std::vector<std::uint8_t> found;
+        return serial_phase_with(in, m, pace, [&](std::int64_t* ns) {
+            return select_one_staged(m, *judge.staged, mode, found, ns);
+        });
+    }
+    return serial_phase_with(
+        in, m, pace, [&](std::int64_t* ns) { return select_one(m, judge.predicate, mode, ns); });
 }
 
 struct Slot {
@@ -166,12 +181,15 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     header_file.header = mat_initial();
     *header_file.header = rm;
 
-    // A worker takes matrices in batches of about 50 microseconds of work,
-    // so that the lock and the wake-up weigh little against what they hand on.
+    // A worker takes matrices in batches of about 50 microseconds of work
+    // (up to 32 matrices), and the reader publishes 128 at a time, so that
+    // the lock and the wake-ups weigh little against what they hand on:
+    // where the reader is as slow as the predicate, a wake-up for every few
+    // matrices cost more than the threads gained.
     OrderedRun run;
     run.window = static_cast<std::size_t>(threads) * 32;
-    run.batch = static_cast<std::size_t>(std::clamp<std::int64_t>(50000 / predicate_ns, 1, 8));
-    run.publish = 32;
+    run.batch = static_cast<std::size_t>(std::clamp<std::int64_t>(50000 / predicate_ns, 1, 32));
+    run.publish = 128;
     std::vector<Slot> slots(run.window);
     for (Slot& slot : slots) slot.packed.derived = false;
 
