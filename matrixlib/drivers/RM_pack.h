@@ -17,7 +17,12 @@ struct PackedFile {
 };
 
 void pack_matrix(PackedFile& file, const Matrix& m);
+// The matrix with only the tables of the levels from `from` down (its
+// counters always): unpacked over the matrix before it in a run, where
+// every level above `from` is the same, it gives the matrix whole.
+void pack_levels(PackedFile& file, const Matrix& m, int from);
 // The header fields, once per record.
 void unpack_header(const PackedFile& file, Matrix& m);
-// The tables and counters of matrix k; the header must be in m already.
+// The tables and counters of matrix k (those it was packed with); the
+// header must be in m already.
 void unpack_matrix(const PackedFile& file, std::size_t k, Matrix& m);

@@ -32,14 +32,16 @@ namespace {
 // another thread costs the reading thread its packing and the printing
 // thread its unpacking, some hundreds of nanoseconds whatever the
 // predicate, and the reading and the printing stay on one thread each; so
-// threads pay only when the predicate alone costs well above that. When 64
-// new timings come to over 1.5 microseconds a matrix (see trimmed_mean), a
-// parallel phase takes over from the next matrix. It times every predicate
+// threads pay only when the predicate alone costs well above that (a
+// predicate of 1.4 microseconds on chains of 16 elements, as costly as
+// their reading, ran slower on threads). When 64 new timings come to over
+// 2 microseconds a matrix (see trimmed_mean), a parallel phase takes over
+// from the next matrix. It times every predicate
 // on the workers, and when the last 1024 come to under half that, the
 // matrices in the window are finished and a serial phase takes over again:
 // a stream whose matrices change in cost is run the cheaper way in each
 // part.
-constexpr std::int64_t WORTH_THREADS_NS = 1500;
+constexpr std::int64_t WORTH_THREADS_NS = 2000;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
 // A parallel phase lasts at least LEAST_PARALLEL matrices, so that starting
@@ -156,16 +158,34 @@ PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& 
         in, m, pace, [&](std::int64_t* ns) { return select_one(m, judge.predicate, mode, ns); });
 }
 
-struct Slot {
-    std::size_t index = 0; // in the phase
-    int highest_new = 0;
-    PackedFile packed; // one matrix
+// One matrix of a run, as the worker judged it.
+struct Judged {
+    int highest_new = 0; // the highest level it brought
     int verdict = 0;
     std::int64_t predicate_ns = 0;
     char note[NOTELEN];
     int note_values[NOTEVALS];
     std::vector<std::uint8_t> found; // what a staged predicate's judge found
 };
+
+// An item of the parallel phase: a run of consecutive matrices, the first
+// packed whole and each later one with the levels it brought only, since
+// the levels above are those of the matrix before it. A worker judges the
+// run in turn on one record, so the tables that the run shares are neither
+// copied nor derived again.
+struct Slot {
+    std::size_t first = 0; // the first matrix's number in the phase
+    std::size_t count = 0;
+    PackedFile packed;
+    std::vector<Judged> matrices;
+};
+
+// The matrices a run holds: about 50 microseconds of predicates, so that the
+// lock and the wake-ups weigh little against what they hand on (a wake-up
+// for every few matrices cost more than the threads gained where the reader
+// is as slow as the predicate), and at most RUN_MOST.
+constexpr std::int64_t RUN_NS = 50000;
+constexpr std::size_t RUN_MOST = 64;
 
 // From the matrix in rm (read, not judged) on, on the threads. The reader
 // thread only reads and packs; the calling thread replays the written
@@ -181,15 +201,12 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     header_file.header = mat_initial();
     *header_file.header = rm;
 
-    // A worker takes matrices in batches of about 50 microseconds of work
-    // (up to 32 matrices), and the reader publishes 128 at a time, so that
-    // the lock and the wake-ups weigh little against what they hand on:
-    // where the reader is as slow as the predicate, a wake-up for every few
-    // matrices cost more than the threads gained.
     OrderedRun run;
-    run.window = static_cast<std::size_t>(threads) * 32;
-    run.batch = static_cast<std::size_t>(std::clamp<std::int64_t>(50000 / predicate_ns, 1, 32));
-    run.publish = 128;
+    run.window = static_cast<std::size_t>(threads) * 8;
+    run.batch = 1;
+    run.publish = 4;
+    const auto per_run =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(RUN_NS / predicate_ns, 1, RUN_MOST));
     std::vector<Slot> slots(run.window);
     for (Slot& slot : slots) slot.packed.derived = false;
 
@@ -200,60 +217,69 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     in.derive = false;
     std::atomic<bool> back_to_serial{false};
     bool ended = false;
-    run.produce = [&](std::size_t k, std::size_t s) {
-        if (back_to_serial.load(std::memory_order_relaxed)) return false;
-        if (k > 0 && newcase(in, rm) != 1) {
-            ended = true;
-            return false;
-        }
+    std::size_t produced = 0; // matrices
+    run.produce = [&](std::size_t, std::size_t s) {
+        if (ended || back_to_serial.load(std::memory_order_relaxed)) return false;
         Slot& slot = slots[s];
         slot.packed.pool.clear();
         slot.packed.start.clear();
-        rm.totread = judged + static_cast<long long>(k + 1);
-        pack_matrix(slot.packed, rm);
-        slot.index = k;
-        slot.highest_new = in.highest_new;
-        in.highest_new = 1 << 30;
-        return true;
+        slot.first = produced;
+        slot.count = 0;
+        while (slot.count < per_run) {
+            if (produced > 0 && newcase(in, rm) != 1) {
+                ended = true;
+                break;
+            }
+            rm.totread = judged + static_cast<long long>(produced + 1);
+            if (slot.matrices.size() <= slot.count) slot.matrices.emplace_back();
+            Judged& j = slot.matrices[slot.count];
+            j.highest_new = in.highest_new;
+            if (slot.count == 0)
+                pack_matrix(slot.packed, rm);
+            else
+                pack_levels(slot.packed, rm, std::max(in.highest_new, static_cast<int>(L_SIZ)));
+            in.highest_new = 1 << 30;
+            ++slot.count;
+            ++produced;
+        }
+        return slot.count > 0;
     };
     std::vector<std::unique_ptr<Matrix>> judges;
     for (int t = 0; t < threads; ++t) {
         judges.push_back(mat_initial());
         unpack_header(header_file, *judges.back());
     }
-    // A worker's matrix keeps the tables derived from the order and the
-    // designated set while it judges consecutive matrices (a batch) that
-    // share them, as the serial reader does.
-    std::vector<std::size_t> last(static_cast<std::size_t>(threads), SIZE_MAX);
     run.work = [&](int worker, std::size_t s) {
         Matrix& m = *judges[static_cast<std::size_t>(worker)];
         Slot& slot = slots[s];
-        std::size_t& previous = last[static_cast<std::size_t>(worker)];
-        const bool follows = previous != SIZE_MAX && previous + 1 == slot.index;
-        previous = slot.index;
-        unpack_matrix(slot.packed, 0, m);
-        if (!follows || slot.highest_new <= L_ORD) derive_lattice(m);
-        if (!follows || slot.highest_new <= L_DES) derive_truth(m);
-        if (in.derive_fusion) derive_fusion(m);
-        clear_label(m);
-        auto run_judge = [&] {
-            if (staged != nullptr)
-                staged->judge(m, slot.found);
-            else
-                slot.verdict = judge.predicate(m);
-        };
-        if (may_return) {
-            auto t0 = std::chrono::steady_clock::now();
-            run_judge();
-            slot.predicate_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now() - t0)
-                                    .count();
-        } else {
-            run_judge();
+        for (std::size_t k = 0; k < slot.count; ++k) {
+            Judged& j = slot.matrices[k];
+            unpack_matrix(slot.packed, k, m);
+            // The tables derived from the order and the designated set are
+            // those of the matrix before where it brought neither.
+            if (k == 0 || j.highest_new <= L_ORD) derive_lattice(m);
+            if (k == 0 || j.highest_new <= L_DES) derive_truth(m);
+            if (in.derive_fusion) derive_fusion(m);
+            clear_label(m);
+            auto run_judge = [&] {
+                if (staged != nullptr)
+                    staged->judge(m, j.found);
+                else
+                    j.verdict = judge.predicate(m);
+            };
+            if (may_return) {
+                auto t0 = std::chrono::steady_clock::now();
+                run_judge();
+                j.predicate_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now() - t0)
+                                     .count();
+            } else {
+                run_judge();
+            }
+            if (staged != nullptr) continue;
+            std::memcpy(j.note, m.note, NOTELEN);
+            std::memcpy(j.note_values, m.note_values, sizeof m.note_values);
         }
-        if (staged != nullptr) return;
-        std::memcpy(slot.note, m.note, NOTELEN);
-        std::memcpy(slot.note_values, m.note_values, sizeof m.note_values);
     };
 
     // In stream order: the counters, the written-counter update and printing.
@@ -262,10 +288,16 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     counters->totread = judged;
     std::unique_ptr<Matrix> shown = mat_initial();
     unpack_header(header_file, *shown);
+    // Which matrix `shown` holds: the run's item number and the matrix in it.
+    std::size_t shown_item = SIZE_MAX, shown_at = 0;
     std::vector<std::int64_t> recent(RECENT, 0);
     std::int64_t recent_sum = 0;
-    auto unpack_shown = [&](Slot& slot) {
-        unpack_matrix(slot.packed, 0, *shown);
+    auto show = [&](std::size_t item, const Slot& slot, std::size_t k) {
+        std::size_t from = 0;
+        if (shown_item == item && shown_at <= k) from = shown_at + 1;
+        for (std::size_t i = from; i <= k; ++i) unpack_matrix(slot.packed, i, *shown);
+        shown_item = item;
+        shown_at = k;
         if (mode == 1 || mode == 3) {
             derive_lattice(*shown);
             derive_truth(*shown);
@@ -273,47 +305,50 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
         }
         shown->totread = counters->totread;
     };
-    run.consume = [&](std::size_t k, std::size_t s) {
+    run.consume = [&](std::size_t item, std::size_t s) {
         Slot& slot = slots[s];
-        ++counters->totread;
-        forget_written_below(*counters, slot.highest_new);
-        // A staged predicate decides here, in stream order, on the matrix
-        // that is printed.
-        if (staged != nullptr) {
-            unpack_shown(slot);
-            clear_label(*shown);
-            slot.verdict = staged->decide(*shown, slot.found);
-        }
-        if (slot.verdict == -1) return false;
-        if (slot.verdict == 1) {
-            ++counters->totwritten;
-            const bool own_print = staged != nullptr && staged->print;
-            // A printer of the program's own takes the counters as the
-            // reader left them, as it does on one thread, and what it makes
-            // of them carries on.
-            if (!own_print) increment_ok(*counters);
-            if (staged == nullptr) {
-                unpack_shown(slot);
-                std::memcpy(shown->note, slot.note, NOTELEN);
-                std::memcpy(shown->note_values, slot.note_values, sizeof shown->note_values);
+        for (std::size_t k = 0; k < slot.count; ++k) {
+            Judged& j = slot.matrices[k];
+            const std::size_t number = slot.first + k;
+            ++counters->totread;
+            forget_written_below(*counters, j.highest_new);
+            // A staged predicate decides here, in stream order, on the
+            // matrix that is printed.
+            if (staged != nullptr) {
+                show(item, slot, k);
+                clear_label(*shown);
+                j.verdict = staged->decide(*shown, j.found);
             }
-            copy_written_counters(*counters, *shown);
-            shown->totwritten = counters->totwritten;
-            if (own_print) {
-                staged->print(*shown, slot.found, mode);
-                copy_written_counters(*shown, *counters);
-            } else {
-                printmat(*shown, mode, 0, stdout);
+            if (j.verdict == -1) return false;
+            if (j.verdict == 1) {
+                ++counters->totwritten;
+                const bool own_print = staged != nullptr && staged->print;
+                // A printer of the program's own takes the counters as the
+                // reader left them, as it does on one thread, and what it
+                // makes of them carries on.
+                if (!own_print) increment_ok(*counters);
+                if (staged == nullptr) {
+                    show(item, slot, k);
+                    std::memcpy(shown->note, j.note, NOTELEN);
+                    std::memcpy(shown->note_values, j.note_values, sizeof shown->note_values);
+                }
+                copy_written_counters(*counters, *shown);
+                shown->totwritten = counters->totwritten;
+                if (own_print) {
+                    staged->print(*shown, j.found, mode);
+                    copy_written_counters(*shown, *counters);
+                } else {
+                    printmat(*shown, mode, 0, stdout);
+                }
             }
+            std::int64_t& oldest = recent[number % RECENT];
+            recent_sum -= oldest;
+            oldest = std::min(j.predicate_ns, CAP_NS);
+            recent_sum += oldest;
+            if (may_return && number + 1 >= LEAST_PARALLEL && (number + 1) % CHECK_EVERY == 0 &&
+                recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
+                back_to_serial.store(true, std::memory_order_relaxed);
         }
-        std::int64_t& oldest = recent[k % RECENT];
-        recent_sum -= oldest;
-        oldest = std::min(slot.predicate_ns, CAP_NS);
-        recent_sum += oldest;
-        if (!may_return) return true;
-        if (k + 1 >= LEAST_PARALLEL && (k + 1) % CHECK_EVERY == 0 &&
-            recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
-            back_to_serial.store(true, std::memory_order_relaxed);
         return true;
     };
 
