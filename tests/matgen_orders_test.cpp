@@ -250,4 +250,36 @@ TEST(MatgenOrders, GeneratorsGenerateEveryAutomorphismAndNoOther) {
     EXPECT_EQ(automorphism_generators(antichain).size(), 15u);
 }
 
+// The test of a tie: the elements an automorphism sends t to are never
+// rivals of t (a tie of them alone is settled for t), and those it leaves
+// tied are some of the tied elements, none of them in t's orbit; against
+// every automorphism, on the orders of 2 to 6 elements and random ones.
+TEST(MatgenOrders, ATieLeavesNoElementOfTheOrbitAndNoOther) {
+    std::vector<Order> orders;
+    for (int n = 2; n <= 6; ++n)
+        for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) orders.push_back(o);
+    std::mt19937 random(27);
+    for (int k = 0; k < 300; ++k) orders.push_back(random_order(random, 2 + k % 7));
+    int settled = 0;
+    for (const Order& o : orders) {
+        const std::set<Perm> group = all_automorphisms(o);
+        for (int t = 0; t < o.n; ++t) {
+            std::uint32_t orbit = 0;
+            for (const Perm& g : group) orbit |= 1u << g[static_cast<std::size_t>(t)];
+            const std::uint32_t others = ((1u << o.n) - 1) & ~(1u << t);
+            const Rivals own = rivals_of(o, t, orbit & others);
+            EXPECT_FALSE(own.behind);
+            EXPECT_EQ(own.left, 0u);
+            const Rivals all = rivals_of(o, t, others);
+            if (all.behind) continue;
+            ++settled;
+            EXPECT_EQ(all.left & ~others, 0u);
+            EXPECT_EQ(all.left & orbit, 0u);
+        }
+    }
+    // Ties that refinement leaves to t's cell were met often (ties left
+    // beside t's orbit are rare: 8 among the posets of 10 elements).
+    EXPECT_GT(settled, 100);
+}
+
 } // namespace
