@@ -341,6 +341,55 @@ TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
     }
 }
 
+// About 3 microseconds a matrix: enough for the threads, little enough that
+// a worker takes a run of some sixteen matrices at once, each after the
+// first packed with the levels it brought only.
+int costly_in_runs(Matrix& m) {
+    auto k = static_cast<std::size_t>(m.totread);
+    if (k < judged_on_main.size())
+        judged_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    return random_choice(m);
+}
+
+int costly_in_runs_stop(Matrix& m) {
+    if (m.totread == 2500) return -1;
+    return costly_in_runs(m);
+}
+
+TEST(ParallelSelection, RunsOfMatricesGiveTheSingleThreadedOutput) {
+    main_thread = std::this_thread::get_id();
+    for (std::uint64_t seed : {31, 32, 33}) {
+        GenOptions o;
+        o.seed = seed;
+        o.min_siz = 1;
+        o.max_siz = 5;
+        o.max_matrices = 6000;
+        o.size_entries = 200;
+        o.max_entries = 4;
+        std::string s = generate_stream(o, nullptr);
+        ASSERT_GE(read_all(s).size(), 3000u);
+        choice_seed = seed;
+        for (int mode : {1, 2, 3}) {
+            RunResult one = serial_run(s, costly_in_runs, mode);
+            std::fill(judged_on_main.begin(), judged_on_main.end(), 1);
+            RunResult many = parallel_run(s, costly_in_runs, mode, 4, true);
+            ASSERT_EQ(many.out, one.out) << "seed " << seed << " mode " << mode;
+            EXPECT_FALSE(many.stopped);
+            // The threads judged most of the stream.
+            EXPECT_LT(std::count(judged_on_main.begin() + 1000, judged_on_main.begin() + 3000, 1),
+                      100)
+                << "seed " << seed << " mode " << mode;
+            RunResult stop_one = serial_run(s, costly_in_runs_stop, mode);
+            RunResult stop_many = parallel_run(s, costly_in_runs_stop, mode, 3, true);
+            ASSERT_EQ(stop_many.out, stop_one.out) << "seed " << seed << " mode " << mode;
+            EXPECT_TRUE(stop_many.stopped);
+        }
+    }
+}
+
 // A staged selection: the judge (slow: 20 microseconds, so that the threads
 // take over) finds the implication table; the decision, in stream order,
 // keeps a matrix whose table is new, labels a repeat with the position of
