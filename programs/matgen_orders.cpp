@@ -301,11 +301,12 @@ constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 // itself marks out, by an order of invariants that any numbering gives
 // alike: first the most elements below; then, among those, a sum over the
 // elements below of how many lie below and above each; then the last cell
-// of the refined partition; then the least marked canonical key. This first
-// step reads the parent alone and tells most maximal elements apart: given
-// D and its size, it gives REJECTED, or the maximal elements still tied
-// with t (none: kept), with TWIN where t has a twin.
-// The second test, for the maximal elements `tied` with t by the first.
+// of the refined partition; then the least marked canonical key. The first
+// two rules read the parent alone and tell most maximal elements apart
+// (tied_with_new); canonical_child applies the rest to the child.
+
+// The second rule, for the maximal elements `tied` with t by the first:
+// REJECTED, or those still tied.
 std::uint32_t second_test(const Parent& p, std::uint32_t d, int mine, std::uint32_t tied) {
     // Below and above are counted in the child: the elements of d have t
     // above them too.
@@ -327,6 +328,8 @@ std::uint32_t second_test(const Parent& p, std::uint32_t d, int mine, std::uint3
     return tied;
 }
 
+// The first two rules: given D and its size, REJECTED, or the maximal
+// elements still tied with t (none: kept), with TWIN where t has a twin.
 // Inline, as it is called for every candidate.
 inline std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
     const int mine = size + 1;
