@@ -1,7 +1,7 @@
 // The selection driver on several threads, for predicates that depend on
-// nothing but their matrix. The ordered engine's producer reads and packs each
-// matrix into a slot; workers run the predicate on their own copies; this
-// thread takes the verdicts in stream order and does everything the single-threaded
+// nothing but their matrix. The ordered engine's producer reads and packs runs
+// of consecutive matrices into slots; workers run the predicate on their own
+// copies; this thread takes the verdicts in stream order and does everything the single-threaded
 // driver does with them: the counters, increment_ok, printmat, the trailer.
 // The written counters are replayed: the reader zeroes the written counter of
 // every level below the highest level with a new entry, and increment_ok then
@@ -36,11 +36,10 @@ namespace {
 // predicate of 1.4 microseconds on chains of 16 elements, as costly as
 // their reading, ran slower on threads). When 64 new timings come to over
 // 2 microseconds a matrix (see trimmed_mean), a parallel phase takes over
-// from the next matrix. It times every predicate
-// on the workers, and when the last 1024 come to under half that, the
-// matrices in the window are finished and a serial phase takes over again:
-// a stream whose matrices change in cost is run the cheaper way in each
-// part.
+// from the next matrix. It times every predicate on the workers, and when
+// the last 1024 come to under half that, the matrices in the window are
+// finished and a serial phase takes over again: a stream whose matrices
+// change in cost is run the cheaper way in each part.
 constexpr std::int64_t WORTH_THREADS_NS = 2000;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
