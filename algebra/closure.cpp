@@ -10,6 +10,8 @@ template <bool STOPS>
 std::uint32_t close_set(const OpView& v, std::uint32_t closed, std::uint32_t added,
                         std::uint32_t stop) {
     std::uint32_t in = closed;
+    // A set that holds every element is closed, whatever is pending.
+    const std::uint32_t all = (1u << v.n) - 1;
     int pending[MAXEL];
     int np = 0;
     auto add = [&](std::uint8_t e) {
@@ -20,7 +22,7 @@ std::uint32_t close_set(const OpView& v, std::uint32_t closed, std::uint32_t add
     };
     for (std::uint32_t b = added & ~closed; b != 0; b &= b - 1)
         add(static_cast<std::uint8_t>(__builtin_ctz(b)));
-    while (np > 0) {
+    while (np > 0 && in != all) {
         if (STOPS && (in & stop) != 0) return in;
         int x = pending[--np];
         for (int u = 0; u < v.nun; ++u) add(v.U(u, x));
