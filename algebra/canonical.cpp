@@ -41,7 +41,10 @@ std::uint64_t colour(const Partition& p, std::uint8_t e) {
 void refine(const IsoTables& t, Partition& p) {
     for (;;) {
         // Images under the unary tables, and preimages counted by cells.
-        std::uint64_t key[MAXEL] = {}, preimages[MAXEL] = {};
+        // Only the elements' entries are cleared: clearing the whole arrays
+        // (a string store) was a fifth of the search on small orders.
+        std::uint64_t key[MAXEL], preimages[MAXEL];
+        for (int x = 0; x < t.n; ++x) key[x] = preimages[x] = 0;
         for (int u = 0; u < t.nun; ++u)
             for (int x = 0; x < t.n; ++x) {
                 std::uint8_t v = t.un[u][x];
@@ -74,10 +77,15 @@ Partition first_partition(const IsoTables& t) {
     Partition p;
     p.n = t.n;
     std::uint64_t key[MAXEL];
+    // below[x]: the other elements y with x in t.above[y].
+    int below[MAXEL];
+    for (int x = 0; x < t.n; ++x) below[x] = 0;
+    const std::uint32_t elements = (1u << t.n) - 1;
+    for (int y = 0; y < t.n; ++y)
+        for (std::uint32_t s = t.above[y] & elements & ~(1u << y); s != 0; s &= s - 1)
+            ++below[__builtin_ctz(s)];
     for (int x = 0; x < t.n; ++x) {
-        int below = 0, above = count_bits(t.above[x]);
-        for (int y = 0; y < t.n; ++y)
-            if (y != x) below += static_cast<int>(t.above[y] >> x & 1u);
+        const int above = count_bits(t.above[x]);
         std::uint64_t h = mix(static_cast<std::uint64_t>(above), t.designated >> x & 1u);
         for (int u = 0; u < t.nun; ++u) h = mix(h, t.un[u][x] == x ? 1 : 2);
         for (int b = 0; b < t.nbin; ++b) h = mix(h, t.bin[b][x][x] == x ? 1 : 2);
@@ -85,7 +93,7 @@ Partition first_partition(const IsoTables& t) {
         // The number of other elements below leads: it alone keeps the
         // numbering a linear extension of the order (a strictly below b has
         // fewer, by transitivity, whether or not the table is reflexive).
-        key[x] = (static_cast<std::uint64_t>(below) << 58) | (h >> 6);
+        key[x] = (static_cast<std::uint64_t>(below[x]) << 58) | (h >> 6);
         p.elem[x] = static_cast<std::uint8_t>(x);
         p.cell[x] = 0;
     }
