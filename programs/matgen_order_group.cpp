@@ -116,6 +116,19 @@ struct Finder {
 
     explicit Finder(const Strict& relation) : r(relation) {}
 
+    // The first path from path[depth] on, down to a discrete partition:
+    // the first element of the first cell of several is individualised at
+    // each level.
+    void first_path() {
+        for (;;) {
+            const int s = first_wide_cell(path[depth]);
+            if (s == r.n) return;
+            at[depth] = s;
+            path[depth + 1] = individualised(r, path[depth], s, s);
+            ++depth;
+        }
+    }
+
     // Whether a path from q (of the shape of path[level]) ends in an
     // automorphism; g is it.
     bool extend(const Partition& q, int level, Perm& g) const {
@@ -142,6 +155,14 @@ struct Finder {
 int root_of(std::uint8_t* root, int x) {
     while (root[x] != x) x = root[x] = root[root[x]];
     return x;
+}
+
+// Joins the orbits that g's cycles put together.
+void join_orbits(std::uint8_t* root, const Perm& g, int n) {
+    for (int x = 0; x < n; ++x) {
+        const int a = root_of(root, x), b = root_of(root, g[static_cast<std::size_t>(x)]);
+        if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
+    }
 }
 
 Strict strict(const Order& o) {
@@ -231,13 +252,7 @@ std::vector<Perm> automorphism_generators(const Order& o) {
     generators.clear();
     Finder f(r);
     f.path[0] = first_cells(r);
-    for (;;) {
-        const int s = first_wide_cell(f.path[f.depth]);
-        if (s == o.n) break;
-        f.at[f.depth] = s;
-        f.path[f.depth + 1] = individualised(r, f.path[f.depth], s, s);
-        ++f.depth;
-    }
+    f.first_path();
     for (int level = f.depth - 1; level >= 0; --level) {
         const Partition& p = f.path[level];
         const int s = f.at[level];
@@ -248,12 +263,7 @@ std::vector<Perm> automorphism_generators(const Order& o) {
             // choices above this level.
             std::uint8_t root[MAXEL];
             for (int x = 0; x < o.n; ++x) root[x] = static_cast<std::uint8_t>(x);
-            for (const Perm& g : generators)
-                for (int x = 0; x < o.n; ++x) {
-                    const int a = root_of(root, x),
-                              b = root_of(root, g[static_cast<std::size_t>(x)]);
-                    if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
-                }
+            for (const Perm& g : generators) join_orbits(root, g, o.n);
             if (root_of(root, v) == root_of(root, w)) continue;
             Perm g{};
             if (f.extend(individualised(r, p, s, k), level + 1, g)) generators.push_back(g);
@@ -286,13 +296,7 @@ Rivals rivals_of(const Order& o, int t, std::uint32_t tied) {
     f.at[0] = s;
     f.path[1] = individualised(r, p, s, place);
     f.depth = 1;
-    for (;;) {
-        const int c = first_wide_cell(f.path[f.depth]);
-        if (c == o.n) break;
-        f.at[f.depth] = c;
-        f.path[f.depth + 1] = individualised(r, f.path[f.depth], c, c);
-        ++f.depth;
-    }
+    f.first_path();
     // The orbit of t under the automorphisms found so far.
     std::uint8_t root[MAXEL];
     for (int x = 0; x < o.n; ++x) root[x] = static_cast<std::uint8_t>(x);
@@ -302,10 +306,7 @@ Rivals rivals_of(const Order& o, int t, std::uint32_t tied) {
         if (root_of(root, x) != root_of(root, t)) {
             Perm g{};
             if (!f.extend(individualised(r, p, s, k), 1, g)) continue;
-            for (int y = 0; y < o.n; ++y) {
-                const int a = root_of(root, y), b = root_of(root, g[static_cast<std::size_t>(y)]);
-                if (a != b) root[std::max(a, b)] = static_cast<std::uint8_t>(std::min(a, b));
-            }
+            join_orbits(root, g, o.n);
         }
         tied &= ~(1u << x);
     }

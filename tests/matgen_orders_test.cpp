@@ -230,15 +230,21 @@ Order random_order(std::mt19937& random, int n) {
     return o;
 }
 
+// Every order of `smallest` to 6 elements, and 300 random ones of 2 to 8.
+std::vector<Order> small_and_random_orders(int smallest, unsigned seed) {
+    std::vector<Order> orders;
+    for (int n = smallest; n <= 6; ++n)
+        for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) orders.push_back(o);
+    std::mt19937 random(seed);
+    for (int k = 0; k < 300; ++k) orders.push_back(random_order(random, 2 + k % 7));
+    return orders;
+}
+
 // The generators found generate exactly the automorphisms, on random orders
 // and on the most symmetric ones (antichains, and every order of up to six
 // elements).
 TEST(MatgenOrders, GeneratorsGenerateEveryAutomorphismAndNoOther) {
-    std::vector<Order> orders;
-    for (int n = 1; n <= 6; ++n)
-        for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) orders.push_back(o);
-    std::mt19937 random(26);
-    for (int k = 0; k < 300; ++k) orders.push_back(random_order(random, 2 + k % 7));
+    const std::vector<Order> orders = small_and_random_orders(1, 26);
     for (const Order& o : orders) {
         const std::vector<Perm> generators = automorphism_generators(o);
         for (const Perm& g : generators) ASSERT_TRUE(all_automorphisms(o).count(g));
@@ -255,11 +261,7 @@ TEST(MatgenOrders, GeneratorsGenerateEveryAutomorphismAndNoOther) {
 // tied are some of the tied elements, none of them in t's orbit; against
 // every automorphism, on the orders of 2 to 6 elements and random ones.
 TEST(MatgenOrders, ATieLeavesNoElementOfTheOrbitAndNoOther) {
-    std::vector<Order> orders;
-    for (int n = 2; n <= 6; ++n)
-        for (const Order& o : orders_up_to_isomorphism(OrderKind::poset, n)) orders.push_back(o);
-    std::mt19937 random(27);
-    for (int k = 0; k < 300; ++k) orders.push_back(random_order(random, 2 + k % 7));
+    const std::vector<Order> orders = small_and_random_orders(2, 27);
     int settled = 0;
     for (const Order& o : orders) {
         const std::set<Perm> group = all_automorphisms(o);
