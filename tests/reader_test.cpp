@@ -335,6 +335,76 @@ TEST(Reader, AWideTableAcrossTheEndOfTheFirstBuffer) {
     }
 }
 
+// Tables of sixteen elements, whose cells the scanner reads many at a time:
+// each cell's text is its value with or without leading zeros, after one or
+// more blanks, tabs and line ends, and in some streams one cell is a fault.
+// The values read are the values written, and a fault's message names the
+// line the bad cell is on.
+TEST(Reader, WideTablesInAnyLayoutGiveTheirValuesAndTheFaultsLine) {
+    const char* gaps[] = {" ", " ", " ", "  ", "\n ", "\t", " \r\n ", "\n\n\t ", "\v "};
+    struct Fault {
+        const char* text;
+        const char* message; // after "line L, implication level: "
+    };
+    const Fault faults[] = {{"x", "'x' is not an integer"},
+                            {"16", "value 16 is outside 0..15"},
+                            {"100", "value 100 is outside 0..15"},
+                            {"-3", "value -3 is outside 0..15"},
+                            {"7y", "'7y' is not an integer"},
+                            {"12345678901", "'12345678901' is too large for an int"}};
+    std::uint64_t state = 12345;
+    auto next = [&state](unsigned bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33) % bound;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string text = " 0 0 0 0 0 0 0\n 0\n 15\n";
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) text += i <= j ? " 1" : " 0";
+        text += "\n";
+        for (int i = 0; i < 16; ++i) text += i == 15 ? " 1" : " 0";
+        text += "\n";
+        long line = 6; // the line the implication begins on
+        // Not the first cell: a negative value there is an end mark.
+        const int bad_cell = round % 2 == 0 ? -1 : 1 + static_cast<int>(next(255));
+        const Fault& fault = faults[next(6)];
+        long bad_line = 0;
+        int values[256];
+        for (int c = 0; c < 256; ++c) {
+            const char* gap = c == 0 ? " " : gaps[next(round % 4 == 1 ? 3 : 9)];
+            for (const char* g = gap; *g != 0; ++g) line += *g == '\n';
+            text += gap;
+            values[c] = static_cast<int>(next(16));
+            if (c == bad_cell) {
+                text += fault.text;
+                bad_line = line;
+                continue;
+            }
+            if (next(8) == 0) text += "0";
+            text += std::to_string(values[c]);
+        }
+        text += "\n -1 -1 -1 -1\n";
+        Input in;
+        input_from_string(in, text);
+        auto m = mat_initial();
+        read_header(in, *m);
+        int more = newsiz(in, *m);
+        if (bad_cell < 0) {
+            ASSERT_EQ(more, 1) << "round " << round << ": " << in.error;
+            for (int c = 0; c < 256; ++c)
+                ASSERT_EQ(m->aro[c / 16][c % 16], values[c]) << "round " << round << " cell " << c;
+            EXPECT_EQ(newcase(in, *m), 0);
+            EXPECT_FALSE(in.failed) << in.error;
+        } else {
+            EXPECT_EQ(more, 0);
+            EXPECT_EQ(in.error,
+                      "line " + std::to_string(bad_line) + ", implication level: " + fault.message)
+                << "round " << round << " cell " << bad_cell;
+        }
+        input_close(in);
+    }
+}
+
 TEST(Reader, StopsAtTheFirstFaultAndReadsNoFurther) {
     Input in;
     input_from_string(in, one + " 1 1 0 q\n 1 1 0 1\n -1 -1 -1 -1\n");

@@ -3,7 +3,10 @@
 // cost more than everything else the selection programs do.
 #include "RM_scan.h"
 
+#include "RM_bits.h"
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +14,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -170,6 +177,88 @@ Scan scan_int_slow(Input& in, int& v) {
     return Scan::ok;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The values of one and two digits sixteen bytes at a time: the blanks and
+// digits of a block are bit masks, every value of the block is made at once,
+// and a token is taken when the blank after it lies in the block, inside the
+// buffered bytes and before anything unusual, and its value is at most max.
+// p points at a blank (or at the end); it is left at the blank after the
+// last token taken. Returns the count taken and adds the line ends passed to
+// `lines`.
+int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, long& lines) {
+    int k = 0;
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i four = _mm_set1_epi8(4);
+    const __m128i zero_char = _mm_set1_epi8('0');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i newline = _mm_set1_epi8('\n');
+    // Values are at most 99 here; a larger max bounds nothing.
+    const __m128i most = _mm_set1_epi8(static_cast<char>(max < 99 ? max : 99));
+    while (k < count && p < end) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i d = _mm_sub_epi8(c, zero_char);
+        __m128i w = _mm_sub_epi8(c, tab);
+        __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+        unsigned digit = static_cast<unsigned>(_mm_movemask_epi8(is_digit));
+        unsigned space = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(_mm_min_epu8(w, four), w))));
+        if ((space & 1u) == 0) break;
+        std::ptrdiff_t left = end - p;
+        unsigned valid = left >= 16 ? 0xffffu : (1u << left) - 1;
+        // The bytes before the first that is neither a blank nor a digit,
+        // and inside the buffer.
+        unsigned unusual = ~(digit | space) & valid;
+        unsigned before = unusual != 0 ? (1u << std::countr_zero(unusual)) - 1 : valid;
+        // Each byte's value as the first digit of a token: itself, or ten
+        // times itself and the next when a digit follows.
+        __m128i next = _mm_srli_si128(d, 1);
+        __m128i two = _mm_srli_si128(is_digit, 1);
+        __m128i twice = _mm_add_epi8(d, d);
+        __m128i eight = _mm_add_epi8(_mm_add_epi8(twice, twice), _mm_add_epi8(twice, twice));
+        __m128i tens = _mm_add_epi8(_mm_add_epi8(eight, twice), next);
+        __m128i value = _mm_or_si128(_mm_and_si128(two, tens), _mm_andnot_si128(two, d));
+        unsigned over = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(value, most)));
+        unsigned starts = digit & ~(digit << 1) & before;
+        // A digit with a blank after it inside `before` ends a token.
+        unsigned ends = digit & (space >> 1) & (before >> 1);
+        unsigned good = starts & (ends | ((ends >> 1) & (digit >> 1))) & ~over;
+        unsigned bad = starts & ~good;
+        unsigned taken = bad != 0 ? good & ((1u << std::countr_zero(bad)) - 1) : good;
+        int room = count - k;
+        if (count_bits(taken) > room) {
+            unsigned kept = 0;
+            for (int i = 0; i < room; ++i) {
+                kept |= taken & (0u - taken);
+                taken &= taken - 1;
+            }
+            taken = kept;
+            bad = 0;
+        }
+        if (taken == 0) break;
+        alignas(16) unsigned char v[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+        unsigned last = 31u - static_cast<unsigned>(std::countl_zero(taken));
+        unsigned taken_end = last + 1 + ((digit >> (last + 1)) & 1u);
+        for (unsigned t = taken; t != 0; t &= t - 1) dst[k++] = v[std::countr_zero(t)];
+        unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, newline)));
+        lines += count_bits(nl & ((1u << taken_end) - 1));
+        p += taken_end;
+        // The first token not taken is read from the next block when it only
+        // runs to the block's end; anything else is for the careful way.
+        if (bad != 0) {
+            unsigned b = static_cast<unsigned>(std::countr_zero(bad));
+            if (before != 0xffffu || ((~digit & 0xffffu) >> b) != 0) break;
+        }
+    }
+    return k;
+}
+#endif
+
+} // namespace
+
 int scan_cells(Input& in, int* dst, int count, int max) {
     std::size_t want = static_cast<std::size_t>(count) * 8 + 32;
     if (in.len - in.pos < want && !in.at_eof) top_up(in, want);
@@ -177,6 +266,10 @@ int scan_cells(Input& in, int* dst, int count, int max) {
     const char* end = in.buf + in.len;
     long lines = 0;
     int k = 0;
+#if defined(__SSE2__)
+    // A few values are read faster one at a time.
+    if (count >= 8) k = scan_blocks(p, end, dst, count, max, lines);
+#endif
     for (; k < count; ++k) {
         const char* q = p;
         // The writer's own layout: one blank and one or two digits.
