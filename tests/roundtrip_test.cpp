@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -343,13 +345,34 @@ TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
 
 // About 3 microseconds a matrix: enough for the threads, little enough that
 // a worker takes a run of some sixteen matrices at once, each after the
-// first packed with the levels it brought only.
+// first packed with the levels it brought only. Some matrices get a label
+// (modes 1 and 3 print it): a note, values, both, the longest note and
+// every value, which the threads hand back with the verdict.
 int costly_in_runs(Matrix& m) {
     auto k = static_cast<std::size_t>(m.totread);
     if (k < judged_on_main.size())
         judged_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
     auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
     while (std::chrono::steady_clock::now() < until) {
+    }
+    switch (k % 7) {
+    case 1:
+        std::snprintf(m.note, sizeof m.note, "Note of %zu", k);
+        break;
+    case 2:
+        for (int v = 0; v < static_cast<int>(k % 4); ++v) m.note_values[v] = v + 1;
+        break;
+    case 3:
+        std::snprintf(m.note, sizeof m.note, "Both:");
+        m.note_values[0] = static_cast<int>(k);
+        break;
+    case 4:
+        std::memset(m.note, 'x', sizeof m.note - 1);
+        m.note[sizeof m.note - 1] = 0;
+        for (int& v : m.note_values) v = 9;
+        break;
+    default:
+        break;
     }
     return random_choice(m);
 }

@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-struct OrderedRun {
+// On cache lines of its own: every worker reads it at every item, and a
+// neighbour that one thread writes would cost the others a miss each time.
+struct alignas(64) OrderedRun {
     // Slots of the window; item k lives in slot k % window until consumed.
     std::size_t window = 1;
     // Items a worker takes at once, and items the producer fills between two

@@ -157,26 +157,64 @@ PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& 
         in, m, pace, [&](std::int64_t* ns) { return select_one(m, judge.predicate, mode, ns); });
 }
 
-// One matrix of a run, as the worker judged it.
+// One matrix of a run, as the worker judged it. Its label, when the
+// predicate gave it one, is kept in its run's `labels`: most matrices have
+// none, and the consumer reads every entry another thread wrote.
 struct Judged {
     int highest_new = 0; // the highest level it brought
     int verdict = 0;
-    std::int64_t predicate_ns = 0;
-    char note[NOTELEN];
-    int note_values[NOTEVALS];
+    std::uint32_t label = 0;         // 1 + where its label begins in labels; 0: none
     std::vector<std::uint8_t> found; // what a staged predicate's judge found
 };
+
+// A label as the bytes of its note with the closing zero, then the values
+// up to the first -1, each as the bytes of an int, then a -1.
+void keep_label(std::vector<char>& labels, const Matrix& m, Judged& j) {
+    if (m.note[0] == 0 && m.note_values[0] == -1) {
+        j.label = 0;
+        return;
+    }
+    j.label = static_cast<std::uint32_t>(labels.size()) + 1;
+    const std::size_t length = strnlen(m.note, NOTELEN - 1);
+    labels.insert(labels.end(), m.note, m.note + length);
+    labels.push_back(0);
+    for (int k = 0; k <= NOTEVALS; ++k) {
+        const int v = k < NOTEVALS ? m.note_values[k] : -1;
+        const char* bytes = reinterpret_cast<const char*>(&v);
+        labels.insert(labels.end(), bytes, bytes + sizeof v);
+        if (v == -1) break;
+    }
+}
+
+void put_label(const std::vector<char>& labels, const Judged& j, Matrix& m) {
+    clear_label(m);
+    if (j.label == 0) return;
+    const char* p = labels.data() + (j.label - 1);
+    const std::size_t length = std::strlen(p);
+    std::memcpy(m.note, p, length + 1);
+    p += length + 1;
+    for (int k = 0; k < NOTEVALS; ++k, p += sizeof(int)) {
+        int v;
+        std::memcpy(&v, p, sizeof v);
+        if (v == -1) break;
+        m.note_values[k] = v;
+    }
+}
 
 // An item of the parallel phase: a run of consecutive matrices, the first
 // packed whole and each later one with the levels it brought only, since
 // the levels above are those of the matrix before it. A worker judges the
 // run in turn on one record, so the tables that the run shares are neither
 // copied nor derived again.
-struct Slot {
+// A line of its own for each slot: the reader fills one while a worker
+// writes the next.
+struct alignas(64) Slot {
     std::size_t first = 0; // the first matrix's number in the phase
     std::size_t count = 0;
     PackedFile packed;
     std::vector<Judged> matrices;
+    std::vector<char> labels;
+    std::int64_t predicate_ns = 0; // the time of the run's predicates
 };
 
 // The matrices a run holds: about 50 microseconds of predicates, so that the
@@ -214,9 +252,19 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     // print modes 1 and 3), from the matrix's own tables, as the reader would
     // have computed them.
     in.derive = false;
+    // Read once: the reader writes the input's other fields all the time, and
+    // a worker that read this one there would share their cache line.
+    const bool fusion_derived = in.derive_fusion;
     std::atomic<bool> back_to_serial{false};
-    bool ended = false;
-    std::size_t produced = 0; // matrices
+    // What the reader changes at every matrix, on a cache line of its own:
+    // the workers read the phase's other locals all the time, and sharing a
+    // line with them made every thread several times slower.
+    struct alignas(64) Reading {
+        bool ended = false;
+        std::size_t produced = 0; // matrices
+    } reading;
+    bool& ended = reading.ended;
+    std::size_t& produced = reading.produced;
     run.produce = [&](std::size_t, std::size_t s) {
         if (ended || back_to_serial.load(std::memory_order_relaxed)) return false;
         Slot& slot = slots[s];
@@ -251,6 +299,8 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     run.work = [&](int worker, std::size_t s) {
         Matrix& m = *judges[static_cast<std::size_t>(worker)];
         Slot& slot = slots[s];
+        slot.labels.clear();
+        slot.predicate_ns = 0;
         for (std::size_t k = 0; k < slot.count; ++k) {
             Judged& j = slot.matrices[k];
             unpack_matrix(slot.packed, k, m);
@@ -258,26 +308,21 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
             // those of the matrix before where it brought neither.
             if (k == 0 || j.highest_new <= L_ORD) derive_lattice(m);
             if (k == 0 || j.highest_new <= L_DES) derive_truth(m);
-            if (in.derive_fusion) derive_fusion(m);
+            if (fusion_derived) derive_fusion(m);
             clear_label(m);
-            auto run_judge = [&] {
-                if (staged != nullptr)
-                    staged->judge(m, j.found);
-                else
-                    j.verdict = judge.predicate(m);
-            };
-            if (may_return) {
-                auto t0 = std::chrono::steady_clock::now();
-                run_judge();
-                j.predicate_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now() - t0)
-                                     .count();
-            } else {
-                run_judge();
-            }
-            if (staged != nullptr) continue;
-            std::memcpy(j.note, m.note, NOTELEN);
-            std::memcpy(j.note_values, m.note_values, sizeof m.note_values);
+            // Only the predicates are timed: what the phase weighs is their
+            // cost, not the unpacking around them.
+            std::chrono::steady_clock::time_point t0;
+            if (may_return) t0 = std::chrono::steady_clock::now();
+            if (staged != nullptr)
+                staged->judge(m, j.found);
+            else
+                j.verdict = judge.predicate(m);
+            if (may_return)
+                slot.predicate_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now() - t0)
+                                         .count();
+            if (staged == nullptr) keep_label(slot.labels, m, j);
         }
     };
 
@@ -288,9 +333,15 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     std::unique_ptr<Matrix> shown = mat_initial();
     unpack_header(header_file, *shown);
     // Which matrix `shown` holds: the run's item number and the matrix in it.
-    std::size_t shown_item = SIZE_MAX, shown_at = 0;
+    // The same for what this thread changes at every matrix.
+    struct alignas(64) Showing {
+        std::size_t item = SIZE_MAX, at = 0;
+        std::int64_t recent_sum = 0;
+    } showing;
+    std::size_t& shown_item = showing.item;
+    std::size_t& shown_at = showing.at;
+    std::int64_t& recent_sum = showing.recent_sum;
     std::vector<std::int64_t> recent(RECENT, 0);
-    std::int64_t recent_sum = 0;
     auto show = [&](std::size_t item, const Slot& slot, std::size_t k) {
         std::size_t from = 0;
         if (shown_item == item && shown_at <= k) from = shown_at + 1;
@@ -328,8 +379,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
                 if (!own_print) increment_ok(*counters);
                 if (staged == nullptr) {
                     show(item, slot, k);
-                    std::memcpy(shown->note, j.note, NOTELEN);
-                    std::memcpy(shown->note_values, j.note_values, sizeof shown->note_values);
+                    put_label(slot.labels, j, *shown);
                 }
                 copy_written_counters(*counters, *shown);
                 shown->totwritten = counters->totwritten;
@@ -342,7 +392,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
             }
             std::int64_t& oldest = recent[number % RECENT];
             recent_sum -= oldest;
-            oldest = std::min(j.predicate_ns, CAP_NS);
+            oldest = std::min(slot.predicate_ns / static_cast<std::int64_t>(slot.count), CAP_NS);
             recent_sum += oldest;
             if (may_return && number + 1 >= LEAST_PARALLEL && (number + 1) % CHECK_EVERY == 0 &&
                 recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
