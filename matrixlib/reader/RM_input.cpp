@@ -88,6 +88,22 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
     return 1;
 }
 
+// An entry of a level: read at once when it is small (a table of up to
+// three elements) and in the writer's layout, else its first value (0 at
+// an end mark or a fault) and the rest.
+#define READ_ROW(level, max, row)                                                                  \
+    if (scan_entry(in, row, 1, m.siz + 1, 0, max) == 0) {                                          \
+        int v;                                                                                     \
+        if (!read_first(in, level, max, v)) return 0;                                              \
+        if (!read_row(in, m, level, max, row, v)) return 0;                                        \
+    }
+#define READ_TABLE(level, max, table)                                                              \
+    if (m.siz > 2 || scan_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 0) {            \
+        int v;                                                                                     \
+        if (!read_first(in, level, max, v)) return 0;                                              \
+        if (!read_table(in, m, level, max, table, v)) return 0;                                    \
+    }
+
 bool read_header_int(Input& in, int& v) {
     switch (scan_int(in, v)) {
     case Scan::end:
@@ -131,44 +147,34 @@ int gotsiz(Input& in, Matrix& m) {
 }
 
 int gotneg(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_NEG, m.siz, v)) return 0;
-    if (!read_row(in, m, L_NEG, m.siz, m.neg, v)) return 0;
+    READ_ROW(L_NEG, m.siz, m.neg)
     entered(in, m, L_NEG);
     return 1;
 }
 
 int gotord(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_ORD, INT_MAX, v)) return 0;
-    if (!read_table(in, m, L_ORD, INT_MAX, m.ord, v)) return 0;
+    READ_TABLE(L_ORD, INT_MAX, m.ord)
     if (in.derive) derive_lattice(m);
     entered(in, m, L_ORD);
     return 1;
 }
 
 int gotdes(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_DES, INT_MAX, v)) return 0;
-    if (!read_row(in, m, L_DES, INT_MAX, m.des, v)) return 0;
+    READ_ROW(L_DES, INT_MAX, m.des)
     if (in.derive) derive_truth(m);
     entered(in, m, L_DES);
     return 1;
 }
 
 int gotaro(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_ARO, m.siz, v)) return 0;
-    if (!read_table(in, m, L_ARO, m.siz, m.aro, v)) return 0;
+    READ_TABLE(L_ARO, m.siz, m.aro)
     if (in.derive && in.derive_fusion) derive_fusion(m);
     entered(in, m, L_ARO);
     return 1;
 }
 
 int gotbox(Input& in, Matrix& m) {
-    int v;
-    if (!read_first(in, L_BOX, m.siz, v)) return 0;
-    if (!read_row(in, m, L_BOX, m.siz, m.box, v)) return 0;
+    READ_ROW(L_BOX, m.siz, m.box)
     entered(in, m, L_BOX);
     return 1;
 }

@@ -259,6 +259,65 @@ int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, l
 
 } // namespace
 
+int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max) {
+#if defined(__SSE2__)
+    const int count = rows * row_length;
+    // Two blocks: a line end, count blank-digit pairs and the blank after
+    // them.
+    if (count > 15 || in.len - in.pos < 33) return 0;
+    const char* p = in.buf + in.pos;
+    const long nl = *p == '\n' ? 1 : 0;
+    p += nl;
+    // An end mark, the commonest entry that is not for this way.
+    if (p[0] != ' ' || static_cast<unsigned>(p[1]) - '0' >= 10) return 0;
+    const __m128i zero_char = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i blank = _mm_set1_epi8(' ');
+    __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    __m128i d0 = _mm_sub_epi8(c0, zero_char);
+    __m128i d1 = _mm_sub_epi8(c1, zero_char);
+    auto bits = [](__m128i lo, __m128i hi) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+    };
+    const std::uint32_t digit = bits(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0),
+                                     _mm_cmpeq_epi8(_mm_min_epu8(d1, nine), d1));
+    const std::uint32_t blanks = bits(_mm_cmpeq_epi8(c0, blank), _mm_cmpeq_epi8(c1, blank));
+    const unsigned bytes = 2 * static_cast<unsigned>(count);
+    const std::uint32_t within = (1u << bytes) - 1;
+    // Blanks at the even bytes, digits at the odd ones, and after them a
+    // blank or a line end.
+    // Values above max are for the careful way, which reports them.
+    const __m128i most = _mm_set1_epi8(static_cast<char>(max < 9 ? max : 9));
+    const std::uint32_t over = bits(_mm_cmpgt_epi8(d0, most), _mm_cmpgt_epi8(d1, most));
+    if ((blanks & within) != (0x55555555u & within) ||
+        ((digit & ~over) & within) != (0xaaaaaaaau & within))
+        return 0;
+    const char after = p[bytes];
+    if (after != ' ' && after != '\n') return 0;
+    alignas(16) unsigned char v[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(v), d0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(v + 16), d1);
+    // Bytes to ints: no call to memcpy for rows of two or three values.
+    const unsigned char* value = v + 1;
+    for (int a = 0; a < rows; ++a, dst += stride, value += 2 * row_length)
+        for (int b = 0; b < row_length; ++b) dst[b] = value[2 * b];
+    in.line += nl;
+    in.token_line = in.line;
+    in.pos = static_cast<std::size_t>(p + bytes - in.buf);
+    return 1;
+#else
+    (void)in;
+    (void)dst;
+    (void)rows;
+    (void)row_length;
+    (void)stride;
+    (void)max;
+    return 0;
+#endif
+}
+
 int scan_cells(Input& in, int* dst, int count, int max) {
     std::size_t want = static_cast<std::size_t>(count) * 8 + 32;
     if (in.len - in.pos < want && !in.at_eof) top_up(in, want);

@@ -49,6 +49,11 @@ inline Scan scan_int(Input& in, int& v) {
 // many it took; it stops before anything unusual, which the caller then reads
 // with scan_int.
 int scan_cells(Input& in, int* dst, int count, int max);
+// A whole entry of at most 15 values in the writer's layout, one digit each
+// (what streams of small matrices are made of), taken at once into `rows`
+// rows of `row_length` values, `stride` apart: 1 when it was, 0 (and
+// nothing read) when the careful way must read it.
+int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);
 Scan scan_word(Input& in, char* word, int cap, int& length);
 void input_fail(Input& in, int level, const char* what);
 void input_fail_token(Input& in, int level);
