@@ -23,3 +23,22 @@ std::uint32_t closure_until(const OpView& v, std::uint32_t closed, std::uint32_t
 inline std::uint32_t closure(const OpView& v, std::uint32_t set) {
     return closure(v, 0, set);
 }
+
+// The operations of a view as sets of images, for the many closures of one
+// algebra: for each element the set of its unary images, and for each pair
+// the set of its binary images in both argument orders. Built once (n * n
+// pairs of every table), each closure is then a union of sets per element.
+struct ImageTable {
+    int n = 0;
+    std::uint32_t unary[MAXEL];
+    std::uint32_t pair[MAXEL][MAXEL];
+};
+void image_table(const OpView& v, ImageTable& t);
+
+// closure and closure_until over an image table: the same sets.
+std::uint32_t closure(const ImageTable& t, std::uint32_t closed, std::uint32_t added);
+std::uint32_t closure_until(const ImageTable& t, std::uint32_t closed, std::uint32_t added,
+                            std::uint32_t stop);
+inline std::uint32_t closure(const ImageTable& t, std::uint32_t set) {
+    return closure(t, 0, set);
+}

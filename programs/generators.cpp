@@ -12,8 +12,12 @@
 namespace {
 
 int generators(Matrix& m, bool with_t) {
-    OwnView own(m);
-    const OpView& v = own.view;
+    ImageTable images;
+    {
+        OwnView own(m);
+        image_table(own.view, images);
+    }
+    const ImageTable& v = images;
     std::uint32_t start = 0;
     for (int c = 0; c < m.ncon; ++c)
         if (m.conarity[c] == 0 && is_element(m, m.connull[c])) start |= 1u << m.connull[c];
