@@ -148,21 +148,30 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 
 class ReaderFaults : public testing::TestWithParam<BadCase> {};
 
+// Each case as it is, and with blanks after it: near the end of the input
+// the reader takes every entry the careful way, further from it a small
+// entry in the writer's layout is taken at once, and both must stop at the
+// same fault with the same message.
 TEST_P(ReaderFaults, StopsWithAMessageNamingLineAndLevel) {
     const BadCase& c = GetParam();
-    Input in;
-    input_from_string(in, c.stream);
-    auto m = mat_initial();
-    read_header(in, *m);
-    std::size_t n = 0;
-    for (int more = in.failed ? 0 : newsiz(in, *m); more == 1; more = newcase(in, *m)) ++n;
-    EXPECT_TRUE(in.failed);
-    EXPECT_EQ(in.error, c.message);
-    EXPECT_EQ(n, c.matrices);
-    input_close(in);
+    for (const std::string& stream : {c.stream, c.stream + std::string(64, ' ')}) {
+        Input in;
+        input_from_string(in, stream);
+        auto m = mat_initial();
+        read_header(in, *m);
+        std::size_t n = 0;
+        for (int more = in.failed ? 0 : newsiz(in, *m); more == 1; more = newcase(in, *m)) ++n;
+        EXPECT_TRUE(in.failed);
+        EXPECT_EQ(in.error, c.message) << stream.size() - c.stream.size() << " blanks after";
+        EXPECT_EQ(n, c.matrices);
+        input_close(in);
+    }
 }
 
 const std::string one = " 0 0 0 0 0 0 0\n 0\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n";
+// A matrix of three elements: its tables have nine cells.
+const std::string three =
+    " 0 0 0 0 0 0 0\n 0\n 2\n 1 1 1 0 1 1 0 0 1\n 0 0 1\n 2 2 2 0 2 2 0 0 2\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderFaults,
@@ -193,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 7, implication level: value 2 is outside 0..1", 1},
         BadCase{"first value above siz", one + " 2 1 0 1\n",
                 "line 7, implication level: value 2 is outside 0..1", 1},
+        BadCase{"value above siz in nine cells", three + " 2 2 2 0 2 2 0 0 3\n",
+                "line 7, implication level: value 3 is outside 0..2", 1},
+        BadCase{"two digits in nine cells", three + " 2 2 2 0 10 2 0 0 2\n",
+                "line 7, implication level: value 10 is outside 0..2", 1},
+        BadCase{"a sign in a row of three", three + " 2 2 2 0 2 2 0 0 2 -1\n 0 +1 x\n",
+                "line 8, designated level: 'x' is not an integer", 2},
         BadCase{"negative after the first value", one + " 1 -1 0 1\n",
                 "line 7, implication level: value -1 is outside 0..1", 1},
         BadCase{"negative order cell", " 0 0 0 0 0 0 0\n 0\n 1\n 1 -1 0 1\n",
