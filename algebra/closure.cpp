@@ -48,20 +48,29 @@ std::uint32_t closure_until(const OpView& v, std::uint32_t closed, std::uint32_t
     return close_set<true>(v, closed, added, stop);
 }
 
-void image_table(const OpView& v, ImageTable& t) {
-    t.n = v.n;
-    auto bit = [](std::uint8_t e) { return e != NONE ? 1u << e : 0u; };
-    for (int x = 0; x < v.n; ++x) {
-        std::uint32_t images = 0;
-        for (int u = 0; u < v.nun; ++u) images |= bit(v.U(u, x));
-        t.unary[x] = images;
+void image_table(const Matrix& m, ImageTable& t) {
+    const int n = m.siz + 1;
+    const unsigned largest = static_cast<unsigned>(m.siz);
+    t.n = n;
+    // An entry that is not an element (a missing bound) adds nothing.
+    auto bit = [largest](int e) {
+        return static_cast<unsigned>(e) <= largest ? 1u << static_cast<unsigned>(e) : 0u;
+    };
+    for (int x = 0; x < n; ++x) {
+        t.unary[x] = 0;
+        for (int y = 0; y < n; ++y) t.pair[x][y] = 0;
     }
-    for (int x = 0; x < v.n; ++x)
-        for (int y = x; y < v.n; ++y) {
-            std::uint32_t images = 0;
-            for (int b = 0; b < v.nbin; ++b) images |= bit(v.B(b, x, y)) | bit(v.B(b, y, x));
-            t.pair[x][y] = t.pair[y][x] = images;
-        }
+    each_operation(
+        m, m,
+        [&](const int* row, bool) {
+            for (int x = 0; x < n; ++x) t.unary[x] |= bit(row[x]);
+        },
+        [&](const int(*table)[MAXEL], bool) {
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y) t.pair[x][y] |= bit(table[x][y]);
+        });
+    for (int x = 0; x < n; ++x)
+        for (int y = x + 1; y < n; ++y) t.pair[x][y] = t.pair[y][x] = t.pair[x][y] | t.pair[y][x];
 }
 
 namespace {

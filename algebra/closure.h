@@ -24,16 +24,17 @@ inline std::uint32_t closure(const OpView& v, std::uint32_t set) {
     return closure(v, 0, set);
 }
 
-// The operations of a view as sets of images, for the many closures of one
-// algebra: for each element the set of its unary images, and for each pair
-// the set of its binary images in both argument orders. Built once (n * n
-// pairs of every table), each closure is then a union of sets per element.
+// The operations of a matrix (those of its view) as sets of images, for the
+// many closures of one algebra: for each element the set of its unary
+// images, and for each pair the set of its binary images in both argument
+// orders. Built once (n * n pairs of every table), each closure is then a
+// union of sets per element.
 struct ImageTable {
     int n = 0;
     std::uint32_t unary[MAXEL];
     std::uint32_t pair[MAXEL][MAXEL];
 };
-void image_table(const OpView& v, ImageTable& t);
+void image_table(const Matrix& m, ImageTable& t);
 
 // closure and closure_until over an image table: the same sets.
 std::uint32_t closure(const ImageTable& t, std::uint32_t closed, std::uint32_t added);

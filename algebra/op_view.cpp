@@ -24,30 +24,21 @@ OpView op_view(const Matrix& m, const Matrix& shape, std::uint8_t* out, std::siz
     v.n = n;
     unsigned outside = 0;
     std::uint8_t* p = out;
-    auto unary = [&](const int* t) {
-        outside |= copy_row(t, n, largest, p);
-        p += MAXEL;
-        ++v.nun;
-    };
-    if (has_neg(shape)) unary(m.neg);
-    v.upper_un = v.nun;
-    if (has_box(shape)) unary(m.box);
-    for (int i = 0; i < shape.ncon; ++i)
-        if (shape.conarity[i] == 1) unary(m.conmon[i]);
-    auto binary = [&](const int(*t)[MAXEL]) {
-        for (int x = 0; x < n; ++x) outside |= copy_row(t[x], n, largest, p + x * MAXEL);
-        p += MAXEL * MAXEL;
-        ++v.nbin;
-    };
-    binary(m.aro);
-    if (has_fus(shape)) binary(m.fus);
-    if (has_lat(shape)) {
-        binary(m.meet);
-        binary(m.join);
-    }
-    v.upper_bin = v.nbin;
-    for (int i = 0; i < shape.ncon; ++i)
-        if (shape.conarity[i] == 2) binary(m.condy[i]);
+    // The unary tables come first, so the binary ones start where they end.
+    each_operation(
+        m, shape,
+        [&](const int* t, bool upper) {
+            outside |= copy_row(t, n, largest, p);
+            p += MAXEL;
+            ++v.nun;
+            v.upper_un += upper ? 1 : 0;
+        },
+        [&](const int(*t)[MAXEL], bool upper) {
+            for (int x = 0; x < n; ++x) outside |= copy_row(t[x], n, largest, p + x * MAXEL);
+            p += MAXEL * MAXEL;
+            ++v.nbin;
+            v.upper_bin += upper ? 1 : 0;
+        });
     v.tables = out;
     v.partial = outside != 0;
     size = static_cast<std::size_t>(p - out);

@@ -31,6 +31,27 @@ struct OpView {
     }
 };
 
+// Each operation of m that the view takes, through the header of `shape`,
+// in the view's order: unary(row, upper) for the unary ones, then
+// binary(table, upper) for the binary ones, `upper` for those of the levels
+// down to the implication. The one list of what a congruence, a subalgebra
+// or a homomorphism must respect.
+template <typename Unary, typename Binary>
+void each_operation(const Matrix& m, const Matrix& shape, Unary&& unary, Binary&& binary) {
+    if (has_neg(shape)) unary(m.neg, true);
+    if (has_box(shape)) unary(m.box, false);
+    for (int i = 0; i < shape.ncon; ++i)
+        if (shape.conarity[i] == 1) unary(m.conmon[i], false);
+    binary(m.aro, true);
+    if (has_fus(shape)) binary(m.fus, true);
+    if (has_lat(shape)) {
+        binary(m.meet, true);
+        binary(m.join, true);
+    }
+    for (int i = 0; i < shape.ncon; ++i)
+        if (shape.conarity[i] == 2) binary(m.condy[i], false);
+}
+
 // Writes the tables of m, read through the header of `shape` (so that two
 // matrices of one file line up), at `out` (room for MAXTABLES bytes) and
 // returns the view; `size` gets the bytes the view spans. Only the entries of

@@ -13,10 +13,7 @@ namespace {
 
 int generators(Matrix& m, bool with_t) {
     ImageTable images;
-    {
-        OwnView own(m);
-        image_table(own.view, images);
-    }
+    image_table(m, images);
     const ImageTable& v = images;
     std::uint32_t start = 0;
     for (int c = 0; c < m.ncon; ++c)
