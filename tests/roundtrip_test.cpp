@@ -413,53 +413,6 @@ TEST(ParallelSelection, RunsOfMatricesGiveTheSingleThreadedOutput) {
     }
 }
 
-// About 1 microsecond a matrix: too cheap for the threads at once, worth
-// them over a long stream; records which thread judged each matrix.
-std::vector<char> marginal_on_main(80000, 0);
-int marginal_cost(Matrix& m) {
-    auto k = static_cast<std::size_t>(m.totread);
-    if (k < marginal_on_main.size())
-        marginal_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1);
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    return random_choice(m);
-}
-
-TEST(ParallelSelection, AMarginalPredicateGoesToTheThreadsAfterALongSerialStart) {
-    GenOptions o;
-    o.seed = 41;
-    o.min_siz = 1;
-    o.max_siz = 2;
-    o.max_matrices = 80000;
-    o.size_entries = 1000;
-    o.max_entries = 4;
-    std::string s = generate_stream(o, nullptr);
-    main_thread = std::this_thread::get_id();
-    choice_seed = 41;
-    RunResult one = serial_run(s, marginal_cost, 2);
-    std::fill(marginal_on_main.begin(), marginal_on_main.end(), 1);
-    RunResult many = parallel_run(s, marginal_cost, 2, 4, true);
-    ASSERT_EQ(many.out, one.out);
-    // Counted on one record: 40,000 records would take gigabytes.
-    Input in;
-    input_from_string(in, s);
-    auto m = mat_initial();
-    read_header(in, *m);
-    std::size_t matrices = 0;
-    for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m)) ++matrices;
-    input_close(in);
-    ASSERT_GE(matrices, 70000u);
-    auto on_main = [](std::size_t from, std::size_t to) {
-        return std::count(marginal_on_main.begin() + static_cast<long>(from),
-                          marginal_on_main.begin() + static_cast<long>(to), 1);
-    };
-    // The first milliseconds stay on this thread; the end of the stream,
-    // after more than 30 ms, is the workers'.
-    EXPECT_EQ(on_main(1, 2000), 1999);
-    EXPECT_LT(on_main(65000, 70000), 500);
-}
-
 // A staged selection: the judge (slow: 20 microseconds, so that the threads
 // take over) finds the implication table; the decision, in stream order,
 // keeps a matrix whose table is new, labels a repeat with the position of

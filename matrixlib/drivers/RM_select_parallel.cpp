@@ -34,23 +34,14 @@ namespace {
 // predicate, and the reading and the printing stay on one thread each; so
 // threads pay only when the predicate alone costs well above that (a
 // predicate of 1.4 microseconds on chains of 16 elements, as costly as
-// their reading, ran slower on threads before each thread's state had a
-// cache line of its own). When 64 new timings come to over 2 microseconds
-// a matrix (see trimmed_mean), a parallel phase takes over from the next
-// matrix. A predicate of 0.7 to 2 microseconds pays for the threads only
-// over a long stream, with cores to spare for the reader and the printer
-// beside the workers (the algebras of 16 elements: 0.86 of the time on
-// threads over 90 ms, and 10,000 chains over 24 ms 1.2): it goes to the
-// threads once the serial phase has run 30 ms, on four threads or more.
-// The parallel phase times every predicate on the workers, and when the
-// last 1024 come to under half of what let the threads in (1 or 0.35
-// microseconds), the matrices in the window are finished and a serial
-// phase takes over again: a stream whose matrices change in cost is run
-// the cheaper way in each part.
+// their reading, ran slower on threads). When 64 new timings come to over
+// 2 microseconds a matrix (see trimmed_mean), a parallel phase takes over
+// from the next matrix. It times every predicate on the workers, and when
+// the last 1024 come to under half that, the matrices in the window are
+// finished and a serial phase takes over again: a stream whose matrices
+// change in cost is run the cheaper way in each part.
 constexpr std::int64_t WORTH_THREADS_NS = 2000;
-constexpr std::int64_t MARGINAL_NS = 700;
-constexpr std::int64_t MARGINAL_AFTER_NS = 30'000'000;
-constexpr int MARGINAL_THREADS = 4;
+constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
 // A parallel phase lasts at least LEAST_PARALLEL matrices, so that starting
 // the threads is paid off, and then looks every CHECK_EVERY at the last
@@ -80,7 +71,6 @@ enum class PhaseEnd { ended, stopped, to_threads, to_serial };
 // What the phases learn of the run and hand on: the predicate's cost.
 struct Pace {
     std::int64_t predicate_ns = 50000;
-    std::int64_t back_below_ns = WORTH_THREADS_NS / 2; // where the threads stop paying
 };
 // From the matrix in m (read, not judged) on, until the stream ends, the
 // predicate stops it, or the timings say the rest goes to the threads; then
@@ -122,21 +112,19 @@ struct Judge {
 
 // The serial phase times one matrix in `stride` and weighs the last TIMINGS
 // timings whenever TIMINGS new ones have come in. A stream that has shown a
-// cheap predicate (under MARGINAL_NS) for CHEAP_DECISIONS decisions is
-// looked at again only now and then (one matrix in RARE_STRIDE), so that a
-// long serial run pays next to nothing for the choice.
+// cheap predicate for CHEAP_DECISIONS decisions in a row is looked at again
+// only now and then (one matrix in RARE_STRIDE), so that a long serial run
+// pays next to nothing for the choice.
 constexpr std::uint32_t STRIDE = 8, RARE_STRIDE = 1024;
 constexpr int CHEAP_DECISIONS = 16;
 
 // `one(ns)` takes the matrix in m through the driver, adding the
 // predicate's time to *ns when ns is set; false when the predicate stopped
 // the run. Between two timed matrices the loop is the one-thread loop.
-template <typename One>
-PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& pace, int threads, One&& one) {
+template <typename One> PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& pace, One&& one) {
     std::int64_t timings[TIMINGS];
     int samples = 0, cheap = 0;
     std::uint32_t stride = STRIDE;
-    const auto start = std::chrono::steady_clock::now();
     for (;;) {
         std::int64_t ns = 0;
         if (!one(&ns)) return PhaseEnd::stopped;
@@ -148,20 +136,8 @@ PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& pace, int threads, One&& 
         if (samples == TIMINGS) {
             samples = 0;
             pace.predicate_ns = trimmed_mean(timings);
-            if (pace.predicate_ns > WORTH_THREADS_NS) {
-                pace.back_below_ns = WORTH_THREADS_NS / 2;
-                return PhaseEnd::to_threads;
-            }
-            if (pace.predicate_ns > MARGINAL_NS) {
-                if (threads >= MARGINAL_THREADS &&
-                    std::chrono::steady_clock::now() - start >=
-                        std::chrono::nanoseconds(MARGINAL_AFTER_NS)) {
-                    pace.back_below_ns = MARGINAL_NS / 2;
-                    return PhaseEnd::to_threads;
-                }
-            } else if (++cheap == CHEAP_DECISIONS) {
-                stride = RARE_STRIDE;
-            }
+            if (pace.predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
+            if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
         }
         for (std::uint32_t k = 1; k < stride; ++k) {
             if (!one(nullptr)) return PhaseEnd::stopped;
@@ -170,16 +146,15 @@ PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& pace, int threads, One&& 
     }
 }
 
-PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, int threads, Pace& pace) {
+PhaseEnd serial_phase(Input& in, Matrix& m, const Judge& judge, int mode, Pace& pace) {
     if (judge.staged != nullptr) {
         std::vector<std::uint8_t> found;
-        return serial_phase_with(in, m, pace, threads, [&](std::int64_t* ns) {
+        return serial_phase_with(in, m, pace, [&](std::int64_t* ns) {
             return select_one_staged(m, *judge.staged, mode, found, ns);
         });
     }
-    return serial_phase_with(in, m, pace, threads, [&](std::int64_t* ns) {
-        return select_one(m, judge.predicate, mode, ns);
-    });
+    return serial_phase_with(
+        in, m, pace, [&](std::int64_t* ns) { return select_one(m, judge.predicate, mode, ns); });
 }
 
 // One matrix of a run, as the worker judged it. Its label, when the
@@ -257,7 +232,6 @@ constexpr std::size_t RUN_MOST = 64;
 PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int threads,
                         Pace& pace, bool may_return) {
     const std::int64_t predicate_ns = std::max<std::int64_t>(1, pace.predicate_ns);
-    const std::int64_t back_below_ns = pace.back_below_ns;
     const StagedPredicate* staged = judge.staged;
     const long long judged = rm.totread;
     PackedFile header_file;
@@ -421,7 +395,7 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
             oldest = std::min(slot.predicate_ns / static_cast<std::int64_t>(slot.count), CAP_NS);
             recent_sum += oldest;
             if (may_return && number + 1 >= LEAST_PARALLEL && (number + 1) % CHECK_EVERY == 0 &&
-                recent_sum < static_cast<std::int64_t>(RECENT) * back_below_ns)
+                recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
                 back_to_serial.store(true, std::memory_order_relaxed);
         }
         return true;
@@ -449,8 +423,7 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
     if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
     PhaseEnd end = in.failed || newsiz(in, rm) != 1 ? PhaseEnd::ended : PhaseEnd::to_threads;
     Pace pace;
-    if (end == PhaseEnd::to_threads && measure_first)
-        end = serial_phase(in, rm, judge, mode, threads, pace);
+    if (end == PhaseEnd::to_threads && measure_first) end = serial_phase(in, rm, judge, mode, pace);
     while (end == PhaseEnd::to_threads) {
         end = parallel_phase(in, rm, judge, mode, threads, pace, measure_first);
         if (end != PhaseEnd::to_serial) break;
@@ -464,7 +437,7 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
         derive_lattice(rm);
         derive_truth(rm);
         if (in.derive_fusion) derive_fusion(rm);
-        end = serial_phase(in, rm, judge, mode, threads, pace);
+        end = serial_phase(in, rm, judge, mode, pace);
     }
     if (totals != nullptr) *totals = {rm.totread, rm.totwritten};
     write_trailer(rm, mode);
