@@ -1,51 +1,21 @@
-// A work list of the elements that entered the set and have not yet been
-// combined: each is sent through the unary operations and combined in both
-// argument orders with every element present, which reaches the same set as
-// closing depth first, without recursion.
+// Closures over the images of each element and each pair: a work list of the
+// elements that entered the set and have not yet been combined, as a bit set.
 #include "closure.h"
 
-namespace {
-
-template <bool STOPS>
-std::uint32_t close_set(const OpView& v, std::uint32_t closed, std::uint32_t added,
-                        std::uint32_t stop) {
-    std::uint32_t in = closed;
-    // A set that holds every element is closed, whatever is pending.
-    const std::uint32_t all = (1u << v.n) - 1;
-    int pending[MAXEL];
-    int np = 0;
-    auto add = [&](std::uint8_t e) {
-        if (e != NONE && (in >> e & 1u) == 0) {
-            in |= 1u << e;
-            pending[np++] = e;
-        }
-    };
-    for (std::uint32_t b = added & ~closed; b != 0; b &= b - 1)
-        add(static_cast<std::uint8_t>(__builtin_ctz(b)));
-    while (np > 0 && in != all) {
-        if (STOPS && (in & stop) != 0) return in;
-        int x = pending[--np];
-        for (int u = 0; u < v.nun; ++u) add(v.U(u, x));
-        for (int y = 0; y < v.n; ++y) {
-            if ((in >> y & 1u) == 0) continue;
-            for (int b = 0; b < v.nbin; ++b) {
-                add(v.B(b, x, y));
-                add(v.B(b, y, x));
-            }
-        }
+void image_table(const OpView& v, ImageTable& t) {
+    t.n = v.n;
+    auto bit = [](std::uint8_t e) { return e != NONE ? 1u << e : 0u; };
+    for (int x = 0; x < v.n; ++x) {
+        std::uint32_t images = 0;
+        for (int u = 0; u < v.nun; ++u) images |= bit(v.U(u, x));
+        t.unary[x] = images;
     }
-    return in;
-}
-
-} // namespace
-
-std::uint32_t closure(const OpView& v, std::uint32_t closed, std::uint32_t added) {
-    return close_set<false>(v, closed, added, 0);
-}
-
-std::uint32_t closure_until(const OpView& v, std::uint32_t closed, std::uint32_t added,
-                            std::uint32_t stop) {
-    return close_set<true>(v, closed, added, stop);
+    for (int x = 0; x < v.n; ++x)
+        for (int y = x; y < v.n; ++y) {
+            std::uint32_t images = 0;
+            for (int b = 0; b < v.nbin; ++b) images |= bit(v.B(b, x, y)) | bit(v.B(b, y, x));
+            t.pair[x][y] = t.pair[y][x] = images;
+        }
 }
 
 void image_table(const Matrix& m, ImageTable& t) {
@@ -75,8 +45,9 @@ void image_table(const Matrix& m, ImageTable& t) {
 
 namespace {
 
-// The work list of close_set as a bit set: each element taken from it adds
-// its unary images and its pairs' images with every element present.
+// Each element taken from the work list adds its unary images and its
+// pairs' images with every element present, which reaches the same set as
+// closing depth first, without recursion.
 template <bool STOPS>
 std::uint32_t close_by_images(const ImageTable& t, std::uint32_t closed, std::uint32_t added,
                               std::uint32_t stop) {

@@ -15,6 +15,8 @@ int absorbing_element(const OpView& t) {
 }
 
 int generator_order(const OpView& s, int order[MAXEL]) {
+    ImageTable images;
+    image_table(s, images);
     std::uint32_t in = 0;
     int count = 0;
     int forced[MAXEL];
@@ -23,7 +25,7 @@ int generator_order(const OpView& s, int order[MAXEL]) {
         if ((in >> g & 1u) != 0) continue;
         order[count++] = g;
         // What the set gains by closing it again is forced.
-        std::uint32_t grown = closure(s, in, 1u << g);
+        std::uint32_t grown = closure(images, in, 1u << g);
         for (std::uint32_t gained = grown & ~(in | 1u << g); gained != 0; gained &= gained - 1)
             forced[nforced++] = __builtin_ctz(gained);
         in = grown;
@@ -65,7 +67,9 @@ void operation_shapes(const OpView& v, HomInfo& info) {
 }
 
 void element_signatures(const OpView& v, HomInfo& info) {
-    for (int x = 0; x < v.n; ++x) info.gen_size[x] = count_bits(closure(v, 1u << x));
+    ImageTable images;
+    image_table(v, images);
+    for (int x = 0; x < v.n; ++x) info.gen_size[x] = count_bits(closure(images, 1u << x));
     auto mix = [](std::uint64_t h, std::uint64_t value) {
         h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
         return h * 0xbf58476d1ce4e5b9ULL;

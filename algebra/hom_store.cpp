@@ -10,7 +10,6 @@
 #include "hom_store.h"
 
 #include "RM.h"
-#include "closure.h"
 #include "congruence.h"
 
 #include <cstring>
@@ -211,7 +210,7 @@ void store_facts(HomStore& store, std::size_t j, std::uint8_t* scratch) {
     element_masks(v, info);
     element_signatures(v, info);
     if (simple(v)) r[0] |= SIMPLE;
-    if (closure(v, 1u) == (1u << v.n) - 1) r[0] |= ONE_GENERATOR;
+    if (info.gen_size[0] == v.n) r[0] |= ONE_GENERATOR; // element 0 generates everything
     std::uint8_t* mask = r + l.masks;
     for (int x = 0; x < v.n; ++x) {
         r[l.gen + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(info.gen_size[x]);

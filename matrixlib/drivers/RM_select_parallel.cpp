@@ -205,9 +205,8 @@ void put_label(const std::vector<char>& labels, const Judged& j, Matrix& m) {
 // packed whole and each later one with the levels it brought only, since
 // the levels above are those of the matrix before it. A worker judges the
 // run in turn on one record, so the tables that the run shares are neither
-// copied nor derived again.
-// A line of its own for each slot: the reader fills one while a worker
-// writes the next.
+// copied nor derived again. Each slot has cache lines of its own: the
+// reader fills one while a worker writes the next.
 struct alignas(64) Slot {
     std::size_t first = 0; // the first matrix's number in the phase
     std::size_t count = 0;
