@@ -88,21 +88,22 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
     return 1;
 }
 
-// An entry of a level: read at once when it is small (a table of up to
-// three elements) and in the writer's layout, else its first value (0 at
-// an end mark or a fault) and the rest.
-#define READ_ROW(level, max, row)                                                                  \
-    if (scan_entry(in, row, 1, m.siz + 1, 0, max) == 0) {                                          \
-        int v;                                                                                     \
-        if (!read_first(in, level, max, v)) return 0;                                              \
-        if (!read_row(in, m, level, max, row, v)) return 0;                                        \
-    }
-#define READ_TABLE(level, max, table)                                                              \
-    if (m.siz > 2 || scan_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 0) {            \
-        int v;                                                                                     \
-        if (!read_first(in, level, max, v)) return 0;                                              \
-        if (!read_table(in, m, level, max, table, v)) return 0;                                    \
-    }
+// An entry of a level: read at once when it is small (a row, or a table of
+// up to three elements) and in the writer's layout, else its first value
+// (false at an end mark or a fault) and the rest.
+[[gnu::always_inline]] inline bool read_row_entry(Input& in, Matrix& m, int level, int max,
+                                                  int* row) {
+    if (scan_entry(in, row, 1, m.siz + 1, 0, max) == 1) return true;
+    int v;
+    return read_first(in, level, max, v) != 0 && read_row(in, m, level, max, row, v) != 0;
+}
+
+[[gnu::always_inline]] inline bool read_table_entry(Input& in, Matrix& m, int level, int max,
+                                                    int (*table)[MAXEL]) {
+    if (m.siz <= 2 && scan_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 1) return true;
+    int v;
+    return read_first(in, level, max, v) != 0 && read_table(in, m, level, max, table, v) != 0;
+}
 
 bool read_header_int(Input& in, int& v) {
     switch (scan_int(in, v)) {
@@ -147,34 +148,34 @@ int gotsiz(Input& in, Matrix& m) {
 }
 
 int gotneg(Input& in, Matrix& m) {
-    READ_ROW(L_NEG, m.siz, m.neg)
+    if (!read_row_entry(in, m, L_NEG, m.siz, m.neg)) return 0;
     entered(in, m, L_NEG);
     return 1;
 }
 
 int gotord(Input& in, Matrix& m) {
-    READ_TABLE(L_ORD, INT_MAX, m.ord)
+    if (!read_table_entry(in, m, L_ORD, INT_MAX, m.ord)) return 0;
     if (in.derive) derive_lattice(m);
     entered(in, m, L_ORD);
     return 1;
 }
 
 int gotdes(Input& in, Matrix& m) {
-    READ_ROW(L_DES, INT_MAX, m.des)
+    if (!read_row_entry(in, m, L_DES, INT_MAX, m.des)) return 0;
     if (in.derive) derive_truth(m);
     entered(in, m, L_DES);
     return 1;
 }
 
 int gotaro(Input& in, Matrix& m) {
-    READ_TABLE(L_ARO, m.siz, m.aro)
+    if (!read_table_entry(in, m, L_ARO, m.siz, m.aro)) return 0;
     if (in.derive && in.derive_fusion) derive_fusion(m);
     entered(in, m, L_ARO);
     return 1;
 }
 
 int gotbox(Input& in, Matrix& m) {
-    READ_ROW(L_BOX, m.siz, m.box)
+    if (!read_row_entry(in, m, L_BOX, m.siz, m.box)) return 0;
     entered(in, m, L_BOX);
     return 1;
 }
