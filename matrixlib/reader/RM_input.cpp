@@ -181,18 +181,19 @@ int gotbox(Input& in, Matrix& m) {
 }
 
 int gotcon(Input& in, Matrix& m, int i) {
-    int v;
     int level = L_CON + i;
-    if (!read_first(in, level, m.siz, v)) return 0;
     switch (m.conarity[i]) {
-    case 0:
+    case 0: {
+        int v;
+        if (!read_first(in, level, m.siz, v)) return 0;
         m.connull[i] = v;
         break;
+    }
     case 1:
-        if (!read_row(in, m, level, m.siz, m.conmon[i], v)) return 0;
+        if (!read_row_entry(in, m, level, m.siz, m.conmon[i])) return 0;
         break;
     default:
-        if (!read_table(in, m, level, m.siz, m.condy[i], v)) return 0;
+        if (!read_table_entry(in, m, level, m.siz, m.condy[i])) return 0;
         break;
     }
     entered(in, m, level);
