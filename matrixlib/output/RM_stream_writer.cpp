@@ -179,6 +179,13 @@ void uend_print(const Matrix& m) {
 // mark (none before the first matrix); then the entries from the highest
 // level reached down to the deepest.
 void uu_print(const Matrix& m) {
+    // Most matrices bring a new entry of the deepest level only: it is
+    // written alone.
+    const int deepest = deepest_level(m);
+    if (singlematrix != 1 && print_counter_of(deepest) != 1) {
+        ulevelprint(m, deepest);
+        return;
+    }
     int level = highest_printed(m, [&] { end_mark(m); });
     if (level == L_SIZ) {
         usizprint(m);
