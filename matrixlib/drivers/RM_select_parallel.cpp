@@ -331,8 +331,9 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     counters->totread = judged;
     std::unique_ptr<Matrix> shown = mat_initial();
     unpack_header(header_file, *shown);
-    // Which matrix `shown` holds: the run's item number and the matrix in it.
-    // The same for what this thread changes at every matrix.
+    // What this thread changes at every matrix, on a cache line of its own
+    // as the reader's is: which matrix `shown` holds (the run's item number
+    // and the matrix in it), and the sum of the recent timings.
     struct alignas(64) Showing {
         std::size_t item = SIZE_MAX, at = 0;
         std::int64_t recent_sum = 0;
