@@ -195,6 +195,21 @@ struct RunResult {
     bool stopped = false;
 };
 
+// A long stream of matrices of 2 to max_siz + 1 elements for the parallel
+// driver's tests: many entries under each size, so that runs of matrices
+// share their upper levels.
+std::string long_stream(std::uint64_t seed, int max_siz, long matrices, int size_entries,
+                        int max_entries = 4) {
+    GenOptions o;
+    o.seed = seed;
+    o.min_siz = 1;
+    o.max_siz = max_siz;
+    o.max_matrices = matrices;
+    o.size_entries = size_entries;
+    o.max_entries = max_entries;
+    return generate_stream(o, nullptr);
+}
+
 RunResult serial_run(const std::string& stream, Predicate predicate, int mode) {
     RunResult r;
     r.out = capture_stdout([&] {
@@ -258,14 +273,7 @@ int slow_stop_at_900(Matrix& m) {
 }
 
 TEST(ParallelSelection, TheMeasuredStartHandsOverInTheMiddle) {
-    GenOptions o;
-    o.seed = 9;
-    o.min_siz = 1;
-    o.max_siz = 3;
-    o.max_matrices = 2500;
-    o.size_entries = 40;
-    o.max_entries = 4;
-    std::string s = generate_stream(o, nullptr);
+    std::string s = long_stream(9, 3, 2500, 40);
     ASSERT_GE(read_all(s).size(), 1000u);
     choice_seed = 9;
     // A stream cut in the middle of a matrix near its end, so that the fault
@@ -310,14 +318,7 @@ int slow_in_two_stretches_stop(Matrix& m) {
 }
 
 TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
-    GenOptions o;
-    o.seed = 17;
-    o.min_siz = 1;
-    o.max_siz = 2;
-    o.max_matrices = 16000;
-    o.size_entries = 200;
-    o.max_entries = 4;
-    std::string s = generate_stream(o, nullptr);
+    std::string s = long_stream(17, 2, 16000, 200);
     ASSERT_GE(read_all(s).size(), 12000u);
     main_thread = std::this_thread::get_id();
     choice_seed = 17;
@@ -385,14 +386,7 @@ int costly_in_runs_stop(Matrix& m) {
 TEST(ParallelSelection, RunsOfMatricesGiveTheSingleThreadedOutput) {
     main_thread = std::this_thread::get_id();
     for (std::uint64_t seed : {31, 32, 33}) {
-        GenOptions o;
-        o.seed = seed;
-        o.min_siz = 1;
-        o.max_siz = 5;
-        o.max_matrices = 6000;
-        o.size_entries = 200;
-        o.max_entries = 4;
-        std::string s = generate_stream(o, nullptr);
+        std::string s = long_stream(seed, 5, 6000, 200);
         ASSERT_GE(read_all(s).size(), 3000u);
         choice_seed = seed;
         for (int mode : {1, 2, 3}) {
@@ -459,14 +453,7 @@ std::string staged_run(const std::string& stream, int mode, int threads, bool ow
 }
 
 TEST(ParallelSelection, AStagedSelectionDecidesInStreamOrderOnEveryNumberOfThreads) {
-    GenOptions o;
-    o.seed = 23;
-    o.min_siz = 1;
-    o.max_siz = 1;
-    o.max_matrices = 3000;
-    o.size_entries = 30;
-    o.max_entries = 6;
-    std::string s = generate_stream(o, nullptr);
+    std::string s = long_stream(23, 1, 3000, 30, 6);
     ASSERT_GE(read_all(s).size(), 2000u);
     for (int mode : {1, 2, 3})
         for (bool own : {false, true})
