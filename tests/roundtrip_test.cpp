@@ -177,6 +177,23 @@ TEST(RoundTrip, EverythingAcceptedGivesTheInputMatricesUnchanged) {
     }
 }
 
+// The writer takes a row of up to four values, or a table of two elements,
+// as one word when every value has one digit: rows of 2 to 4 elements with
+// two- and three-digit designated values come out as they went in.
+TEST(RoundTrip, SmallEntriesWithWideValuesAreWrittenAsRead) {
+    const std::string stream = " 1 0 0 0 0 0 0\n 0\n"
+                               " 1\n 1 0\n 1 1 0 1\n"
+                               " 0 12\n 1 1 1 1\n 1 0 0 1\n -1\n"
+                               " 0 9\n 1 1 1 1\n -1\n"
+                               " 10 100\n 0 1 1 0\n -1\n -1\n -1\n -1\n"
+                               " 2\n 2 1 0\n 1 1 1 0 1 1 0 0 1\n 0 0 10\n 0 1 2 1 1 2 2 2 2\n"
+                               " -1\n -1\n -1\n -1\n"
+                               " 3\n 3 2 1 0\n 1 1 1 1 0 1 1 1 0 0 1 1 0 0 0 1\n 0 0 12 1\n"
+                               " 0 1 2 3 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                               " -1 -1 -1 -1 -1\n";
+    EXPECT_EQ(select_string(stream, True, 2), stream);
+}
+
 } // namespace
 
 namespace {

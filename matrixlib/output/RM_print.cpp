@@ -38,6 +38,7 @@ void plain_label(const Matrix& m, FILE* stream) {
 } // namespace
 
 int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
+    if (mode == 2 && uu_print_deepest(m, print_counter)) return 0;
     load_counters(m, print_counter);
     switch (mode) {
     case 0:

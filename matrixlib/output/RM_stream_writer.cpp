@@ -6,6 +6,7 @@
 #include "RM_printers.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +78,28 @@ void end_mark(const Matrix& m) {
     if (m.totwritten > 1) put(" -1\n", 4);
 }
 
+// Up to four values 0..9 as blank-digit pairs in one word, with the line end
+// after them: the common entry of the smallest streams. False when a value
+// has more digits; nothing is written then.
+inline bool put_short_line(const int* first, const int* second, int count) {
+    unsigned any = 0;
+    std::uint64_t w = 0;
+    for (int k = 0; k < count; ++k) {
+        const unsigned v =
+            static_cast<unsigned>(k < 2 || second == nullptr ? first[k] : second[k - 2]);
+        any |= v;
+        w |= static_cast<std::uint64_t>(' ' | ('0' + v) << 8) << (16 * k);
+    }
+    if (any >= 10) return false;
+    char* p = room(10);
+    std::memcpy(p, &w, 8);
+    p[2 * count] = '\n';
+    out.used += static_cast<std::size_t>(2 * count + 1);
+    return true;
+}
+
 void umonprint(const Matrix& m, const int* values) {
+    if (m.siz <= 3 && put_short_line(values, nullptr, m.siz + 1)) return;
     char* p = room(MAXEL * 12 + 2);
     char* start = p;
     for (int a = 0; a <= m.siz; ++a) p = put_blank_int(p, values[a]);
@@ -86,6 +108,7 @@ void umonprint(const Matrix& m, const int* values) {
 }
 
 void udyprint(const Matrix& m, const int (*table)[MAXEL]) {
+    if (m.siz == 1 && put_short_line(table[0], table[1], 4)) return;
     char* p = room(MAXEL * MAXEL * 12 + 2);
     char* start = p;
     for (int a = 0; a <= m.siz; ++a)
@@ -179,19 +202,23 @@ void uend_print(const Matrix& m) {
 // mark (none before the first matrix); then the entries from the highest
 // level reached down to the deepest.
 void uu_print(const Matrix& m) {
-    // Most matrices bring a new entry of the deepest level only: it is
-    // written alone.
-    const int deepest = deepest_level(m);
-    if (singlematrix != 1 && print_counter_of(deepest) != 1) {
-        ulevelprint(m, deepest);
-        return;
-    }
     int level = highest_printed(m, [&] { end_mark(m); });
     if (level == L_SIZ) {
         usizprint(m);
         level = level_below(m, level);
     }
     for (; level != L_NONE; level = level_below(m, level)) ulevelprint(m, level);
+}
+
+bool uu_print_deepest(Matrix& m, int print_counter) {
+    if (singlematrix == 1 || m.totwritten == 1 || (print_counter != 0 && print_counter != 1))
+        return false;
+    const int deepest = deepest_level(m);
+    const long long counter =
+        print_counter == 0 ? written_counter(m, deepest) : read_counter(m, deepest);
+    if (counter == 1) return false;
+    ulevelprint(m, deepest);
+    return true;
 }
 
 void flush_stream_writer() {

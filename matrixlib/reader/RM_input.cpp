@@ -93,14 +93,18 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
 // (false at an end mark or a fault) and the rest.
 [[gnu::always_inline]] inline bool read_row_entry(Input& in, Matrix& m, int level, int max,
                                                   int* row) {
-    if (scan_entry(in, row, 1, m.siz + 1, 0, max) == 1) return true;
+    if (m.siz <= 3 ? scan_short_entry(in, row, 1, m.siz + 1, 0, max) == 1
+                   : scan_entry(in, row, 1, m.siz + 1, 0, max) == 1)
+        return true;
     int v;
     return read_first(in, level, max, v) != 0 && read_row(in, m, level, max, row, v) != 0;
 }
 
 [[gnu::always_inline]] inline bool read_table_entry(Input& in, Matrix& m, int level, int max,
                                                     int (*table)[MAXEL]) {
-    if (m.siz <= 2 && scan_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 1) return true;
+    if (m.siz == 1 ? scan_short_entry(in, table[0], 2, 2, MAXEL, max) == 1
+                   : m.siz == 2 && scan_entry(in, table[0], 3, 3, MAXEL, max) == 1)
+        return true;
     int v;
     return read_first(in, level, max, v) != 0 && read_table(in, m, level, max, table, v) != 0;
 }

@@ -270,36 +270,6 @@ int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int ma
     p += nl;
     // An end mark, the commonest entry that is not for this way.
     if (p[0] != ' ' || static_cast<unsigned>(p[1]) - '0' >= 10) return 0;
-    if (count <= 4) {
-        // Up to four pairs in one word: the digits as 16-bit lanes, each
-        // with its top bit set so that taking '0' away borrows from no
-        // other lane; the lane keeps its top bit exactly when the byte was
-        // at least '0', and adding 0x7fff - most reaches the top bit again
-        // exactly when the value is above most.
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        const unsigned bytes = 2 * static_cast<unsigned>(count);
-        const std::uint64_t mask = bytes == 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1;
-        constexpr std::uint64_t LOW = 0x00ff00ff00ff00ffULL, TOP = 0x8000800080008000ULL;
-        constexpr std::uint64_t LANES = 0x0001000100010001ULL;
-        const std::uint64_t top = TOP & mask;
-        const std::uint64_t digits = ((w >> 8) & LOW) | TOP;
-        const std::uint64_t less = digits - '0' * LANES;
-        const std::uint64_t value = less & ~TOP;
-        const unsigned most = static_cast<unsigned>(max < 9 ? max : 9);
-        const std::uint64_t above = value + (0x7fffULL - most) * LANES;
-        const char after = p[bytes];
-        if ((w & LOW & mask) != (' ' * LANES & mask) || (less & top) != top || (above & top) != 0 ||
-            (after != ' ' && after != '\n'))
-            return 0;
-        for (int a = 0, k = 0; a < rows; ++a, dst += stride)
-            for (int b = 0; b < row_length; ++b, ++k)
-                dst[b] = static_cast<int>((value >> (16 * k)) & 0xff);
-        in.line += nl;
-        in.token_line = in.line;
-        in.pos = static_cast<std::size_t>(p + bytes - in.buf);
-        return 1;
-    }
     const __m128i zero_char = _mm_set1_epi8('0');
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i blank = _mm_set1_epi8(' ');

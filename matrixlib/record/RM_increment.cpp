@@ -1,14 +1,9 @@
 #include "RM_levels.h"
 
 // The reader zeroes the written counters of every level below a new entry,
-// so the counters that are 0 are those of the levels below some level: when
-// the deepest is not 0, none is.
-void increment_ok(Matrix& m) {
-    long long& deepest = written_counter(m, deepest_level(m));
-    if (deepest != 0) {
-        ++deepest;
-        return;
-    }
+// so the counters that are 0 are those of the levels below some level; the
+// deepest is 0 here, so the first of them is found from the top.
+void increment_new_levels(Matrix& m) {
     int level = level_below(m, L_SIZ);
     while (level != L_NONE && written_counter(m, level) != 0) level = level_below(m, level);
     int parent = level_above(m, level);

@@ -123,7 +123,16 @@ template <typename Counter> int climb_while_one(const Matrix& m, Counter&& count
 // counter (if the parent has one) is raised; with no counter 0 the deepest is
 // raised. After it each written counter is the position of its level's entry
 // among the accepted entries under the current parent entry.
-void increment_ok(Matrix& m);
+// Inline for its common case, a raised deepest counter; the rest is
+// increment_new_levels.
+void increment_new_levels(Matrix& m);
+inline void increment_ok(Matrix& m) {
+    long long& deepest = written_counter(m, deepest_level(m));
+    if (deepest != 0)
+        ++deepest;
+    else
+        increment_new_levels(m);
+}
 
 // Zeroes the written counters of every level below `level`, as the reader does
 // while it reads the new entries of those levels; with increment_ok after it,

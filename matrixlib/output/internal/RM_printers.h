@@ -57,6 +57,11 @@ void write_header(const Matrix& m);
 // written in this mode is on standard output after it.
 void uend_print(const Matrix& m);
 void uu_print(const Matrix& m);
+// Most matrices of a stream bring a new entry of the deepest level only, and
+// nothing else is written for them: that entry alone, without the print
+// counters loaded or the climb. False, with nothing written, for any other
+// matrix (the first of the stream among them).
+bool uu_print_deepest(Matrix& m, int print_counter);
 // Hands what the stream writer holds to standard output's buffer.
 void flush_stream_writer();
 

@@ -4,6 +4,9 @@
 
 #include "RM_input.h"
 
+#include <cstdint>
+#include <cstring>
+
 enum class Scan { ok, end, bad };
 Scan scan_int_slow(Input& in, int& v);
 
@@ -54,6 +57,54 @@ int scan_cells(Input& in, int* dst, int count, int max);
 // rows of `row_length` values, `stride` apart: 1 when it was, 0 (and
 // nothing read) when the careful way must read it.
 int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);
+
+// The same for an entry of at most four values (a row of up to four elements,
+// a table of two), inline: most matrices of the smallest streams bring one
+// such entry and nothing else. Up to four blank-digit pairs are checked and
+// taken as one 64-bit word: the digits as 16-bit lanes, each with its top bit
+// set so that taking '0' away borrows from no other lane; the lane keeps its
+// top bit exactly when the byte was at least '0', and adding 0x7fff - most
+// reaches the top bit again exactly when the value is above most. Plain
+// arithmetic on little-endian bytes.
+inline int scan_short_entry(Input& in, int* dst, int rows, int row_length, int stride, int max) {
+#if defined(__x86_64__) || defined(__i386__)
+    // A line end, four pairs and the byte after them, with room to spare.
+    if (in.len - in.pos < 16) return 0;
+    const char* p = in.buf + in.pos;
+    const long nl = *p == '\n' ? 1 : 0;
+    p += nl;
+    const unsigned bytes = 2 * static_cast<unsigned>(rows * row_length);
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t mask = bytes == 8 ? ~0ULL : (1ULL << (8 * bytes)) - 1;
+    constexpr std::uint64_t LOW = 0x00ff00ff00ff00ffULL, TOP = 0x8000800080008000ULL;
+    constexpr std::uint64_t LANES = 0x0001000100010001ULL;
+    const std::uint64_t top = TOP & mask;
+    const std::uint64_t less = (((w >> 8) & LOW) | TOP) - '0' * LANES;
+    const std::uint64_t value = less & ~TOP;
+    const unsigned most = static_cast<unsigned>(max < 9 ? max : 9);
+    const std::uint64_t above = value + (0x7fffULL - most) * LANES;
+    const char after = p[bytes];
+    if ((w & LOW & mask) != (' ' * LANES & mask) || (less & top) != top || (above & top) != 0 ||
+        (after != ' ' && after != '\n'))
+        return 0;
+    for (int a = 0, k = 0; a < rows; ++a, dst += stride)
+        for (int b = 0; b < row_length; ++b, ++k)
+            dst[b] = static_cast<int>((value >> (16 * k)) & 0xff);
+    in.line += nl;
+    in.token_line = in.line;
+    in.pos = static_cast<std::size_t>(p + bytes - in.buf);
+    return 1;
+#else
+    (void)in;
+    (void)dst;
+    (void)rows;
+    (void)row_length;
+    (void)stride;
+    (void)max;
+    return 0;
+#endif
+}
 Scan scan_word(Input& in, char* word, int cap, int& length);
 void input_fail(Input& in, int level, const char* what);
 void input_fail_token(Input& in, int level);
