@@ -386,16 +386,21 @@ TEST(Reader, WideTablesInAnyLayoutGiveTheirValuesAndTheFaultsLine) {
         long bad_line = 0;
         int values[256];
         for (int c = 0; c < 256; ++c) {
-            const char* gap = c == 0 ? " " : gaps[next(round % 4 == 1 ? 3 : 9)];
+            // One round in four in the writer's layout of one-digit
+            // values, a line end in place of a blank now and then.
+            const bool narrow = round % 4 == 3;
+            const char* gap = c == 0   ? " "
+                              : narrow ? (next(6) == 0 ? "\n" : " ")
+                                       : gaps[next(round % 4 == 1 ? 3 : 9)];
             for (const char* g = gap; *g != 0; ++g) line += *g == '\n';
             text += gap;
-            values[c] = static_cast<int>(next(16));
+            values[c] = static_cast<int>(next(narrow ? 10 : 16));
             if (c == bad_cell) {
                 text += fault.text;
                 bad_line = line;
                 continue;
             }
-            if (next(8) == 0) text += "0";
+            if (!narrow && next(8) == 0) text += "0";
             text += std::to_string(values[c]);
         }
         text += "\n -1 -1 -1 -1\n";

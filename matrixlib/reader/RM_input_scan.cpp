@@ -207,6 +207,24 @@ int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, l
             _mm_or_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(_mm_min_epu8(w, four), w))));
         if ((space & 1u) == 0) break;
         std::ptrdiff_t left = end - p;
+        // Eight one-digit values, each after one blank, and a blank after
+        // the block: the writer's layout of small values, taken without the
+        // token masks.
+        if (digit == 0xaaaau && (space & 0x5555u) == 0x5555u && count - k >= 8 && left > 16 &&
+            is_space(static_cast<unsigned char>(p[16])) &&
+            _mm_movemask_epi8(
+                _mm_cmpgt_epi8(d, _mm_set1_epi8(static_cast<char>(max < 9 ? max : 9)))) == 0) {
+            const __m128i values = _mm_srli_epi16(d, 8);
+            const __m128i none = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_unpacklo_epi16(values, none));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 4),
+                             _mm_unpackhi_epi16(values, none));
+            k += 8;
+            lines +=
+                count_bits(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, newline))));
+            p += 16;
+            continue;
+        }
         unsigned valid = left >= 16 ? 0xffffu : (1u << left) - 1;
         // The bytes before the first that is neither a blank nor a digit,
         // and inside the buffer.
