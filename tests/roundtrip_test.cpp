@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -359,6 +360,43 @@ TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
         ASSERT_EQ(stop_many.out, stop_one.out) << "mode " << mode;
         EXPECT_TRUE(stop_many.stopped);
     }
+}
+
+// Costly enough for the threads on this thread (5 microseconds), but on the
+// workers six times as costly and one at a time, as on a machine whose
+// other cores are busy: the threads are slower than one thread.
+std::mutex one_at_a_time;
+int slower_on_the_workers(Matrix& m) {
+    auto k = static_cast<std::size_t>(m.totread);
+    const bool on_main = std::this_thread::get_id() == main_thread;
+    if (k < judged_on_main.size()) judged_on_main[k] = on_main ? 1 : 0;
+    auto spend = [](int us) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    if (on_main) {
+        spend(5);
+    } else {
+        std::lock_guard<std::mutex> lock(one_at_a_time);
+        spend(30);
+    }
+    return random_choice(m);
+}
+
+TEST(ParallelSelection, ThreadsThatAreSlowerThanOneThreadGiveTheRunBack) {
+    std::string s = long_stream(17, 2, 16000, 200);
+    main_thread = std::this_thread::get_id();
+    choice_seed = 23;
+    RunResult one = serial_run(s, slower_on_the_workers, 2);
+    std::fill(judged_on_main.begin(), judged_on_main.end(), 0);
+    RunResult many = parallel_run(s, slower_on_the_workers, 2, 4, true);
+    ASSERT_EQ(many.out, one.out);
+    // Measured on cost alone the threads would keep all but the first 512
+    // matrices; measured by the pipeline's pace, one thread takes a trial
+    // stretch and then a stretch as long as the threads', and more after.
+    const auto on_main = std::count(judged_on_main.begin(), judged_on_main.begin() + 12000, 1);
+    EXPECT_GT(on_main, 3000);
 }
 
 // About 3 microseconds a matrix: enough for the threads, little enough that

@@ -40,6 +40,20 @@ namespace {
 // the last 1024 come to under half that, the matrices in the window are
 // finished and a serial phase takes over again: a stream whose matrices
 // change in cost is run the cheaper way in each part.
+//
+// The phases weigh the whole pipeline too, by the clock at their checks
+// (once in 512 matrices on one thread, once in 256 on the threads). When
+// the last 1024 matrices on the threads took at least as long a matrix as
+// the serial phase's last stretch, as on a machine whose cores are busy or
+// too few for the reader, the printer and the workers, a serial phase takes
+// over on trial: the load may have changed since that stretch, and the
+// matrices may cost more than those of it, so its own first stretch is
+// timed against the threads' last. When one thread is slower after all,
+// the threads take over again at once (and may end on cost after RECENT
+// matrices, as the phase before them would have), and weigh their pace
+// again only after twice as many matrices as before; when it is faster, the threads
+// come back only after a serial stretch twice as long as the last (see
+// Pace). Either way the share of a run that goes the slower way is bounded.
 constexpr std::int64_t WORTH_THREADS_NS = 2000;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
@@ -49,6 +63,7 @@ constexpr int TIMINGS = 64;
 // matrices before threads can come back, so it ends only on a long cheap
 // run, not on a short run of small matrices in a stream of large ones.
 constexpr std::size_t LEAST_PARALLEL = 4096, CHECK_EVERY = 256, RECENT = 1024;
+constexpr std::size_t CHECKS = RECENT / CHECK_EVERY;
 
 // The mean of the timings, each counted at most CAP_NS, without the highest
 // eighth: a timing stretched by the scheduler or by a page fault
@@ -68,9 +83,22 @@ std::int64_t trimmed_mean(const std::int64_t* timings) {
 
 enum class PhaseEnd { ended, stopped, to_threads, to_serial };
 
-// What the phases learn of the run and hand on: the predicate's cost.
+// What the phases learn of the run and hand on: the predicate's cost; the
+// time a matrix of the serial phase's last stretch (-1 until one is
+// measured); the time a matrix of the last 1024 of a parallel phase that
+// ended for being slower than that, for the serial phase after it to weigh
+// against its own (-1 when there is none to weigh); how many matrices a
+// serial phase runs before the threads may take over, and a parallel phase
+// before it weighs its pace, each doubled by a trial that went its way; and
+// whether the threads resume after a trial that went theirs.
+constexpr std::size_t LONGEST_BACKOFF = std::size_t{1} << 24;
 struct Pace {
     std::int64_t predicate_ns = 50000;
+    std::int64_t serial_ns = -1;
+    std::int64_t parallel_ns = -1;
+    std::size_t least_serial = 0;
+    std::size_t least_weighed = LEAST_PARALLEL;
+    bool resumed = false;
 };
 // From the matrix in m (read, not judged) on, until the stream ends, the
 // predicate stops it, or the timings say the rest goes to the threads; then
@@ -125,6 +153,9 @@ template <typename One> PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& p
     std::int64_t timings[TIMINGS];
     int samples = 0, cheap = 0;
     std::uint32_t stride = STRIDE;
+    // The stretch since the last decision: its matrices and its start.
+    auto stretch_start = std::chrono::steady_clock::now();
+    std::size_t stretch = 0, done = 0;
     for (;;) {
         std::int64_t ns = 0;
         if (!one(&ns)) return PhaseEnd::stopped;
@@ -136,13 +167,37 @@ template <typename One> PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& p
         if (samples == TIMINGS) {
             samples = 0;
             pace.predicate_ns = trimmed_mean(timings);
-            if (pace.predicate_ns > WORTH_THREADS_NS) return PhaseEnd::to_threads;
-            if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
+            const auto now = std::chrono::steady_clock::now();
+            pace.serial_ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(now - stretch_start).count() /
+                static_cast<std::int64_t>(stretch);
+            stretch_start = now;
+            stretch = 0;
+            pace.resumed = false;
+            if (pace.parallel_ns >= 0) {
+                // On trial after threads that were slower: the longer wait
+                // goes to the side that lost.
+                pace.resumed = pace.serial_ns > pace.parallel_ns;
+                if (pace.resumed)
+                    pace.least_weighed = std::min(2 * pace.least_weighed, LONGEST_BACKOFF);
+                else
+                    pace.least_serial = pace.least_serial == 0
+                                            ? LEAST_PARALLEL
+                                            : std::min(2 * pace.least_serial, LONGEST_BACKOFF);
+                pace.parallel_ns = -1;
+            }
+            if (pace.predicate_ns > WORTH_THREADS_NS) {
+                if (done >= pace.least_serial) return PhaseEnd::to_threads;
+            } else if (++cheap == CHEAP_DECISIONS) {
+                stride = RARE_STRIDE;
+            }
         }
         for (std::uint32_t k = 1; k < stride; ++k) {
             if (!one(nullptr)) return PhaseEnd::stopped;
             if (newcase(in, m) != 1) return PhaseEnd::ended;
         }
+        stretch += stride;
+        done += stride;
     }
 }
 
@@ -231,6 +286,7 @@ constexpr std::size_t RUN_MOST = 64;
 PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int threads,
                         Pace& pace, bool may_return) {
     const std::int64_t predicate_ns = std::max<std::int64_t>(1, pace.predicate_ns);
+    const std::size_t least_parallel = pace.resumed ? RECENT : LEAST_PARALLEL;
     const StagedPredicate* staged = judge.staged;
     const long long judged = rm.totread;
     PackedFile header_file;
@@ -337,7 +393,10 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
     struct alignas(64) Showing {
         std::size_t item = SIZE_MAX, at = 0;
         std::int64_t recent_sum = 0;
+        // The clock at the last CHECKS checks, the oldest RECENT matrices ago.
+        std::chrono::steady_clock::time_point checks[CHECKS];
     } showing;
+    auto& checks = showing.checks;
     std::size_t& shown_item = showing.item;
     std::size_t& shown_at = showing.at;
     std::int64_t& recent_sum = showing.recent_sum;
@@ -394,9 +453,20 @@ PhaseEnd parallel_phase(Input& in, Matrix& rm, const Judge& judge, int mode, int
             recent_sum -= oldest;
             oldest = std::min(slot.predicate_ns / static_cast<std::int64_t>(slot.count), CAP_NS);
             recent_sum += oldest;
-            if (may_return && number + 1 >= LEAST_PARALLEL && (number + 1) % CHECK_EVERY == 0 &&
-                recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS)
+            if (!may_return || (number + 1) % CHECK_EVERY != 0) continue;
+            const auto now = std::chrono::steady_clock::now();
+            auto& then = checks[((number + 1) / CHECK_EVERY) % CHECKS];
+            const std::int64_t recent_ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(now - then).count();
+            then = now;
+            if (number + 1 < least_parallel) continue;
+            if (recent_sum < static_cast<std::int64_t>(RECENT) * NOT_WORTH_THREADS_NS) {
                 back_to_serial.store(true, std::memory_order_relaxed);
+            } else if (number + 1 >= pace.least_weighed && pace.serial_ns >= 0 &&
+                       recent_ns >= static_cast<std::int64_t>(RECENT) * pace.serial_ns) {
+                pace.parallel_ns = recent_ns / static_cast<std::int64_t>(RECENT);
+                back_to_serial.store(true, std::memory_order_relaxed);
+            }
         }
         return true;
     };
