@@ -2,6 +2,13 @@
 // elements that entered the set and have not yet been combined, as a bit set.
 #include "closure.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 void image_table(const OpView& v, ImageTable& t) {
     t.n = v.n;
     auto bit = [](std::uint8_t e) { return e != NONE ? 1u << e : 0u; };
@@ -18,10 +25,99 @@ void image_table(const OpView& v, ImageTable& t) {
         }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// From WIDE elements on, the table is built four entries at a time (below,
+// the setting up of the blocks costs more than the pairs).
+constexpr int WIDE = 8;
+
+// The sets {e} of four entries at once, empty for an entry that is not an
+// element (a missing bound): 2^e made as a float (its exponent field
+// e + 127) and converted, which is exact for e up to 30, since SSE2 has no
+// shift by a lane's own count.
+inline __m128i element_bits(__m128i e, __m128i past) {
+    const __m128i one = _mm_cvttps_epi32(
+        _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(e, _mm_set1_epi32(127)), 23)));
+    const __m128i element =
+        _mm_and_si128(_mm_cmpgt_epi32(e, _mm_set1_epi32(-1)), _mm_cmpgt_epi32(past, e));
+    return _mm_and_si128(one, element);
+}
+
+// sets[x] |= {row[x]} for x < n.
+inline void add_bits(std::uint32_t* sets, const int* row, int n) {
+    const __m128i past = _mm_set1_epi32(n);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i* to = reinterpret_cast<__m128i*>(sets + x);
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), element_bits(e, past)));
+    }
+    for (; x < n; ++x)
+        if (static_cast<unsigned>(row[x]) < static_cast<unsigned>(n))
+            sets[x] |= 1u << static_cast<unsigned>(row[x]);
+}
+
+// Each pair's images in one argument order joined with the other's: the
+// table ORed with its transpose, four by four (the entries past n are 0 and
+// stay so).
+void both_orders(ImageTable& t) {
+    auto load = [&](int x, int y) {
+        return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.pair[x][y])));
+    };
+    auto store = [&](int x, int y, __m128 v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&t.pair[x][y]), _mm_castps_si128(v));
+    };
+    const int blocks = (t.n + 3) / 4;
+    for (int bx = 0; bx < blocks; ++bx)
+        for (int by = bx; by < blocks; ++by) {
+            const int x = 4 * bx, y = 4 * by;
+            __m128 a0 = load(x, y), a1 = load(x + 1, y), a2 = load(x + 2, y), a3 = load(x + 3, y);
+            __m128 b0 = load(y, x), b1 = load(y + 1, x), b2 = load(y + 2, x), b3 = load(y + 3, x);
+            _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+            a0 = _mm_or_ps(a0, b0);
+            a1 = _mm_or_ps(a1, b1);
+            a2 = _mm_or_ps(a2, b2);
+            a3 = _mm_or_ps(a3, b3);
+            store(x, y, a0);
+            store(x + 1, y, a1);
+            store(x + 2, y, a2);
+            store(x + 3, y, a3);
+            _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+            store(y, x, a0);
+            store(y + 1, x, a1);
+            store(y + 2, x, a2);
+            store(y + 3, x, a3);
+        }
+}
+
+void wide_image_table(const Matrix& m, ImageTable& t) {
+    const int n = t.n;
+    // Whole rows, and the rows up to a multiple of four, which the
+    // transposes read.
+    std::memset(t.pair, 0, sizeof t.pair[0] * static_cast<std::size_t>((n + 3) / 4 * 4));
+    for (int x = 0; x < n; ++x) t.unary[x] = 0;
+    each_operation(
+        m, m, [&](const int* row, bool) { add_bits(t.unary, row, n); },
+        [&](const int(*table)[MAXEL], bool) {
+            for (int x = 0; x < n; ++x) add_bits(t.pair[x], table[x], n);
+        });
+    both_orders(t);
+}
+#endif
+
+} // namespace
+
 void image_table(const Matrix& m, ImageTable& t) {
     const int n = m.siz + 1;
-    const unsigned largest = static_cast<unsigned>(m.siz);
     t.n = n;
+#if defined(__SSE2__)
+    if (n >= WIDE) {
+        wide_image_table(m, t);
+        return;
+    }
+#endif
+    const unsigned largest = static_cast<unsigned>(m.siz);
     // An entry that is not an element (a missing bound) adds nothing.
     auto bit = [largest](int e) {
         return static_cast<unsigned>(e) <= largest ? 1u << static_cast<unsigned>(e) : 0u;
