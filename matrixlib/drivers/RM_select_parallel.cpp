@@ -51,9 +51,10 @@ namespace {
 // timed against the threads' last. When one thread is slower after all,
 // the threads take over again at once (and may end on cost after RECENT
 // matrices, as the phase before them would have), and weigh their pace
-// again only after twice as many matrices as before; when it is faster, the threads
-// come back only after a serial stretch twice as long as the last (see
-// Pace). Either way the share of a run that goes the slower way is bounded.
+// again only after twice as many matrices as before; when it is faster,
+// the threads come back only after a serial stretch twice as long as the
+// last (see Pace). Either way the share of a run that goes the slower way
+// is bounded.
 constexpr std::int64_t WORTH_THREADS_NS = 2000;
 constexpr std::int64_t NOT_WORTH_THREADS_NS = WORTH_THREADS_NS / 2;
 constexpr int TIMINGS = 64;
