@@ -282,7 +282,7 @@ TEST(PairDriver, BlocksOfRowsPrintInOrderAndStopInside) {
     g.size_entries = 90;
     g.max_entries = 3;
     std::string path = temp_file(generate_stream(g, nullptr));
-    std::size_t count = read_all(generate_stream(g, nullptr)).size();
+    std::size_t count = count_matrices(generate_stream(g, nullptr));
     ASSERT_GE(count, 80u);
     std::string all;
     for (std::size_t i = 1; i <= count; ++i)

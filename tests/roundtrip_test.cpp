@@ -292,7 +292,7 @@ int slow_stop_at_900(Matrix& m) {
 
 TEST(ParallelSelection, TheMeasuredStartHandsOverInTheMiddle) {
     std::string s = long_stream(9, 3, 2500, 40);
-    ASSERT_GE(read_all(s).size(), 1000u);
+    ASSERT_GE(count_matrices(s), 1000u);
     choice_seed = 9;
     // A stream cut in the middle of a matrix near its end, so that the fault
     // comes after the hand-over.
@@ -337,7 +337,7 @@ int slow_in_two_stretches_stop(Matrix& m) {
 
 TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
     std::string s = long_stream(17, 2, 16000, 200);
-    ASSERT_GE(read_all(s).size(), 12000u);
+    ASSERT_GE(count_matrices(s), 12000u);
     main_thread = std::this_thread::get_id();
     choice_seed = 17;
     for (int mode : {2, 3}) {
@@ -386,6 +386,7 @@ int slower_on_the_workers(Matrix& m) {
 
 TEST(ParallelSelection, ThreadsThatAreSlowerThanOneThreadGiveTheRunBack) {
     std::string s = long_stream(17, 2, 16000, 200);
+    ASSERT_GE(count_matrices(s), 12000u);
     main_thread = std::this_thread::get_id();
     choice_seed = 23;
     RunResult one = serial_run(s, slower_on_the_workers, 2);
@@ -442,7 +443,7 @@ TEST(ParallelSelection, RunsOfMatricesGiveTheSingleThreadedOutput) {
     main_thread = std::this_thread::get_id();
     for (std::uint64_t seed : {31, 32, 33}) {
         std::string s = long_stream(seed, 5, 6000, 200);
-        ASSERT_GE(read_all(s).size(), 3000u);
+        ASSERT_GE(count_matrices(s), 3000u);
         choice_seed = seed;
         for (int mode : {1, 2, 3}) {
             RunResult one = serial_run(s, costly_in_runs, mode);
@@ -509,7 +510,7 @@ std::string staged_run(const std::string& stream, int mode, int threads, bool ow
 
 TEST(ParallelSelection, AStagedSelectionDecidesInStreamOrderOnEveryNumberOfThreads) {
     std::string s = long_stream(23, 1, 3000, 30, 6);
-    ASSERT_GE(read_all(s).size(), 2000u);
+    ASSERT_GE(count_matrices(s), 2000u);
     for (int mode : {1, 2, 3})
         for (bool own : {false, true})
             for (long long stop : {-1LL, 1800LL}) {

@@ -50,6 +50,17 @@ std::vector<Matrix> read_all(const std::string& stream) {
     return out;
 }
 
+std::size_t count_matrices(const std::string& stream) {
+    std::size_t count = 0;
+    Input in;
+    input_from_string(in, stream);
+    auto m = mat_initial();
+    read_header(in, *m);
+    for (int more = in.failed ? 0 : newsiz(in, *m); more == 1; more = newcase(in, *m)) ++count;
+    input_close(in);
+    return count;
+}
+
 std::vector<long long> read_counters(const Matrix& m) {
     std::vector<long long> c;
     if (has_neg(m)) c.push_back(m.negno_in);

@@ -16,6 +16,9 @@ std::string select_string(const std::string& stream, Predicate predicate, int mo
 
 // Every matrix of a stream, as the reader delivers it.
 std::vector<Matrix> read_all(const std::string& stream);
+// How many matrices the reader delivers, holding one at a time (a record is
+// some 40 KB: a long stream read whole would take hundreds of megabytes).
+std::size_t count_matrices(const std::string& stream);
 
 // The stream entries of two matrices, and their read counters, compare equal.
 bool same_tables(const Matrix& a, const Matrix& b);
