@@ -289,24 +289,32 @@ TEST(Reader, TokensAtEveryOffsetAroundTheEndOfAFullBuffer) {
             base = wide;
         }
         ASSERT_GT(base.size(), 262144u + 40);
-        const std::vector<Matrix> expected = read_all(base);
-        ASSERT_GT(expected.size(), 10u);
+        // The oracle: the same text read from one buffer that holds it all,
+        // in step with the file, one record each (the stream has tens of
+        // thousands of matrices).
+        const std::size_t expected = count_matrices(base);
+        ASSERT_GT(expected, 10u);
         ScratchFile file;
         for (int shift = 0; shift < 40; ++shift) {
             file.put(std::string(static_cast<std::size_t>(shift), ' ') + base);
-            Input in;
+            Input in, whole;
             ASSERT_TRUE(input_open(in, file.name));
+            input_from_string(whole, base);
             auto m = mat_initial();
+            auto w = mat_initial();
             read_header(in, *m);
+            read_header(whole, *w);
             std::size_t k = 0;
             for (int more = newsiz(in, *m); more == 1; more = newcase(in, *m), ++k) {
-                ASSERT_LT(k, expected.size());
-                ASSERT_TRUE(same_tables(*m, expected[k]))
+                ASSERT_EQ(k == 0 ? newsiz(whole, *w) : newcase(whole, *w), 1)
+                    << "variant " << variant << " shift " << shift << " matrix " << k;
+                ASSERT_TRUE(same_tables(*m, *w))
                     << "variant " << variant << " shift " << shift << " matrix " << k;
             }
             EXPECT_FALSE(in.failed) << in.error;
-            EXPECT_EQ(k, expected.size()) << "variant " << variant << " shift " << shift;
+            EXPECT_EQ(k, expected) << "variant " << variant << " shift " << shift;
             input_close(in);
+            input_close(whole);
         }
     }
 }
