@@ -11,24 +11,6 @@
 #include <emmintrin.h>
 #endif
 
-void derive_lattice(Matrix& m) {
-    std::uint32_t up[MAXEL] = {};
-    std::uint32_t down[MAXEL] = {};
-    for (int a = 0; a <= m.siz; ++a)
-        for (int b = 0; b <= m.siz; ++b)
-            if (m.ord[a][b] != 0) {
-                up[a] |= 1u << b;
-                down[b] |= 1u << a;
-            }
-    for (int i = 0; i <= m.siz; ++i)
-        for (int j = 0; j <= m.siz; ++j) {
-            std::uint32_t u = up[i] & up[j];
-            m.join[i][j] = u != 0 ? std::countr_zero(u) : m.siz + 1;
-            std::uint32_t d = down[i] & down[j];
-            m.meet[i][j] = d != 0 ? 31 - std::countl_zero(d) : -1;
-        }
-}
-
 void derive_truth(Matrix& m) {
     m.t_elem = m.siz + 1;
     for (int k = 0; k <= m.siz; ++k)
@@ -90,7 +72,43 @@ void transpose16(std::uint16_t rows[MAXEL]) {
 }
 #endif
 
+// The elements b < n with row[b] != 0, as bits; branchless, since the
+// entries of an order are as likely 0 as not.
+std::uint16_t nonzero_bits(const int* row, int n) {
+    const auto within = static_cast<std::uint16_t>((1u << n) - 1);
+#if defined(__SSE2__)
+    // Rows are MAXEL ints long whatever n; the entries past n count for nothing.
+    auto zero = [row](int k) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k)),
+                               _mm_setzero_si128());
+    };
+    const __m128i zeros =
+        _mm_packs_epi16(_mm_packs_epi32(zero(0), zero(4)), _mm_packs_epi32(zero(8), zero(12)));
+    return static_cast<std::uint16_t>(~static_cast<unsigned>(_mm_movemask_epi8(zeros)) & within);
+#else
+    unsigned bits = 0;
+    for (int b = 0; b < n; ++b) bits |= static_cast<unsigned>(row[b] != 0) << b;
+    return static_cast<std::uint16_t>(bits & within);
+#endif
+}
+
 } // namespace
+
+void derive_lattice(Matrix& m) {
+    const int n = m.siz + 1;
+    std::uint16_t up[MAXEL] = {};
+    for (int a = 0; a < n; ++a) up[a] = nonzero_bits(m.ord[a], n);
+    std::uint16_t down[MAXEL];
+    for (int k = 0; k < MAXEL; ++k) down[k] = up[k];
+    transpose16(down);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const unsigned u = static_cast<unsigned>(up[i] & up[j]);
+            m.join[i][j] = u != 0 ? std::countr_zero(u) : m.siz + 1;
+            const unsigned d = static_cast<unsigned>(down[i] & down[j]);
+            m.meet[i][j] = d != 0 ? 31 - std::countl_zero(d) : -1;
+        }
+}
 
 // fus(a, b) is the first c with a <= b -> c. With S(a, b) the set of all such
 // c, the residuation test over every c is the equality of S(a, b) with the
