@@ -166,6 +166,21 @@ TEST_P(ReaderFaults, StopsWithAMessageNamingLineAndLevel) {
         EXPECT_EQ(n, c.matrices);
         input_close(in);
     }
+    // The same through a feed after the header, in blocks that cut the text
+    // at every blank, and in one block.
+    for (std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+        Input in;
+        input_from_string(in, c.stream);
+        auto m = mat_initial();
+        read_header(in, *m);
+        if (!in.failed) input_feed(in, 2, block);
+        std::size_t n = 0;
+        for (int more = in.failed ? 0 : newsiz(in, *m); more == 1; more = newcase(in, *m)) ++n;
+        EXPECT_TRUE(in.failed);
+        EXPECT_EQ(in.error, c.message) << "a feed of blocks of " << block;
+        EXPECT_EQ(n, c.matrices) << "a feed of blocks of " << block;
+        input_close(in);
+    }
 }
 
 const std::string one = " 0 0 0 0 0 0 0\n 0\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n";
@@ -266,6 +281,49 @@ struct ScratchFile {
 // shifted by 0 to 39 bytes, gives the same matrices. The streams are the
 // writer's layout, messy spacing, and runs of 8 to 23 blanks between tokens,
 // which let a table's text run past what the scanner tops the buffer up to.
+// Generated streams of every shape (headers with connectives, messy
+// spacing, wide values, missing levels), read from the text and through a
+// feed with blocks of a few bytes to many kilobytes, on one and on three
+// threads, in step: the same matrices, the same counters, the same end.
+TEST(Reader, AFeedDeliversWhatTheTextDelivers) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        GenOptions o;
+        o.seed = seed;
+        o.min_siz = 1;
+        o.max_siz = seed % 3 == 0 ? 15 : 4;
+        o.messy_spacing = seed % 2 == 0;
+        o.wide_values = seed % 5 == 0;
+        o.max_matrices = 300;
+        std::string text = generate_stream(o, nullptr);
+        // Every fourth stream cut short, so that it ends inside an entry.
+        if (seed % 4 == 0) text.resize(text.size() * 2 / 3);
+        const std::size_t block = std::size_t{1} << (seed % 14);
+        Input plain, fed;
+        input_from_string(plain, text);
+        input_from_string(fed, text);
+        auto p = mat_initial();
+        auto f = mat_initial();
+        read_header(plain, *p);
+        read_header(fed, *f);
+        if (!fed.failed) input_feed(fed, seed % 2 == 0 ? 1 : 3, block);
+        std::size_t k = 0;
+        for (;;) {
+            const int a = plain.failed ? 0 : k == 0 ? newsiz(plain, *p) : newcase(plain, *p);
+            const int b = fed.failed ? 0 : k == 0 ? newsiz(fed, *f) : newcase(fed, *f);
+            ASSERT_EQ(a, b) << "seed " << seed << " matrix " << k;
+            if (a != 1) break;
+            ASSERT_TRUE(same_tables(*p, *f)) << "seed " << seed << " matrix " << k;
+            ASSERT_EQ(read_counters(*p), read_counters(*f)) << "seed " << seed << " matrix " << k;
+            ASSERT_EQ(p->siz, f->siz);
+            ++k;
+        }
+        EXPECT_EQ(plain.failed, fed.failed) << "seed " << seed;
+        EXPECT_EQ(plain.error, fed.error) << "seed " << seed;
+        input_close(plain);
+        input_close(fed);
+    }
+}
+
 TEST(Reader, TokensAtEveryOffsetAroundTheEndOfAFullBuffer) {
     for (int variant = 0; variant < 3; ++variant) {
         GenOptions o;

@@ -362,6 +362,42 @@ TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
     }
 }
 
+// Matrices of 8 to 16 elements, which the driver reads through a feed once
+// it has seen them (at its first decision): a cheap predicate on one thread
+// and a costly one on the threads, some streams cut short inside a matrix,
+// give the single-threaded output and the same fault.
+int costly_choice(Matrix& m) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    return random_choice(m);
+}
+
+TEST(ParallelSelection, LargeMatricesThroughAFeedGiveTheSingleThreadedOutput) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        GenOptions o;
+        o.seed = seed;
+        o.min_siz = 7;
+        o.max_siz = 15;
+        o.max_matrices = 1500;
+        o.size_entries = 4;
+        o.max_entries = 8;
+        o.messy_spacing = seed % 2 == 0;
+        std::string s = generate_stream(o, nullptr);
+        if (seed % 3 == 0) s.resize(s.size() * 3 / 4);
+        ASSERT_GT(count_matrices(s), 600u) << "seed " << seed;
+        choice_seed = seed;
+        for (Predicate p : {random_choice, costly_choice}) {
+            for (int mode : {2, 3}) {
+                RunResult one = serial_run(s, p, mode);
+                RunResult many = parallel_run(s, p, mode, 4, true);
+                ASSERT_EQ(many.out, one.out) << "seed " << seed << " mode " << mode;
+                EXPECT_EQ(many.failed, one.failed) << "seed " << seed;
+            }
+        }
+    }
+}
+
 // Costly enough for the threads on this thread (5 microseconds), but on the
 // workers six times as costly and one at a time, as on a machine whose
 // other cores are busy: the threads are slower than one thread.

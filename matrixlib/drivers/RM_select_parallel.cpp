@@ -100,7 +100,24 @@ struct Pace {
     std::size_t least_serial = 0;
     std::size_t least_weighed = LEAST_PARALLEL;
     bool resumed = false;
+    // Threads to tokenise the text once the matrices are large (see
+    // FEED_SIZ): one, which runs the feed's engine on its own thread. More
+    // cost more than they gain: one keeps up with the reading thread, and
+    // each costs its start and its wake-ups (seedsel on 10,000 chains of 16
+    // elements: one 1.0 of -j 1, two 1.1).
+    int feed_threads = 0;
 };
+
+// From eight elements on (tables of 64 cells and more), the text is made
+// into values on other threads (input_feed), so that the reading thread,
+// serial or the threads' producer, only walks the levels; for smaller
+// matrices the reading thread's own scan of a few bytes costs less than
+// taking their values from another core.
+constexpr int FEED_SIZ = 7;
+void feed_if_large(Input& in, const Matrix& m, const Pace& pace) {
+    if (in.feed == nullptr && pace.feed_threads > 0 && m.siz >= FEED_SIZ && !in.failed)
+        input_feed(in, pace.feed_threads);
+}
 // From the matrix in m (read, not judged) on, until the stream ends, the
 // predicate stops it, or the timings say the rest goes to the threads; then
 // m holds the next matrix, read and not judged.
@@ -167,6 +184,7 @@ template <typename One> PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& p
         timings[samples++] = ns;
         if (samples == TIMINGS) {
             samples = 0;
+            feed_if_large(in, m, pace);
             pace.predicate_ns = trimmed_mean(timings);
             const auto now = std::chrono::steady_clock::now();
             pace.serial_ns =
@@ -490,10 +508,11 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
     std::unique_ptr<Matrix> reader_owner = mat_initial();
     Matrix& rm = *reader_owner;
     rm.totread = rm.totwritten = 0;
+    Pace pace;
     read_header(in, rm);
     if (hook != nullptr && !in.failed && !in.no_header) hook(rm);
     PhaseEnd end = in.failed || newsiz(in, rm) != 1 ? PhaseEnd::ended : PhaseEnd::to_threads;
-    Pace pace;
+    pace.feed_threads = threads > 1 ? 1 : 0;
     if (end == PhaseEnd::to_threads && measure_first) end = serial_phase(in, rm, judge, mode, pace);
     while (end == PhaseEnd::to_threads) {
         end = parallel_phase(in, rm, judge, mode, threads, pace, measure_first);

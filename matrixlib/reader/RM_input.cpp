@@ -93,6 +93,7 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
 // (false at an end mark or a fault) and the rest.
 [[gnu::always_inline]] inline bool read_row_entry(Input& in, Matrix& m, int level, int max,
                                                   int* row) {
+    if (in.feed != nullptr && feed_entry(in, row, 1, m.siz + 1, 0, max) == 1) return true;
     if (m.siz <= 3 ? scan_short_entry(in, row, 1, m.siz + 1, 0, max) == 1
                    : scan_entry(in, row, 1, m.siz + 1, 0, max) == 1)
         return true;
@@ -102,6 +103,8 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
 
 [[gnu::always_inline]] inline bool read_table_entry(Input& in, Matrix& m, int level, int max,
                                                     int (*table)[MAXEL]) {
+    if (in.feed != nullptr && feed_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 1)
+        return true;
     if (m.siz == 1 ? scan_short_entry(in, table[0], 2, 2, MAXEL, max) == 1
                    : m.siz == 2 && scan_entry(in, table[0], 3, 3, MAXEL, max) == 1)
         return true;

@@ -6,6 +6,7 @@
 #include "RM_levels.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,9 @@
 // of a header with has_fus (a program that reads the fusion only through the
 // operations the header names), or none (a program that reads no fusion).
 enum class FusionUse : unsigned char { always, when_has_fus, never };
+
+struct TokenFeed;
+struct TokenBlock;
 
 struct Input {
     int fd = -1;
@@ -39,6 +43,14 @@ struct Input {
     FusionUse fusion = FusionUse::always;
     bool derive_fusion = true;
     std::string path; // for messages; empty for standard input
+    // With a feed (input_feed) the values come from blocks that other
+    // threads made of the text after this point, and the buffer is unused.
+    TokenFeed* feed = nullptr;
+    TokenBlock* feed_block = nullptr; // the block being read, or none yet
+    std::size_t feed_next = 0;        // its next token
+    std::size_t feed_bad = 0;         // its next bad token, in its list
+    long feed_line = 1;               // the line its text begins on
+    std::size_t feed_last = SIZE_MAX; // its last token begun, if any
 };
 
 // Opens a named file; returns false (and leaves in closed) when it cannot.
@@ -51,6 +63,15 @@ void input_fd(Input& in, int fd, std::size_t block);
 // An input that reads the given bytes; for tests.
 void input_from_string(Input& in, const std::string& bytes);
 void input_close(Input& in);
+
+// From the next unread byte on, the text is made into values on `threads`
+// other threads (at least one), a block of about `block_bytes` at a time, and
+// the read steps take them from there: the same matrices, faults and
+// messages as from the text, for a reader that has the cores to spare (a
+// driver on several threads). Reads ahead of the read steps, and holds a few
+// blocks at a time; input_close ends it.
+constexpr std::size_t FEED_BLOCK = std::size_t{1} << 16;
+void input_feed(Input& in, int threads, std::size_t block_bytes = FEED_BLOCK);
 
 // Stops the program through Abort when the reader met a malformed stream.
 void abort_if_failed(const Input& in);

@@ -34,6 +34,7 @@ std::string level_name(int level) {
 void input_fail(Input& in, int level, const char* what) {
     if (in.failed) return;
     in.failed = true;
+    if (in.feed != nullptr) feed_token_line(in);
     std::string text;
     if (!in.path.empty()) text.append(printable(in.path)).append(": ");
     text.append("line ").append(std::to_string(in.token_line)).append(", ");

@@ -3,6 +3,8 @@
 // cost more than everything else the selection programs do.
 #include "RM_scan.h"
 
+#include "RM_feed.h"
+
 #include "RM_bits.h"
 
 #include <algorithm>
@@ -109,9 +111,6 @@ void alloc_buffer(Input& in, std::size_t cap) {
     in.cap = cap;
 }
 
-// A token longer than this is no integer, however many leading zeros it has;
-// the read stops at it at once, without looking for its end.
-constexpr std::size_t LONGEST_TOKEN = 64;
 // What a message shows of a bad token.
 constexpr std::size_t SHOWN = 16;
 
@@ -152,8 +151,11 @@ Scan scan_int_slow(Input& in, int& v) {
         ++p;
     std::size_t length = static_cast<std::size_t>(p - start);
     in.pos = static_cast<std::size_t>(p - in.buf);
-    keep_token(in, start, length);
-    in.too_big = false;
+    return token_value(in, start, length, v);
+}
+
+TokenKind token_kind(const char* start, std::size_t length, int& v) {
+    const char* p = start + length;
     // An optional sign, then digits only; leading zeros count for nothing.
     const char* q = start;
     bool negative = *q == '-';
@@ -162,22 +164,23 @@ Scan scan_int_slow(Input& in, int& v) {
     while (q < p && *q == '0') ++q;
     const char* significant = q;
     while (q < p && static_cast<unsigned>(*q) - '0' < 10) ++q;
-    if (q != p || p == digits || length > LONGEST_TOKEN) return Scan::bad;
-    if (p - significant > 10) {
-        in.too_big = true;
-        return Scan::bad;
-    }
+    if (q != p || p == digits || length > LONGEST_TOKEN) return TokenKind::not_integer;
+    if (p - significant > 10) return TokenKind::too_big;
     std::uint64_t value = 0;
     for (q = significant; q < p; ++q) value = value * 10 + static_cast<unsigned>(*q - '0');
-    if (value > (negative ? 2147483648ULL : 2147483647ULL)) {
-        in.too_big = true;
-        return Scan::bad;
-    }
+    if (value > (negative ? 2147483648ULL : 2147483647ULL)) return TokenKind::too_big;
     v = negative ? static_cast<int>(-static_cast<std::int64_t>(value)) : static_cast<int>(value);
-    return Scan::ok;
+    return TokenKind::integer;
 }
 
-namespace {
+Scan token_value(Input& in, const char* start, std::size_t length, int& v) {
+    // A token that runs past LONGEST_TOKEN is shown as the scanner met it.
+    if (length > LONGEST_TOKEN + 1) length = LONGEST_TOKEN + 1;
+    keep_token(in, start, length);
+    const TokenKind kind = token_kind(start, length, v);
+    in.too_big = kind == TokenKind::too_big;
+    return kind == TokenKind::integer ? Scan::ok : Scan::bad;
+}
 
 #if defined(__SSE2__)
 // The values of one and two digits sixteen bytes at a time: the blanks and
@@ -275,10 +278,9 @@ int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, l
 }
 #endif
 
-} // namespace
-
 int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max) {
 #if defined(__SSE2__)
+    if (in.feed != nullptr) return 0;
     const int count = rows * row_length;
     // Two blocks: a line end, count blank-digit pairs and the blank after
     // them.
@@ -337,6 +339,7 @@ int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int ma
 }
 
 int scan_cells(Input& in, int* dst, int count, int max) {
+    if (in.feed != nullptr) return feed_cells(in, dst, count, max);
     std::size_t want = static_cast<std::size_t>(count) * 8 + 32;
     if (in.len - in.pos < want && !in.at_eof) top_up(in, want);
     const char* p = in.buf + in.pos;
@@ -440,6 +443,7 @@ void input_from_string(Input& in, const std::string& bytes) {
 }
 
 void input_close(Input& in) {
+    end_feed(in);
     if (in.own_fd && in.fd >= 0) close(in.fd);
     std::free(in.buf);
     in.buf = nullptr;

@@ -10,9 +10,32 @@
 enum class Scan { ok, end, bad };
 Scan scan_int_slow(Input& in, int& v);
 
+// A token longer than this is no integer, however many leading zeros it has;
+// the read stops at it at once, without looking for its end.
+constexpr std::size_t LONGEST_TOKEN = 64;
+// What a run of non-blank bytes is: an integer (its value in v), or a fault.
+enum class TokenKind { integer, not_integer, too_big };
+TokenKind token_kind(const char* start, std::size_t length, int& v);
+// The same for the token the reader is at: a fault is recorded in `in` for
+// its message (the token's text, and whether it was too big).
+Scan token_value(Input& in, const char* start, std::size_t length, int& v);
+
+// The reader's side of a feed (input_feed): the next value, or as many
+// plain values 0..max as the block holds up to count; and the line of the
+// last token begun, for a message.
+Scan feed_int(Input& in, int& v);
+int feed_cells(Input& in, int* dst, int count, int max);
+void feed_token_line(Input& in);
+// A whole entry of `rows` rows of `row_length` plain values 0..max, `stride`
+// apart, from the block at once: 1 when it was, 0 (and nothing read) when the
+// careful way must read it (an end mark, a value out of range or a bad token
+// among them, the block's end inside it).
+int feed_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);
+
 // The writer's own tokens, a blank and then -1 or one or two digits, are taken
 // here; everything else by scan_int_slow.
 inline Scan scan_int(Input& in, int& v) {
+    if (in.feed != nullptr) return feed_int(in, v);
     if (in.len - in.pos >= 8) {
         const char* q = in.buf + in.pos;
         if (q[0] == '\n' && q[1] == ' ') { // the line end after the previous entry
@@ -52,6 +75,13 @@ inline Scan scan_int(Input& in, int& v) {
 // many it took; it stops before anything unusual, which the caller then reads
 // with scan_int.
 int scan_cells(Input& in, int* dst, int count, int max);
+#if defined(__SSE2__)
+// Its way for wide entries, over any text: from p (at a blank) up to count
+// values of one or two digits at most max, sixteen bytes at a time, stopping
+// before the first token it cannot take and at `end`; the line ends passed
+// are added to `lines`. Reads up to 16 bytes past end.
+int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, long& lines);
+#endif
 // A whole entry of at most 15 values in the writer's layout, one digit each
 // (what streams of small matrices are made of), taken at once into `rows`
 // rows of `row_length` values, `stride` apart: 1 when it was, 0 (and
@@ -68,6 +98,7 @@ int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int ma
 // arithmetic on little-endian bytes.
 inline int scan_short_entry(Input& in, int* dst, int rows, int row_length, int stride, int max) {
 #if defined(__x86_64__) || defined(__i386__)
+    if (in.feed != nullptr) return 0;
     // A line end, four pairs and the byte after them, with room to spare.
     if (in.len - in.pos < 16) return 0;
     const char* p = in.buf + in.pos;
