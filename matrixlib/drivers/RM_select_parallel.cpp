@@ -529,6 +529,9 @@ bool run_phases(Input& in, const Judge& judge, int mode, int threads, HeaderHook
         if (in.derive_fusion) derive_fusion(rm);
         end = serial_phase(in, rm, judge, mode, pace);
     }
+    // Nothing more is read: the feed's thread ends here, before a fault
+    // ends the program.
+    input_end_feed(in);
     if (totals != nullptr) *totals = {rm.totread, rm.totwritten};
     write_trailer(rm, mode);
     flush_output();

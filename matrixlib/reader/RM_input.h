@@ -69,9 +69,12 @@ void input_close(Input& in);
 // the read steps take them from there: the same matrices, faults and
 // messages as from the text, for a reader that has the cores to spare (a
 // driver on several threads). Reads ahead of the read steps, and holds a few
-// blocks at a time; input_close ends it.
+// blocks at a time; input_end_feed or input_close ends it.
 constexpr std::size_t FEED_BLOCK = std::size_t{1} << 16;
 void input_feed(Input& in, int threads, std::size_t block_bytes = FEED_BLOCK);
+// Ends the feed, if the input has one, when nothing more is to be read: its
+// thread is joined, or left to end on its own when it still waits in a read.
+void input_end_feed(Input& in);
 
 // Stops the program through Abort when the reader met a malformed stream.
 void abort_if_failed(const Input& in);

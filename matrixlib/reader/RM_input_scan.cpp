@@ -443,7 +443,7 @@ void input_from_string(Input& in, const std::string& bytes) {
 }
 
 void input_close(Input& in) {
-    end_feed(in);
+    input_end_feed(in);
     if (in.own_fd && in.fd >= 0) close(in.fd);
     std::free(in.buf);
     in.buf = nullptr;

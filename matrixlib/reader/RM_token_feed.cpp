@@ -348,7 +348,7 @@ void input_feed(Input& in, int threads, std::size_t block_bytes) {
     in.feed = feed.release();
 }
 
-void end_feed(Input& in) {
+void input_end_feed(Input& in) {
     if (in.feed == nullptr) return;
     TokenFeed* feed = in.feed;
     {

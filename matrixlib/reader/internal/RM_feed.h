@@ -29,6 +29,3 @@ struct TokenBlock {
 
 // Makes the block's text into its tokens.
 void tokenize(TokenBlock& b);
-
-// Ends the input's feed, if it has one (input_close).
-void end_feed(Input& in);
