@@ -81,10 +81,6 @@ inline int peek(Input& in) {
     return static_cast<unsigned char>(in.buf[in.pos]);
 }
 
-inline bool is_space(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Skips whitespace; returns the first byte of the next token, or -1.
 inline int skip_space(Input& in) {
     for (;;) {

@@ -23,10 +23,6 @@
 
 namespace {
 
-inline bool is_blank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Blocks made and not yet read, at most: what the feed holds besides the
 // engine's window.
 constexpr std::size_t QUEUED = 4;
@@ -85,7 +81,7 @@ void fill_text(FeedState& s, TokenBlock& b) {
         // A block with no blank at all is one token (a fault, being so
         // long): it is cut anywhere, and the read stops at it.
         std::size_t cut = b.text.size();
-        while (cut > 0 && !is_blank(b.text[cut - 1])) --cut;
+        while (cut > 0 && !is_space(b.text[cut - 1])) --cut;
         if (cut == 0) cut = b.text.size();
         s.carried.assign(b.text.begin() + static_cast<std::ptrdiff_t>(cut), b.text.end());
         b.text.resize(cut);
@@ -147,7 +143,7 @@ void tokenize(TokenBlock& b) {
 #if defined(__SSE2__)
         // The writer's layout sixteen bytes at a time, as the text's reader
         // takes it.
-        if (p < end && is_blank(*p)) {
+        if (p < end && is_space(*p)) {
             const int got =
                 scan_blocks(p, end, out + k, static_cast<int>(room - k), INT_MAX, lines);
             if (got > 0) {
@@ -156,10 +152,10 @@ void tokenize(TokenBlock& b) {
             }
         }
 #endif
-        while (p < end && is_blank(*p)) lines += *p++ == '\n';
+        while (p < end && is_space(*p)) lines += *p++ == '\n';
         if (p == end) break;
         const char* t = p;
-        while (p < end && !is_blank(*p)) ++p;
+        while (p < end && !is_space(*p)) ++p;
         const auto length = static_cast<std::size_t>(p - t);
         int v = 0;
         const unsigned d0 = static_cast<unsigned>(t[0]) - '0';
@@ -186,9 +182,9 @@ const char* locate(const TokenBlock& b, std::size_t k, std::size_t& lines) {
     const char* const end = p + b.length;
     lines = 0;
     for (std::size_t i = 0;; ++i) {
-        while (p < end && is_blank(*p)) lines += *p++ == '\n';
+        while (p < end && is_space(*p)) lines += *p++ == '\n';
         if (i == k) return p;
-        while (p < end && !is_blank(*p)) ++p;
+        while (p < end && !is_space(*p)) ++p;
     }
 }
 
@@ -254,7 +250,7 @@ Scan feed_int(Input& in, int& v) {
             const char* t = locate(*b, k, lines);
             const char* end = b->text.data() + b->length;
             const char* p = t;
-            while (p < end && !is_blank(*p)) ++p;
+            while (p < end && !is_space(*p)) ++p;
             return token_value(in, t, static_cast<std::size_t>(p - t), v);
         }
         if (in.at_eof || !next_block(in)) return Scan::end;

@@ -8,6 +8,12 @@
 #include <cstring>
 
 enum class Scan { ok, end, bad };
+
+// The bytes that separate tokens: a blank, a tab, a line end, a vertical tab,
+// a form feed, a carriage return.
+inline bool is_space(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 Scan scan_int_slow(Input& in, int& v);
 
 // A token longer than this is no integer, however many leading zeros it has;
