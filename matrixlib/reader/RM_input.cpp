@@ -88,14 +88,15 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
     return 1;
 }
 
-// An entry of a level: read at once when it is small (a row, or a table of
-// up to three elements) and in the writer's layout, else its first value
-// (false at an end mark or a fault) and the rest.
+// An entry of a level: read at once from a feed, or from the text when it is
+// small (a row, or a table of up to three elements) and in the writer's
+// layout, else its first value (false at an end mark or a fault) and the
+// rest.
 [[gnu::always_inline]] inline bool read_row_entry(Input& in, Matrix& m, int level, int max,
                                                   int* row) {
-    if (in.feed != nullptr && feed_entry(in, row, 1, m.siz + 1, 0, max) == 1) return true;
-    if (m.siz <= 3 ? scan_short_entry(in, row, 1, m.siz + 1, 0, max) == 1
-                   : scan_entry(in, row, 1, m.siz + 1, 0, max) == 1)
+    if (in.feed != nullptr ? feed_entry(in, row, 1, m.siz + 1, 0, max) == 1
+        : m.siz <= 3       ? scan_short_entry(in, row, 1, m.siz + 1, 0, max) == 1
+                           : scan_entry(in, row, 1, m.siz + 1, 0, max) == 1)
         return true;
     int v;
     return read_first(in, level, max, v) != 0 && read_row(in, m, level, max, row, v) != 0;
@@ -103,10 +104,9 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
 
 [[gnu::always_inline]] inline bool read_table_entry(Input& in, Matrix& m, int level, int max,
                                                     int (*table)[MAXEL]) {
-    if (in.feed != nullptr && feed_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 1)
-        return true;
-    if (m.siz == 1 ? scan_short_entry(in, table[0], 2, 2, MAXEL, max) == 1
-                   : m.siz == 2 && scan_entry(in, table[0], 3, 3, MAXEL, max) == 1)
+    if (in.feed != nullptr ? feed_entry(in, table[0], m.siz + 1, m.siz + 1, MAXEL, max) == 1
+        : m.siz == 1       ? scan_short_entry(in, table[0], 2, 2, MAXEL, max) == 1
+                           : m.siz == 2 && scan_entry(in, table[0], 3, 3, MAXEL, max) == 1)
         return true;
     int v;
     return read_first(in, level, max, v) != 0 && read_table(in, m, level, max, table, v) != 0;

@@ -276,7 +276,6 @@ int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, l
 
 int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max) {
 #if defined(__SSE2__)
-    if (in.feed != nullptr) return 0;
     const int count = rows * row_length;
     // Two blocks: a line end, count blank-digit pairs and the blank after
     // them.
@@ -319,10 +318,7 @@ int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int ma
     const unsigned char* value = v + 1;
     for (int a = 0; a < rows; ++a, dst += stride, value += 2 * row_length)
         for (int b = 0; b < row_length; ++b) dst[b] = value[2 * b];
-    in.line += nl;
-    in.token_line = in.line;
-    in.pos = static_cast<std::size_t>(p + bytes - in.buf);
-    return 1;
+    return entry_taken(in, nl, p + bytes);
 #else
     (void)in;
     (void)dst;

@@ -92,7 +92,17 @@ int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, l
 // (what streams of small matrices are made of), taken at once into `rows`
 // rows of `row_length` values, `stride` apart: 1 when it was, 0 (and
 // nothing read) when the careful way must read it.
+// Text only: with a feed the read steps ask feed_entry instead.
 int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);
+
+// An entry taken at once from the text: the input is after it, on its line
+// (the line end before it, if any, counted). Returns 1.
+inline int entry_taken(Input& in, long nl, const char* after) {
+    in.line += nl;
+    in.token_line = in.line;
+    in.pos = static_cast<std::size_t>(after - in.buf);
+    return 1;
+}
 
 // The same for an entry of at most four values (a row of up to four elements,
 // a table of two), inline: most matrices of the smallest streams bring one
@@ -104,7 +114,6 @@ int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int ma
 // arithmetic on little-endian bytes.
 inline int scan_short_entry(Input& in, int* dst, int rows, int row_length, int stride, int max) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (in.feed != nullptr) return 0;
     // A line end, four pairs and the byte after them, with room to spare.
     if (in.len - in.pos < 16) return 0;
     const char* p = in.buf + in.pos;
@@ -128,10 +137,7 @@ inline int scan_short_entry(Input& in, int* dst, int rows, int row_length, int s
     for (int a = 0, k = 0; a < rows; ++a, dst += stride)
         for (int b = 0; b < row_length; ++b, ++k)
             dst[b] = static_cast<int>((value >> (16 * k)) & 0xff);
-    in.line += nl;
-    in.token_line = in.line;
-    in.pos = static_cast<std::size_t>(p + bytes - in.buf);
-    return 1;
+    return entry_taken(in, nl, p + bytes);
 #else
     (void)in;
     (void)dst;
