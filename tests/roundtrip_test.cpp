@@ -269,8 +269,9 @@ TEST(ParallelSelection, OutputIsTheSingleThreadedOutput) {
 }
 
 // Work well above a hand-over between threads, for the predicates below.
-void spend_20_microseconds() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+// A predicate's cost: the clock, read until `us` microseconds have passed.
+void spend_microseconds(int us) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
     while (std::chrono::steady_clock::now() < until) {
     }
 }
@@ -280,7 +281,7 @@ void spend_20_microseconds() {
 // matrices itself and hands the rest to the threads.
 int slow_from_300(Matrix& m) {
     if (m.totread >= 300) {
-        spend_20_microseconds();
+        spend_microseconds(20);
     }
     return random_choice(m);
 }
@@ -325,7 +326,7 @@ int slow_in_two_stretches(Matrix& m) {
     if (k < judged_on_main.size())
         judged_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
     if ((k >= 300 && k < 6000) || (k >= 9000 && k < 11000)) {
-        spend_20_microseconds();
+        spend_microseconds(20);
     }
     return random_choice(m);
 }
@@ -367,9 +368,7 @@ TEST(ParallelSelection, TheMeasuredRunGoesBackToOneThreadAndOutAgain) {
 // and a costly one on the threads, some streams cut short inside a matrix,
 // give the single-threaded output and the same fault.
 int costly_choice(Matrix& m) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    spend_microseconds(3);
     return random_choice(m);
 }
 
@@ -406,16 +405,11 @@ int slower_on_the_workers(Matrix& m) {
     auto k = static_cast<std::size_t>(m.totread);
     const bool on_main = std::this_thread::get_id() == main_thread;
     if (k < judged_on_main.size()) judged_on_main[k] = on_main ? 1 : 0;
-    auto spend = [](int us) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-    };
     if (on_main) {
-        spend(5);
+        spend_microseconds(5);
     } else {
         std::lock_guard<std::mutex> lock(one_at_a_time);
-        spend(30);
+        spend_microseconds(30);
     }
     return random_choice(m);
 }
@@ -445,9 +439,7 @@ int costly_in_runs(Matrix& m) {
     auto k = static_cast<std::size_t>(m.totread);
     if (k < judged_on_main.size())
         judged_on_main[k] = std::this_thread::get_id() == main_thread ? 1 : 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    spend_microseconds(3);
     switch (k % 7) {
     case 1:
         std::snprintf(m.note, sizeof m.note, "Note of %zu", k);
@@ -518,7 +510,7 @@ std::string staged_run(const std::string& stream, int mode, int threads, bool ow
             for (int x = 0; x <= m.siz; ++x)
                 for (int y = 0; y <= m.siz; ++y)
                     found.push_back(static_cast<std::uint8_t>(m.aro[x][y]));
-            spend_20_microseconds();
+            spend_microseconds(20);
         };
         staged.decide = [&](Matrix& m, const std::vector<std::uint8_t>& found) {
             if (m.totread == stop_at) return -1;
