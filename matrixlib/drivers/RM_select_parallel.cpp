@@ -207,8 +207,12 @@ template <typename One> PhaseEnd serial_phase_with(Input& in, Matrix& m, Pace& p
             }
             if (pace.predicate_ns > WORTH_THREADS_NS) {
                 if (done >= pace.least_serial) return PhaseEnd::to_threads;
-            } else if (++cheap == CHEAP_DECISIONS) {
-                stride = RARE_STRIDE;
+            } else {
+                // Cheap matrices between: a later costly stretch is other
+                // matrices than those the threads lost on, and may go to
+                // them at once.
+                pace.least_serial = 0;
+                if (++cheap == CHEAP_DECISIONS) stride = RARE_STRIDE;
             }
         }
         for (std::uint32_t k = 1; k < stride; ++k) {
