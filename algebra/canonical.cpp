@@ -10,11 +10,11 @@
 // one whose renumbered tables are least is canonical. Two candidates with
 // equal tables give an automorphism, and an element that an automorphism
 // fixing the choices so far sends onto one already tried is not tried.
-#include "canonical.h"
+#include "algebra/canonical.h"
 
-#include "RM_bits.h"
-#include "partition.h"
-#include "perm_group.h"
+#include "record/RM_bits.h"
+#include "algebra/partition.h"
+#include "algebra/perm_group.h"
 
 #include <algorithm>
 #include <array>

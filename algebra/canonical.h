@@ -7,7 +7,7 @@
 // written in it keeps the reader's join and meet right.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <cstddef>
 #include <cstdint>

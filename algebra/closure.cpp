@@ -1,6 +1,6 @@
 // Closures over the images of each element and each pair: a work list of the
 // elements that entered the set and have not yet been combined, as a bit set.
-#include "closure.h"
+#include "algebra/closure.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // element e; an entry that is not an element (a missing bound) adds nothing.
 #pragma once
 
-#include "op_view.h"
+#include "algebra/op_view.h"
 
 #include <cstdint>
 

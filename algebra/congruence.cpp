@@ -11,7 +11,7 @@
 // table has entries that are not elements (a missing bound imposes nothing) a
 // translation may be undefined between the two ends of a chain, and the pairs
 // that come into one class are followed again until nothing new is reached.
-#include "congruence.h"
+#include "algebra/congruence.h"
 
 #include <array>
 #include <cstdint>

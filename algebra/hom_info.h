@@ -3,7 +3,7 @@
 // the pair programs skip targets without searching.
 #pragma once
 
-#include "op_view.h"
+#include "algebra/op_view.h"
 
 #include <cstdint>
 

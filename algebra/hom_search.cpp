@@ -4,10 +4,10 @@
 // at every pair and commutes with every operation. The search branches on
 // generators first: once the elements that generate the source have images,
 // propagation usually forces the rest.
-#include "hom_search.h"
+#include "algebra/hom_search.h"
 
-#include "RM_bits.h"
-#include "unary_graph.h"
+#include "record/RM_bits.h"
+#include "algebra/unary_graph.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // their kind.
 #pragma once
 
-#include "hom_info.h"
+#include "algebra/hom_info.h"
 
 enum class HomKind { any, nonconstant, onto, injective };
 

@@ -7,10 +7,10 @@
 //     when SHARED, the number of the earlier matrix whose record holds them;
 //   the lower tables (necessity and the connectives).
 // Tables are laid out as op_view lays them, at a stride of n instead of 16.
-#include "hom_store.h"
+#include "algebra/hom_store.h"
 
-#include "RM.h"
-#include "congruence.h"
+#include "record/RM.h"
+#include "algebra/congruence.h"
 
 #include <cstring>
 

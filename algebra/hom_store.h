@@ -7,7 +7,7 @@
 // again whenever it is needed.
 #pragma once
 
-#include "hom_info.h"
+#include "algebra/hom_info.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "op_view.h"
+#include "algebra/op_view.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // when the header has it.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <cstddef>
 #include <cstdint>

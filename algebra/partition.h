@@ -2,7 +2,7 @@
 // and refinement search: cells in a row, each cell's elements together.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <cstdint>
 #include <utility>

@@ -4,9 +4,9 @@
 // group: a new image of k makes t that image's map and is carried on by
 // every generator of the level, a known one gives the Schreier generator
 // map^-1 t, which belongs one level down.
-#include "perm_group.h"
+#include "algebra/perm_group.h"
 
-#include "RM_bits.h"
+#include "record/RM_bits.h"
 
 #include <memory>
 

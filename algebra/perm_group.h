@@ -9,8 +9,8 @@
 // first elements cuts whole stretches of the group at once.
 #pragma once
 
-#include "RM.h"
-#include "RM_bits.h"
+#include "record/RM.h"
+#include "record/RM_bits.h"
 
 #include <array>
 #include <cstdint>

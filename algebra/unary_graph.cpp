@@ -6,9 +6,9 @@
 // the leaves up, A(x) is the set of images of x under which everything that
 // leads into x can still be mapped, and N(x) those of them under which that
 // can be done without sending all of it to one element.
-#include "unary_graph.h"
+#include "algebra/unary_graph.h"
 
-#include "RM_bits.h"
+#include "record/RM_bits.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // number grows as the target's size to the power of the source's.
 #pragma once
 
-#include "hom_info.h"
-#include "hom_search.h"
+#include "algebra/hom_info.h"
+#include "algebra/hom_search.h"
 
 // -1 when the operations are not of that shape or the kind is neither `any`
 // nor `nonconstant`; else 1 with a map of the kind in `map`, or 0 when there

@@ -9,8 +9,8 @@
 // and, where nauty is installed, the same through nauty's canonical
 // labelling of a coloured digraph (iso_nauty.cpp), with its classes compared.
 // Prints one line per workload: forms per second, microseconds per form.
-#include "RM_input.h"
-#include "canonical.h"
+#include "reader/RM_input.h"
+#include "algebra/canonical.h"
 #ifdef WITH_NAUTY
 #include "iso_nauty.h"
 #endif

@@ -2,7 +2,7 @@
 // for the benchmark of canonical forms.
 #pragma once
 
-#include "canonical.h"
+#include "algebra/canonical.h"
 
 // number[x]: x's place; a linear extension of the order, canonical for the
 // class. False when nauty reported an error.

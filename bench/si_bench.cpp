@@ -2,8 +2,8 @@
 // stream file, the fast one on all of them and the literal one on the first
 // LITERAL-COUNT, both timed on the same matrices; reports matrices per second
 // of each and checks that they accept the same matrices.
-#include "RM_input.h"
-#include "congruence.h"
+#include "reader/RM_input.h"
+#include "algebra/congruence.h"
 #include "congruence_literal.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 // incremental evaluation and by plain recursion over the same formula tree.
 // Prints assignments per second of each, or with an argument the seconds
 // each takes for one full enumeration.
-#include "formula.h"
+#include "formula/formula.h"
 
 #include <chrono>
 #include <cstdio>

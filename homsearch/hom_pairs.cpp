@@ -1,12 +1,12 @@
 // The pair programs hold every matrix of the file at its own size, with the
 // facts a search filters with, and pair them from memory.
-#include "hom_pairs.h"
+#include "homsearch/hom_pairs.h"
 
-#include "RM_cmdline.h"
-#include "RM_input.h"
-#include "RM_ordered.h"
-#include "RM_output.h"
-#include "hom_store.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_input.h"
+#include "parallel/RM_ordered.h"
+#include "output/RM_output.h"
+#include "algebra/hom_store.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
 // handpick: shows each matrix of standard input on the terminal and writes the
 // ones the user keeps to standard output as a matrix stream.
-#include "RM.h"
-#include "RM_cmdline.h"
-#include "RM_output.h"
-#include "RM_select.h"
+#include "record/RM.h"
+#include "cli/RM_cmdline.h"
+#include "output/RM_output.h"
+#include "drivers/RM_select.h"
 
 #include <cerrno>
 #include <csignal>

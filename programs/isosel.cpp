@@ -2,15 +2,15 @@
 // in stream order; -x keeps the copies instead, each labelled with the
 // position of the first of its class; -C writes the kept matrices in their
 // canonical numbering; -c prints only how many are kept.
-#include "RM.h"
-#include "RM_cmdline.h"
-#include "RM_derived.h"
-#include "RM_input.h"
-#include "RM_levels.h"
-#include "RM_output.h"
-#include "RM_select.h"
-#include "canonical.h"
-#include "iso_classes.h"
+#include "record/RM.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_derived.h"
+#include "reader/RM_input.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
+#include "drivers/RM_select.h"
+#include "algebra/canonical.h"
+#include "algebra/iso_classes.h"
 
 #include <algorithm>
 #include <chrono>

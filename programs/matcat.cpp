@@ -3,11 +3,11 @@
 // level at which it differs from the matrix written before it, so the joined
 // stream is one valid stream; -p and -r keep positions of the joined stream,
 // so that one stream can be shared out among machines.
-#include "RM.h"
-#include "RM_cmdline.h"
-#include "RM_input.h"
-#include "RM_levels.h"
-#include "RM_output.h"
+#include "record/RM.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_input.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
 
 #include <cerrno>
 #include <cstdio>

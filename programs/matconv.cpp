@@ -1,9 +1,9 @@
 // matconv: matrices in and out of the formats of the field's other tools.
-#include "matconv.h"
-#include "RM_cmdline.h"
-#include "RM_input.h"
-#include "RM_output.h"
-#include "matconv_foreign.h"
+#include "convert/matconv.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_input.h"
+#include "output/RM_output.h"
+#include "convert/matconv_foreign.h"
 
 #include <cstdio>
 #include <cstring>

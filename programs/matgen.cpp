@@ -3,16 +3,16 @@
 // up to the automorphisms of the levels above, the implications searched
 // under the axioms. With --orders, the orders alone, each as a matrix whose
 // other levels are fixed.
-#include "RM.h"
-#include "RM_cmdline.h"
-#include "RM_derived.h"
-#include "RM_levels.h"
-#include "RM_output.h"
-#include "formula_file.h"
-#include "matgen_options.h"
-#include "matgen_orders.h"
-#include "matgen_run.h"
-#include "matgen_search.h"
+#include "record/RM.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_derived.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
+#include "formula/formula_file.h"
+#include "producer/matgen_options.h"
+#include "producer/matgen_orders.h"
+#include "producer/matgen_run.h"
+#include "producer/matgen_search.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // tautsel: keeps the matrices of standard input in which the given formulas
 // are valid and the -n formulas are not.
-#include "RM.h"
-#include "RM_cmdline.h"
-#include "RM_input.h"
-#include "RM_invert.h"
-#include "RM_output.h"
-#include "RM_select.h"
-#include "formula.h"
-#include "formula_file.h"
+#include "record/RM.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_input.h"
+#include "drivers/RM_invert.h"
+#include "output/RM_output.h"
+#include "drivers/RM_select.h"
+#include "formula/formula.h"
+#include "formula/formula_file.h"
 
 #include <cstdio>
 #include <string>

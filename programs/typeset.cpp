@@ -1,10 +1,10 @@
 // typeset (installed also as mattex): a matrix stream in, one LaTeX document
 // out. The second name exists because "typeset" is a builtin of bash, ksh
 // and zsh, which a shell runs in place of the program.
-#include "RM.h"
-#include "RM_cmdline.h"
-#include "RM_output.h"
-#include "RM_select.h"
+#include "record/RM.h"
+#include "cli/RM_cmdline.h"
+#include "output/RM_output.h"
+#include "drivers/RM_select.h"
 
 #ifndef PROGRAM_NAME
 #define PROGRAM_NAME "typeset"

@@ -3,9 +3,9 @@
 // onto the other's, tried over all permutations of up to six elements; a
 // relabelled copy keeps its key; the canonical numbering is a linear
 // extension of the order.
-#include "canonical.h"
+#include "algebra/canonical.h"
 
-#include "RM_derived.h"
+#include "reader/RM_derived.h"
 #include "streamgen.h"
 #include "support.h"
 

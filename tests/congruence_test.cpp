@@ -1,5 +1,5 @@
-#include "RM_derived.h"
-#include "congruence.h"
+#include "reader/RM_derived.h"
+#include "algebra/congruence.h"
 #include "congruence_literal.h"
 #include "streamgen.h"
 #include "support.h"

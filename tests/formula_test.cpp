@@ -1,4 +1,4 @@
-#include "formula.h"
+#include "formula/formula.h"
 #include "streamgen.h"
 #include "support.h"
 

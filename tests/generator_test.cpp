@@ -1,4 +1,4 @@
-#include "generators.h"
+#include "algebra/generators.h"
 #include "streamgen.h"
 #include "support.h"
 

@@ -1,7 +1,7 @@
 // The compact store of the pair programs must give back, for every matrix,
 // the view and the facts that hom_info finds on the full record, whatever
 // the header, the sizes and the runs of matrices that share upper levels.
-#include "hom_store.h"
+#include "algebra/hom_store.h"
 
 #include "streamgen.h"
 #include "support.h"

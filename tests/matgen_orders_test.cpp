@@ -1,9 +1,9 @@
 // The orders of matgen against the published counts of orders up to
 // isomorphism, and each one of its kind, numbered along a linear extension,
 // and no two of one size isomorphic.
-#include "canonical.h"
-#include "matgen_order_group.h"
-#include "matgen_orders.h"
+#include "algebra/canonical.h"
+#include "producer/matgen_order_group.h"
+#include "producer/matgen_orders.h"
 
 #include <gtest/gtest.h>
 

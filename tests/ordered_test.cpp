@@ -1,4 +1,4 @@
-#include "RM_ordered.h"
+#include "parallel/RM_ordered.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

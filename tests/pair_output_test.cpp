@@ -1,6 +1,6 @@
 // The pair driver's output reaches its reader while the run goes on: a pair
 // found early is not held back in the buffer until the run ends.
-#include "RM_pairs.h"
+#include "drivers/RM_pairs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The chain of stabilisers against the group listed whole (closed under
 // composition) on many small random groups: the same order and elements,
 // the searches the same answers as trying every element.
-#include "perm_group.h"
+#include "algebra/perm_group.h"
 
 #include <gtest/gtest.h>
 

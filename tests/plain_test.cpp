@@ -1,5 +1,5 @@
-#include "RM_input.h"
-#include "RM_output.h"
+#include "reader/RM_input.h"
+#include "output/RM_output.h"
 #include "examples.h"
 #include "support.h"
 

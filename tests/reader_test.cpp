@@ -1,4 +1,4 @@
-#include "RM_input.h"
+#include "reader/RM_input.h"
 #include "examples.h"
 #include "streamgen.h"
 #include "support.h"

@@ -1,9 +1,9 @@
 // Properties over many generated streams: the reader delivers the generator's
 // leaves, and the writer's output reads back as exactly the accepted matrices.
-#include "RM_input.h"
-#include "RM_levels.h"
-#include "RM_output.h"
-#include "RM_select.h"
+#include "reader/RM_input.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
+#include "drivers/RM_select.h"
 #include "streamgen.h"
 #include "support.h"
 

@@ -1,8 +1,8 @@
-#include "RM_cmdline.h"
-#include "RM_input.h"
-#include "RM_levels.h"
-#include "RM_output.h"
-#include "RM_pack.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_input.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
+#include "drivers/RM_pack.h"
 #include "examples.h"
 #include "support.h"
 

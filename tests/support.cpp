@@ -1,7 +1,7 @@
 #include "support.h"
 
-#include "RM_input.h"
-#include "RM_select.h"
+#include "reader/RM_input.h"
+#include "drivers/RM_select.h"
 
 #include <cctype>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // and capturing what it writes to standard output.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <functional>
 #include <string>

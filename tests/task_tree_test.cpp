@@ -1,4 +1,4 @@
-#include "RM_tasks.h"
+#include "parallel/RM_tasks.h"
 
 #include <gtest/gtest.h>
 

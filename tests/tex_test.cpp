@@ -1,4 +1,4 @@
-#include "RM_output.h"
+#include "output/RM_output.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // graphs must agree with trying every map, on many small random algebras of
 // every cycle structure, and must leave shapes it does not cover to the
 // search.
-#include "hom_search.h"
-#include "unary_graph.h"
+#include "algebra/hom_search.h"
+#include "algebra/unary_graph.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // in the next word, "--" ending them) and, as GNU's tools do, also after the
 // operands. Every fault gets one message: the program's name, what is wrong
 // (the option named whole, the value shown), and the usage line.
-#include "RM_cmdline.h"
+#include "cli/RM_cmdline.h"
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "RM_invert.h"
+#include "drivers/RM_invert.h"
 
 namespace {
 

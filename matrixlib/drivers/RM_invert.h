@@ -1,7 +1,7 @@
 // Inverted selection (-x): keeps exactly the matrices a predicate would drop.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 // The predicate that answers 1 where `predicate` answers anything but 1 and
 // -1, and 0 where it answers 1; a -1 still stops. The label of a matrix kept

@@ -1,6 +1,6 @@
-#include "RM_pack.h"
+#include "drivers/RM_pack.h"
 
-#include "RM_levels.h"
+#include "record/RM_levels.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // relation needs one.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <vector>
 

@@ -3,12 +3,12 @@
 // that evaluated it; this thread prints the blocks in file order, so the
 // output is the single-threaded output byte for byte, and a -1 stops it at
 // the same line. At most a window of rows is evaluated ahead of the printing.
-#include "RM_pairs.h"
+#include "drivers/RM_pairs.h"
 
-#include "RM_cmdline.h"
-#include "RM_ordered.h"
-#include "RM_output.h"
-#include "RM_progress.h"
+#include "cli/RM_cmdline.h"
+#include "parallel/RM_ordered.h"
+#include "output/RM_output.h"
+#include "drivers/internal/RM_progress.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // reported one line each, in the order (1, 1), (1, 2), ..., (n, n).
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <cstddef>
 #include <functional>

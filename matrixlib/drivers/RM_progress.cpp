@@ -1,4 +1,4 @@
-#include "RM_progress.h"
+#include "drivers/internal/RM_progress.h"
 
 #include <cstdio>
 #include <unistd.h>

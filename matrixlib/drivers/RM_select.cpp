@@ -1,12 +1,12 @@
 // The selection driver: read, ask, count, print, and close the output so that
 // it stays well formed even when the input was not.
-#include "RM_select.h"
+#include "drivers/RM_select.h"
 
-#include "RM_cmdline.h"
-#include "RM_input.h"
-#include "RM_invert.h"
-#include "RM_levels.h"
-#include "RM_output.h"
+#include "cli/RM_cmdline.h"
+#include "reader/RM_input.h"
+#include "drivers/RM_invert.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // trailer.
 #pragma once
 
-#include "RM.h"
-#include "RM_input.h"
-#include "RM_levels.h"
-#include "RM_output.h"
+#include "record/RM.h"
+#include "reader/RM_input.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
 
 #include <chrono>
 #include <cstdint>

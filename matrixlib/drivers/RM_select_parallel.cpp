@@ -7,14 +7,14 @@
 // every level below the highest level with a new entry, and increment_ok then
 // raises them, exactly in the order of the single-threaded run. So standard
 // output is the single-threaded output byte for byte.
-#include "RM_select.h"
+#include "drivers/RM_select.h"
 
-#include "RM_derived.h"
-#include "RM_input.h"
-#include "RM_levels.h"
-#include "RM_ordered.h"
-#include "RM_output.h"
-#include "RM_pack.h"
+#include "reader/RM_derived.h"
+#include "reader/RM_input.h"
+#include "record/RM_levels.h"
+#include "parallel/RM_ordered.h"
+#include "output/RM_output.h"
+#include "drivers/RM_pack.h"
 
 #include <algorithm>
 #include <atomic>

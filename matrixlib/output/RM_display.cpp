@@ -1,7 +1,7 @@
 // Shows one matrix on the user's terminal, every level, numbered by its place
 // in the input, with a prompt after it.
-#include "RM.h"
-#include "RM_output.h"
+#include "record/RM.h"
+#include "output/RM_output.h"
 
 #include <cstdio>
 

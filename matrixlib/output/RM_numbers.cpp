@@ -1,7 +1,7 @@
 // Matrix numbers: the number of elements, then the print counters from the
 // negation level (when the stream has one) down to the printed level.
-#include "RM_output.h"
-#include "RM_printers.h"
+#include "output/RM_output.h"
+#include "output/internal/RM_printers.h"
 
 int highest_printed(const Matrix& m) {
     if (singlematrix == 1) return L_SIZ;

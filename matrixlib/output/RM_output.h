@@ -2,7 +2,7 @@
 // trailers that close them, the terminal display and the pair report line.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <chrono>
 #include <cstdio>

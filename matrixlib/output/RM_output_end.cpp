@@ -1,7 +1,7 @@
 // Every write to standard output is checked: a program never reports success
 // for output that was lost.
-#include "RM_output.h"
-#include "RM_printers.h"
+#include "output/RM_output.h"
+#include "output/internal/RM_printers.h"
 
 #include <cerrno>
 #include <cstdio>

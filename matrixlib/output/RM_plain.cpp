@@ -1,7 +1,7 @@
 // Print mode 1: readable tables, one per printed level, elements in
 // lower-case hexadecimal.
-#include "RM_output.h"
-#include "RM_printers.h"
+#include "output/RM_output.h"
+#include "output/internal/RM_printers.h"
 
 #include <cstdio>
 #include <cstring>

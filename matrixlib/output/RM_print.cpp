@@ -1,8 +1,8 @@
 // The print dispatcher: loads the print counters, writes what goes before the
 // first matrix of a mode, hands the matrix to its printer family and adds the
 // label trailer.
-#include "RM_output.h"
-#include "RM_printers.h"
+#include "output/RM_output.h"
+#include "output/internal/RM_printers.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#include "RM_levels.h"
-#include "RM_output.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
 
 void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, int mode) {
     if (stream.last) copy_written_counters(*stream.last, *m);

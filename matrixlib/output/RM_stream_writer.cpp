@@ -1,9 +1,9 @@
 // Print mode 2: the accepted matrices as a matrix stream again, each written
 // from the highest level that changed since the previous written matrix. Lines
 // are formatted into one buffer and written with one call each.
-#include "RM_format.h"
-#include "RM_output.h"
-#include "RM_printers.h"
+#include "output/internal/RM_format.h"
+#include "output/RM_output.h"
+#include "output/internal/RM_printers.h"
 
 #include <cerrno>
 #include <cstdint>

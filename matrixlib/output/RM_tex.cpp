@@ -1,8 +1,8 @@
 // Print mode 3: one LaTeX document, a box per printed level. Every label from
 // the input goes through texchar, so that a connective name can neither run a
 // LaTeX command nor stop the compilation.
-#include "RM_output.h"
-#include "RM_printers.h"
+#include "output/RM_output.h"
+#include "output/internal/RM_printers.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // entry; join, meet and fusion are then the lowest (or highest) bit of an
 // intersection, which is exactly the first index the upward (or downward) scan
 // over k would find.
-#include "RM_derived.h"
+#include "reader/RM_derived.h"
 
 #include <bit>
 #include <cstdint>

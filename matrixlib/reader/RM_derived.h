@@ -2,7 +2,7 @@
 // from the designated set, fusion from the implication.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 void derive_lattice(Matrix& m);
 void derive_truth(Matrix& m);

@@ -1,10 +1,10 @@
 // The header, the read steps (one entry of one level) and the level steps that
 // walk the tree of levels until a matrix is complete.
-#include "RM_input.h"
+#include "reader/RM_input.h"
 
-#include "RM_derived.h"
-#include "RM_levels.h"
-#include "RM_scan.h"
+#include "reader/RM_derived.h"
+#include "record/RM_levels.h"
+#include "reader/internal/RM_scan.h"
 
 #include <climits>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // the header, and the steps that fill a Matrix one matrix at a time.
 #pragma once
 
-#include "RM.h"
-#include "RM_levels.h"
+#include "record/RM.h"
+#include "record/RM_levels.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Block-buffered scanning of decimal integers and words. The reader takes its
 // input in large reads and parses the digits itself: one scanf per value would
 // cost more than everything else the selection programs do.
-#include "RM_scan.h"
+#include "reader/internal/RM_scan.h"
 
-#include "RM_feed.h"
+#include "reader/internal/RM_feed.h"
 
-#include "RM_bits.h"
+#include "record/RM_bits.h"
 
 #include <algorithm>
 #include <bit>

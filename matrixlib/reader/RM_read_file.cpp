@@ -1,6 +1,6 @@
 // A whole stream file read one matrix at a time, for the programs that hold
 // every matrix of a file.
-#include "RM_input.h"
+#include "reader/RM_input.h"
 
 #include <cerrno>
 #include <cstring>

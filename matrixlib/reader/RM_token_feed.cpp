@@ -4,10 +4,10 @@
 // the blocks in order for the read steps. The read steps take values from
 // the blocks as they would from the text; a bad token's message is made from
 // its text in the block, and a line from the line ends counted before it.
-#include "RM_feed.h"
+#include "reader/internal/RM_feed.h"
 
-#include "RM_ordered.h"
-#include "RM_scan.h"
+#include "parallel/RM_ordered.h"
+#include "reader/internal/RM_scan.h"
 
 #include <algorithm>
 #include <cerrno>

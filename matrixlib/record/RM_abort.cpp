@@ -1,6 +1,6 @@
 // The one fatal exit of the suite. Standard output is flushed by exit(), so
 // everything written before the fault reaches the reader of the output.
-#include "RM.h"
+#include "record/RM.h"
 
 #include <cerrno>
 #include <cstdio>

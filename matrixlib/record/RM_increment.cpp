@@ -1,4 +1,4 @@
-#include "RM_levels.h"
+#include "record/RM_levels.h"
 
 // The reader zeroes the written counters of every level below a new entry,
 // so the counters that are 0 are those of the levels below some level; the

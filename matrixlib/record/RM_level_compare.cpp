@@ -1,4 +1,4 @@
-#include "RM_levels.h"
+#include "record/RM_levels.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // the matrix's size, so that a writer of made matrices does not move the
 // whole record (tens of kilobytes, mostly the room of connective tables) for
 // every matrix.
-#include "RM_levels.h"
+#include "record/RM_levels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 // the written-counter update and the printers make are written here once.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 enum Level : int {
     L_NONE = -3, // no level: below the deepest

@@ -1,5 +1,5 @@
 // Allocation of the record and the label reset that the drivers share.
-#include "RM.h"
+#include "record/RM.h"
 
 std::unique_ptr<Matrix> mat_initial() {
     return std::make_unique<Matrix>();

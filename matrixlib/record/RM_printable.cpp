@@ -1,4 +1,4 @@
-#include "RM.h"
+#include "record/RM.h"
 
 std::string printable(const std::string& text) {
     std::string out;

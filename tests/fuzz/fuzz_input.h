@@ -2,7 +2,7 @@
 // that tokens meet the end of a full buffer as often as anywhere else.
 #pragma once
 
-#include "RM_input.h"
+#include "reader/RM_input.h"
 
 #include <cstdint>
 #include <sys/mman.h>

@@ -1,7 +1,7 @@
 // libFuzzer target: matconv's JSON reader on any text. It must not crash,
 // must answer the same for the text with blanks around it, and must refuse a
 // raw control character (NUL among them) or an unknown escape in a string.
-#include "json_value.h"
+#include "convert/json_value.h"
 
 #include <cstdint>
 #include <cstdlib>

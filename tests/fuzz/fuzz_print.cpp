@@ -1,8 +1,8 @@
 // libFuzzer target: the printers of every family on the matrices of a stream
 // decoded from the input, with a label and with singlematrix on and off; the
 // first bytes choose the label's values and length.
-#include "RM_input.h"
-#include "RM_output.h"
+#include "reader/RM_input.h"
+#include "output/RM_output.h"
 #include "fuzz_input.h"
 
 #include <cstdint>

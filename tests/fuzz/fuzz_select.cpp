@@ -3,12 +3,12 @@
 // and the predicate; the rest is the stream. The driver's loop runs without
 // its last step, which would stop the process through Abort on a malformed
 // stream.
-#include "RM_input.h"
-#include "RM_output.h"
-#include "RM_select.h"
-#include "congruence.h"
+#include "reader/RM_input.h"
+#include "output/RM_output.h"
+#include "drivers/RM_select.h"
+#include "algebra/congruence.h"
 #include "fuzz_input.h"
-#include "generators.h"
+#include "algebra/generators.h"
 
 #include <cstdint>
 #include <cstdio>

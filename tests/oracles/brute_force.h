@@ -2,7 +2,7 @@
 // (no part of the library's search): the oracle of the search tests.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // the slow way: the oracle of the tests and the baseline of the benchmarks.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 namespace literal {
 

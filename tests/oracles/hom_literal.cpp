@@ -1,7 +1,7 @@
 #include "hom_literal.h"
 
-#include "RM_input.h"
-#include "RM_output.h"
+#include "reader/RM_input.h"
+#include "output/RM_output.h"
 #include "propagation.h"
 
 namespace literal {

@@ -5,7 +5,7 @@
 // show, in the tests, the pairs it reports without a homomorphism.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 namespace literal {
 

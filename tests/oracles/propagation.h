@@ -3,7 +3,7 @@
 // benchmarks keep as the baseline.
 #pragma once
 
-#include "RM.h"
+#include "record/RM.h"
 
 // Partial map: entry x (0..source siz) is the image of x, or -1.
 

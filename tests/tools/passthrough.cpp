@@ -1,7 +1,7 @@
 // passthrough [MODE [THREADS]]: every matrix of standard input printed in MODE
 // (default 2), by the single-threaded driver or on THREADS threads.
-#include "RM.h"
-#include "RM_select.h"
+#include "record/RM.h"
+#include "drivers/RM_select.h"
 
 #include <cstdlib>
 

@@ -3,9 +3,9 @@
 // and the families' entry points.
 #pragma once
 
-#include "RM.h"
-#include "RM_levels.h"
-#include "RM_output.h"
+#include "record/RM.h"
+#include "record/RM_levels.h"
+#include "output/RM_output.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // into values on other threads, in blocks, and read from them in order.
 #pragma once
 
-#include "RM_input.h"
+#include "reader/RM_input.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Scan::bad and records the error in `in` when the next token is malformed.
 #pragma once
 
-#include "RM_input.h"
+#include "reader/RM_input.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,0 +1,36 @@
+// Matrices in and out of the formats the field's other tools use.
+#pragma once
+
+#include "record/RM.h"
+
+#include <cstdio>
+#include <string>
+
+// Text for XML and HTML: valid UTF-8 as it is, the markup characters as
+// entities; a control character, a byte that is not UTF-8 and the backslash
+// as \xHH and \\, so that distinct names stay distinct.
+std::string xml_text(const std::string& text);
+
+// UACalc's XML algebra format: a list of algebras, one per matrix.
+void ua_begin(FILE* out);
+// False when an operation the suite uses was left out for a missing value.
+bool ua_matrix(const Matrix& m, FILE* out);
+void ua_end(FILE* out);
+
+// JSON Lines: one object per matrix with every table and the derived ones.
+void json_matrix(const Matrix& m, FILE* out);
+
+// One self-contained HTML page of the stream on standard input: a card per
+// matrix (position, size, Hasse diagram, facts, the label of the label file
+// and the homomorphisms of the pair file when they are given) with its
+// tables, and filters. Matrices after the first `limit` are left out, and
+// the page and standard error say so.
+void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out);
+
+// A Graphviz Hasse diagram per matrix.
+void dot_matrix(const Matrix& m, FILE* out);
+
+// JSON Lines (as json_matrix writes them; derived tables may be absent) into a
+// matrix stream on standard output. Stops through Abort on bad input, naming
+// the line, after closing the stream written so far.
+void stream_from_json(FILE* in);

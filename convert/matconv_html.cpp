@@ -1,0 +1,475 @@
+// matconv --to html: one self-contained page (no network, no other file)
+// from a matrix stream. Each matrix is a card of the index (its position in
+// the stream, its size, a small Hasse diagram, the facts the page filters
+// by, the label a selector gave it, the homomorphisms of a pair file) with
+// its part folded below it: every
+// table in the suite's numbering. A short script filters the cards by size,
+// by text and by a fact, and counts what is shown.
+#include "convert/matconv.h"
+
+#include "reader/RM_input.h"
+#include "output/RM_output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The style and the script of the page, written once at its top and end.
+const char* const STYLE =
+    "body{font-family:sans-serif;margin:1em;color:#222}"
+    "header{position:sticky;top:0;background:#fff;padding:.5em 0;border-bottom:1px solid #ccc}"
+    "#cards{display:flex;flex-wrap:wrap;gap:.6em;margin-top:.6em}"
+    ".matrix{border:1px solid #bbb;border-radius:4px;padding:.4em;min-width:11em;max-width:26em}"
+    ".matrix:target{outline:3px solid #36c}"
+    ".matrix h2{font-size:1em;margin:0 0 .2em}"
+    ".facts{font-size:.85em;color:#555}"
+    ".label{font-size:.85em;color:#063}"
+    "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
+    "svg{max-width:100%;height:auto}svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
+    "line{stroke:#444}"
+    "svg text{font-size:9px;text-anchor:middle}";
+
+const char* const SCRIPT =
+    "(function(){"
+    "var cards=Array.prototype.slice.call(document.querySelectorAll('.matrix'));"
+    "var size=document.getElementById('size'),text=document.getElementById('text'),"
+    "fact=document.getElementById('fact'),shown=document.getElementById('shown');"
+    "function apply(){var n=0,s=size.value,t=text.value.toLowerCase(),f=fact.value;"
+    "cards.forEach(function(c){var ok=(s===''||c.dataset.size===s)&&"
+    "(t===''||c.dataset.text.indexOf(t)>=0)&&(f===''||c.dataset[f]==='1');"
+    "c.style.display=ok?'':'none';if(ok)n++;});"
+    "shown.textContent=n+' of '+cards.length+' matrices shown';}"
+    "size.addEventListener('change',apply);text.addEventListener('input',apply);"
+    "fact.addEventListener('change',apply);apply();})();";
+
+// The elements of the order as bit sets: up[x] holds the y with x <= y.
+struct Bits {
+    int n = 0;
+    unsigned up[MAXEL] = {};
+};
+
+Bits bits_of(const Matrix& m) {
+    Bits b;
+    b.n = m.siz + 1;
+    for (int x = 0; x < b.n; ++x)
+        for (int y = 0; y < b.n; ++y)
+            if (m.ord[x][y] != 0) b.up[x] |= 1u << y;
+    return b;
+}
+
+bool below(const Bits& b, int x, int y) {
+    return x != y && (b.up[x] >> y & 1u) != 0;
+}
+
+// Whether every two elements have a least upper and a greatest lower bound.
+bool is_lattice(const Bits& b) {
+    for (int x = 0; x < b.n; ++x)
+        for (int y = 0; y < b.n; ++y) {
+            const unsigned upper = b.up[x] & b.up[y];
+            bool least = false, greatest = false;
+            for (int z = 0; z < b.n && !least; ++z)
+                least = (upper >> z & 1u) != 0 && (upper & ~b.up[z]) == 0;
+            for (int z = 0; z < b.n && !greatest; ++z) {
+                if ((b.up[z] >> x & 1u) == 0 || (b.up[z] >> y & 1u) == 0) continue;
+                bool above_all = true;
+                for (int w = 0; w < b.n && above_all; ++w)
+                    if ((b.up[w] >> x & 1u) != 0 && (b.up[w] >> y & 1u) != 0)
+                        above_all = (b.up[w] >> z & 1u) != 0;
+                greatest = above_all;
+            }
+            if (!least || !greatest) return false;
+        }
+    return true;
+}
+
+// The Hasse diagram laid out in layers by rank (the longest chain below),
+// each layer ordered by the mean place of the elements it covers and is
+// covered by, a few sweeps down and up, which takes most crossings out.
+struct Layout {
+    int n = 0;
+    double x[MAXEL], y[MAXEL];
+    bool cover[MAXEL][MAXEL] = {}; // cover[a][b]: a is covered by b
+    int width = 0, height = 0;
+};
+
+Layout layout_of(const Bits& b) {
+    Layout l;
+    l.n = b.n;
+    for (int a = 0; a < b.n; ++a)
+        for (int c = 0; c < b.n; ++c) {
+            if (!below(b, a, c)) continue;
+            bool between = false;
+            for (int z = 0; z < b.n && !between; ++z) between = below(b, a, z) && below(b, z, c);
+            l.cover[a][c] = !between;
+        }
+    int rank[MAXEL] = {};
+    for (int pass = 0; pass < b.n; ++pass)
+        for (int a = 0; a < b.n; ++a)
+            for (int c = 0; c < b.n; ++c)
+                if (l.cover[a][c]) rank[c] = std::max(rank[c], rank[a] + 1);
+    const int top = b.n == 0 ? 0 : *std::max_element(rank, rank + b.n);
+    std::vector<std::vector<int>> layers(static_cast<std::size_t>(top) + 1);
+    for (int a = 0; a < b.n; ++a) layers[static_cast<std::size_t>(rank[a])].push_back(a);
+    double place[MAXEL] = {};
+    auto number = [&](const std::vector<int>& layer) {
+        for (std::size_t k = 0; k < layer.size(); ++k) place[layer[k]] = static_cast<double>(k);
+    };
+    for (const auto& layer : layers) number(layer);
+    auto sweep = [&](std::vector<int>& layer, bool from_below) {
+        double key[MAXEL] = {};
+        for (int a : layer) {
+            double sum = 0;
+            int count = 0;
+            for (int z = 0; z < b.n; ++z)
+                if (from_below ? l.cover[z][a] : l.cover[a][z]) {
+                    sum += place[z];
+                    ++count;
+                }
+            key[a] = count > 0 ? sum / count : place[a];
+        }
+        std::stable_sort(layer.begin(), layer.end(), [&](int p, int q) { return key[p] < key[q]; });
+        number(layer);
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t k = 1; k < layers.size(); ++k) sweep(layers[k], true);
+        for (std::size_t k = layers.size(); k-- > 1;) sweep(layers[k - 1], false);
+    }
+    std::size_t widest = 1;
+    for (const auto& layer : layers) widest = std::max(widest, layer.size());
+    l.width = static_cast<int>(widest) * 30 + 26;
+    l.height = static_cast<int>(layers.size()) * 30 + 8;
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        const auto& layer = layers[k];
+        for (std::size_t j = 0; j < layer.size(); ++j) {
+            // Room on the right for the last element's number.
+            l.x[layer[j]] =
+                (static_cast<double>(j) + 0.5) * (l.width - 14) / static_cast<double>(layer.size());
+            l.y[layer[j]] = l.height - 14 - 30.0 * static_cast<double>(k);
+        }
+    }
+    return l;
+}
+
+void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
+    std::fprintf(out,
+                 "<svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" role=\"img\" "
+                 "aria-label=\"Hasse diagram\">",
+                 l.width, l.height, l.width, l.height);
+    for (int a = 0; a < l.n; ++a)
+        for (int c = 0; c < l.n; ++c)
+            if (l.cover[a][c])
+                std::fprintf(out, "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>", l.x[a],
+                             l.y[a], l.x[c], l.y[c]);
+    for (int a = 0; a < l.n; ++a) {
+        std::fprintf(out, "<circle%s cx=\"%.0f\" cy=\"%.0f\" r=\"7\"/>",
+                     m.des[a] != 0 ? " class=\"d\"" : "", l.x[a], l.y[a]);
+        std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", l.x[a] + 12, l.y[a] + 3, a);
+    }
+    std::fputs("</svg>", out);
+}
+
+// Tables as aligned text (a third of the bytes of table markup): a head
+// row of the arguments, then a row for each first argument; a dash where
+// the table has no element.
+void entry(const Matrix& m, int v, FILE* out) {
+    if (is_element(m, v))
+        std::fprintf(out, " %2d", v);
+    else
+        std::fputs("  -", out);
+}
+
+void head_row(const Matrix& m, const std::string& name, FILE* out) {
+    std::fprintf(out, "<pre class=\"t\"><b>%s</b>\n   ", name.c_str());
+    for (int x = 0; x <= m.siz; ++x) std::fprintf(out, " %2d", x);
+    std::fputc('\n', out);
+}
+
+void unary_table(const Matrix& m, const std::string& name, const int* t, FILE* out) {
+    head_row(m, name, out);
+    std::fputs("   ", out);
+    for (int x = 0; x <= m.siz; ++x) entry(m, t[x], out);
+    std::fputs("</pre>", out);
+}
+
+void binary_table(const Matrix& m, const std::string& name, const int (*t)[MAXEL], FILE* out) {
+    head_row(m, name, out);
+    for (int x = 0; x <= m.siz; ++x) {
+        std::fprintf(out, "%2d:", x);
+        for (int y = 0; y <= m.siz; ++y) entry(m, t[x][y], out);
+        if (x < m.siz) std::fputc('\n', out);
+    }
+    std::fputs("</pre>", out);
+}
+
+constexpr std::size_t LISTED = 40; // links listed each way, then a count
+
+// The homomorphisms of a pair file between matrices on the page: for each
+// position, the first LISTED it maps to and that map to it, and how many in
+// all, so that memory is bounded by the page, not by the file.
+struct Links {
+    std::vector<long long> first;
+    long long count = 0;
+    void add(long long k) {
+        if (first.size() < LISTED) first.push_back(k);
+        ++count;
+    }
+};
+struct PairLists {
+    std::vector<Links> to, from;
+    void add(long long a, long long b) {
+        const auto need = static_cast<std::size_t>(std::max(a, b)) + 1;
+        if (to.size() < need) {
+            to.resize(need);
+            from.resize(need);
+        }
+        to[static_cast<std::size_t>(a)].add(b);
+        from[static_cast<std::size_t>(b)].add(a);
+    }
+    const Links* of(const std::vector<Links>& lists, long long k) const {
+        return k >= 0 && static_cast<std::size_t>(k) < lists.size()
+                   ? &lists[static_cast<std::size_t>(k)]
+                   : nullptr;
+    }
+};
+
+// A position as the pair lines write it ("m17"), or -1.
+long long position_token(const char* word, const char* end) {
+    if (end - word < 2 || word[0] != 'm') return -1;
+    long long v = 0;
+    for (const char* p = word + 1; p < end; ++p) {
+        if (*p < '0' || *p > '9' || v > 1000000000000LL) return -1;
+        v = v * 10 + (*p - '0');
+    }
+    return v >= 1 ? v : -1;
+}
+
+// The side files the page reads, named in messages by what they are
+// ("pair", "label") and their path: opened, or the run fails; closed at
+// their end, where a read error is the run's failure.
+FILE* open_read_file(const char* what, const char* path) {
+    FILE* f = std::fopen(path, "r");
+    if (f != nullptr) return f;
+    const std::string message = std::string("cannot open ") + what + " file '" + printable(path) +
+                                "': " + std::strerror(errno);
+    Abort_text(message.c_str());
+}
+
+void close_read_file(FILE* f, const char* what, const char* path) {
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (!failed) return;
+    const std::string message =
+        std::string("read error in ") + what + " file '" + printable(path) + "'";
+    Abort_text(message.c_str());
+}
+
+// Reads the lines of homomorphic or nonconst ("NAME mA mB"; '#' lines are
+// comments), keeping the pairs of matrices on the page (positions up to
+// `limit`); stops through Abort on a line that is neither.
+PairLists read_pairs(const char* path, long long limit) {
+    PairLists pairs;
+    FILE* f = open_read_file("pair", path);
+    std::string line;
+    long long number = 0;
+    for (int c = 0; c != EOF;) {
+        line.clear();
+        while ((c = std::fgetc(f)) != EOF && c != '\n') line += static_cast<char>(c);
+        if (c == EOF && line.empty()) break;
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        const char* words[3] = {};
+        const char* ends[3] = {};
+        int count = 0;
+        const char* p = line.c_str();
+        while (*p != 0) {
+            while (*p == ' ' || *p == '\t') ++p;
+            if (*p == 0) break;
+            const char* start = p;
+            while (*p != 0 && *p != ' ' && *p != '\t') ++p;
+            if (count < 3) {
+                words[count] = start;
+                ends[count] = p;
+            }
+            ++count;
+        }
+        const long long a = count == 3 ? position_token(words[1], ends[1]) : -1;
+        const long long b = count == 3 ? position_token(words[2], ends[2]) : -1;
+        if (a < 0 || b < 0) {
+            std::fclose(f);
+            const std::string message = std::string("pair file '") + printable(path) + "': line " +
+                                        std::to_string(number) + " is not a pair line (NAME mA mB)";
+            Abort_text(message.c_str());
+        }
+        if (a <= limit && b <= limit) pairs.add(a, b);
+    }
+    close_read_file(f, "pair", path);
+    return pairs;
+}
+
+// The labels of a selector's full view (-P) of the stream: the lines of each
+// "Matrix mN" block after its last table row (a line with '|'), but for the
+// trailer's totals, joined by "; ".
+std::vector<std::string> read_labels(const char* path, long long limit) {
+    std::vector<std::string> labels;
+    FILE* f = open_read_file("label", path);
+    long long at = -1;
+    std::string line, pending;
+    auto finish = [&] {
+        if (at >= 1 && at <= limit && !pending.empty()) {
+            if (labels.size() <= static_cast<std::size_t>(at))
+                labels.resize(static_cast<std::size_t>(at) + 1);
+            labels[static_cast<std::size_t>(at)] = pending;
+        }
+        pending.clear();
+    };
+    for (int c = 0; c != EOF;) {
+        line.clear();
+        while ((c = std::fgetc(f)) != EOF && c != '\n') line += static_cast<char>(c);
+        long long position = 0;
+        char tail = 0;
+        if (std::sscanf(line.c_str(), " Matrix m%lld%c", &position, &tail) == 1) {
+            finish();
+            at = position;
+        } else if (line.find('|') != std::string::npos) {
+            pending.clear();
+        } else if (line.find_first_not_of(' ') != std::string::npos &&
+                   line.rfind(" Total read:", 0) != 0 && line.rfind(" Total written:", 0) != 0) {
+            if (!pending.empty()) pending += "; ";
+            pending += line.substr(line.find_first_not_of(' '));
+        }
+    }
+    finish();
+    close_read_file(f, "label", path);
+    if (at < 0) {
+        const std::string message = std::string("label file '") + printable(path) +
+                                    "' holds no \"Matrix mN\" heading (a selector's -P output)";
+        Abort_text(message.c_str());
+    }
+    return labels;
+}
+
+void pair_links(const char* what, const Links* links, FILE* out) {
+    if (links == nullptr || links->count == 0) return;
+    std::fprintf(out, "<div class=\"pairs\">%s:", what);
+    for (long long k : links->first) std::fprintf(out, " <a href=\"#m%lld\">m%lld</a>", k, k);
+    const long long more = links->count - static_cast<long long>(links->first.size());
+    if (more > 0) std::fprintf(out, " and %lld more", more);
+    std::fputs("</div>", out);
+}
+
+// One card: the summary, then the tables folded below it.
+void html_card(const Matrix& m, const PairLists* pairs, const std::string& label, FILE* out) {
+    const Bits b = bits_of(m);
+    const bool lattice = is_lattice(b);
+    int designated = 0;
+    for (int x = 0; x <= m.siz; ++x) designated += m.des[x] != 0 ? 1 : 0;
+    const bool residuated = m.fus_ok != 0;
+    char facts[160];
+    std::snprintf(facts, sizeof facts, "%d elements; %s; %s; %d designated", m.siz + 1,
+                  lattice ? "lattice" : "not a lattice",
+                  residuated ? "residuated" : "not residuated", designated);
+    // What the text filter looks in: the position and the facts, and the
+    // names of the connectives.
+    std::string search = "m";
+    search += std::to_string(m.totread);
+    search += ' ';
+    search += facts;
+    for (int c = 0; c < m.ncon; ++c) {
+        search += ' ';
+        search += m.conname[c];
+    }
+    search += ' ';
+    search += label;
+    std::transform(search.begin(), search.end(), search.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    std::fprintf(out,
+                 "<section class=\"matrix\" id=\"m%lld\" data-position=\"%lld\" data-size=\"%d\" "
+                 "data-lattice=\"%d\" data-residuated=\"%d\" data-text=\"%s\">",
+                 m.totread, m.totread, m.siz + 1, lattice ? 1 : 0, residuated ? 1 : 0,
+                 xml_text(search).c_str());
+    std::fprintf(out, "<h2>Matrix m%lld</h2>", m.totread);
+    hasse_svg(m, layout_of(b), out);
+    std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
+    if (!label.empty()) std::fprintf(out, "<div class=\"label\">%s</div>", xml_text(label).c_str());
+    if (pairs != nullptr) {
+        pair_links("maps to", pairs->of(pairs->to, m.totread), out);
+        pair_links("mapped from", pairs->of(pairs->from, m.totread), out);
+    }
+    std::fputs("<details><summary>tables</summary>", out);
+    if (has_neg(m)) unary_table(m, "~", m.neg, out);
+    binary_table(m, "&le;", m.ord, out);
+    std::fputs("<div>designated:", out);
+    for (int x = 0; x <= m.siz; ++x)
+        if (m.des[x] != 0) std::fprintf(out, " %d", x);
+    std::fputs("</div>", out);
+    binary_table(m, "&rarr;", m.aro, out);
+    if (residuated) binary_table(m, "fusion", m.fus, out);
+    if (has_box(m)) unary_table(m, "&#9633;", m.box, out);
+    for (int c = 0; c < m.ncon; ++c) {
+        const std::string name = xml_text(m.conname[c]);
+        if (m.conarity[c] == 0)
+            std::fprintf(out, "<div>%s = %d</div>", name.c_str(), m.connull[c]);
+        else if (m.conarity[c] == 1)
+            unary_table(m, name, m.conmon[c], out);
+        else
+            binary_table(m, name, m.condy[c], out);
+    }
+    std::fputs("</details></section>\n", out);
+}
+
+} // namespace
+
+void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out) {
+    PairLists pairs;
+    if (pair_file != nullptr) pairs = read_pairs(pair_file, limit);
+    std::vector<std::string> labels;
+    if (label_file != nullptr) labels = read_labels(label_file, limit);
+    const std::string none;
+    Input in;
+    input_stdin(in);
+    std::unique_ptr<Matrix> owner = mat_initial();
+    Matrix& m = *owner;
+    m.totread = 0;
+    read_header(in, m);
+    std::fprintf(out,
+                 "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                 "<title>Matrices</title><style>%s</style></head><body>\n<header><h1>Matrices</h1>",
+                 STYLE);
+    std::fputs("<label>Size <select id=\"size\"><option value=\"\">any</option>", out);
+    for (int n = 2; n <= MAXEL; ++n) std::fprintf(out, "<option>%d</option>", n);
+    std::fputs("</select></label> <label>Text <input id=\"text\" type=\"search\"></label> "
+               "<label>Fact <select id=\"fact\"><option value=\"\">any</option>"
+               "<option value=\"lattice\">lattice</option>"
+               "<option value=\"residuated\">residuated</option></select></label> "
+               "<span id=\"shown\"></span></header>\n<div id=\"cards\">\n",
+               out);
+    long long left_out = 0;
+    for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
+        ++m.totread;
+        if (m.totread > limit) {
+            ++left_out;
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(m.totread);
+        html_card(m, pair_file != nullptr ? &pairs : nullptr,
+                  at < labels.size() ? labels[at] : none, out);
+        check_output();
+    }
+    std::fputs("</div>\n", out);
+    if (left_out > 0)
+        std::fprintf(out,
+                     "<p id=\"left-out\">%lld matrices after the first %lld are left out.</p>\n",
+                     left_out, limit);
+    std::fprintf(out, "<script>%s</script>\n</body></html>\n", SCRIPT);
+    flush_output();
+    if (left_out > 0)
+        std::fprintf(stderr, "matconv: the page holds the first %lld matrices; %lld left out\n",
+                     limit, left_out);
+    input_close(in);
+    abort_if_failed(in);
+}

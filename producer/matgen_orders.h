@@ -1,0 +1,55 @@
+// The orders of matgen, one per isomorphism class, each numbered along a
+// linear extension (an element's number is below the numbers of the
+// elements above it).
+#pragma once
+
+#include "record/RM.h"
+#include "algebra/perm_group.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+enum class OrderKind { chain, lattice, distributive, poset };
+
+// above[x], bit y: x <= y.
+struct Order {
+    int n = 0;
+    std::uint32_t above[MAXEL];
+};
+
+// Every order of the kind on n elements (1 to 16), one of each isomorphism
+// class, in a fixed order (the same on every run and number of threads),
+// found on `threads` threads, each in its canonical numbering.
+std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads = 1);
+
+// The orders of one size given one at a time, in the same order, without
+// holding them: they are grown depth first below the nodes of the first
+// level of the growth with `split` orders or more (or of the last), and
+// those subtrees are the parts of -r, numbered from 1 across the sizes of a
+// run, and the work of the threads.
+struct OrderWalk {
+    OrderKind kind = OrderKind::poset;
+    int n = 1;
+    int threads = 1;
+    // Each order in its canonical numbering, as orders_up_to_isomorphism
+    // gives it; else in the numbering it was grown in (a linear extension
+    // too), which is enough to count.
+    bool numbered = true;
+    int residue = 0, modulus = 1; // the parts whose number is RES modulo MOD
+    long long parts_before = 0;   // of the sizes before
+    std::size_t split = 4096;     // matgen's; the parts change with it
+    // On threads, the orders a piece of the walk gives before the rest of
+    // its subtree is cut into pieces: what waits for its turn is bounded by
+    // that, and a large subtree is shared among the threads.
+    std::size_t held = 4096;
+};
+struct WalkCount {
+    long long parts = 0;  // of the size, taken or not
+    long long orders = 0; // given
+};
+// Calls visit, on the calling thread, with each order of the parts taken;
+// with an empty visit the orders are only counted.
+WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit);

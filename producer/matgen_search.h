@@ -1,0 +1,157 @@
+// The levels of matgen below the order: negations, designated sets and the
+// tables below them (the implication, the necessity, the connectives, and the
+// negation when the axioms alone decide it), each up to the automorphisms of
+// the levels above, so that the matrices come out one of each isomorphism
+// class without comparing finished matrices.
+#pragma once
+
+#include "record/RM.h"
+#include "formula/formula.h"
+#include "producer/matgen_orders.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// any: every unary operation, searched with the tables below the designated
+// set under the axioms.
+enum class NegationKind { none, involution, reversing, any };
+enum class DesignatedKind { filter, upset, top, any };
+
+struct Connective {
+    std::string name;
+    int arity = 0; // 0, 1 or 2
+};
+
+struct Generation {
+    NegationKind negations = NegationKind::none;
+    DesignatedKind designated = DesignatedKind::filter;
+    bool residuated = false;           // -R: the derived fusion residuates the implication
+    bool order_by_designation = false; // -O: a <= b exactly when a -> b is designated
+    bool necessity = false;            // a necessity searched too
+    std::vector<Connective> connectives;
+    std::vector<Formula> axioms;  // valid in every matrix written
+    std::vector<Formula> refuted; // -n: valid in none
+    // Axiom instances propagated as the cells are narrowed; without it every
+    // table is completed and then tested (the baseline of the benchmark).
+    bool propagate = true;
+};
+
+// The automorphisms of the order, as a chain of stabilisers.
+PermGroup order_group(const Order& o);
+
+// The header of the stream: a negation level when there is a negation, the
+// lattice flag for lattices, the fusion flag with -R, a necessity level and
+// the connectives when they are searched.
+void generation_header(const Generation& g, bool lattices, Matrix& header);
+
+// The levels between the order and the tables searched below: a negation
+// and a designated set, each the least of its images under the automorphisms
+// of what lies above it, and the automorphisms of all three. The unit of
+// work of a run: its tables are searched on their own. (With -N any the
+// negation is searched below and `neg` holds nothing.)
+struct Upper {
+    std::vector<int> neg; // all 0 without a negation
+    std::uint32_t designated = 0;
+    PermGroup group;
+};
+std::vector<Upper> uppers_over(const Generation& g, const Order& o);
+
+// The same units one at a time, in the same order, in memory bounded by the
+// size of the order rather than by how many
+// negations and designated sets it has: the negations are found by a
+// backtracking walk that stops at each, the designated sets of one negation
+// at a time.
+struct UpperWalk {
+    const Generation* g = nullptr;
+    Order o;
+    bool involution = false, reversing = false; // the negations walked, if any
+    int ups[MAXEL] = {}, downs[MAXEL] = {};
+    int v[MAXEL] = {}; // the negation being built
+    std::uint32_t used = 0;
+    int at = 0; // the element being given an image
+    bool started = false, ended = false;
+    bool group_found = false;
+    PermGroup group;                       // the order's automorphisms, once needed
+    PermGroup keeps_neg;                   // those that keep the negation at work
+    std::vector<int> neg;                  // the negation at work
+    std::vector<std::uint32_t> designated; // its designated sets
+    std::size_t next_designated = 0;
+};
+UpperWalk upper_walk(const Generation& g, const Order& o);
+// The next unit, or false after the last.
+bool next_upper(UpperWalk& walk, Upper& u);
+
+// The search of one unit, set up once (its cells, their constraints, the
+// automorphisms) and kept between its shares.
+struct UnitSearch;
+struct SearchFree {
+    void operator()(UnitSearch* s) const;
+};
+struct SearchCache {
+    std::unique_ptr<UnitSearch, SearchFree> search;
+    std::size_t unit = 0; // the number of its unit in the run
+};
+
+// Calls emit(m) for every matrix over (o, u) that the search keeps, in the
+// order of the search. With a cache, the search of the unit numbered `unit`
+// is taken from it when it holds that one, and left there.
+void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                       const std::function<void(Matrix&)>& emit, SearchCache* cache = nullptr,
+                       std::size_t unit = 0);
+
+// As implications_over, on at most `nodes` nodes of the search: false when
+// it ran out of them, the matrices given to emit then the first of the
+// unit's, and with `rest` the prefixes of what is left, in order, added
+// there (variable lengths: the node it ran out at, then the values not
+// tried on the way up).
+bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                         SearchCache& cache, std::size_t unit,
+                         std::vector<std::vector<std::uint8_t>>* rest = nullptr);
+
+// How a unit is cut into parts. The search decides one cell at a time; a
+// prefix is the values of its first `depth` choices (padded with LEAF when
+// a matrix is decided after fewer), and the unit's matrices are those
+// below its prefixes, in their order. The depth is the least at which there
+// are `wanted` prefixes, or at which the tree ends. `root` is the unit's
+// search as set up, which the parts copy instead of setting it up again.
+inline constexpr std::uint8_t LEAF = 0xff;
+using UnitRoot = std::shared_ptr<const UnitSearch>;
+struct UnitPlan {
+    UnitRoot root;
+    int depth = 0;
+    std::vector<std::uint8_t> prefixes; // depth bytes each
+};
+// The search the cache holds, as it is set up, for the threads to copy.
+UnitRoot root_of(const SearchCache& cache);
+UnitPlan plan_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                   std::size_t wanted);
+std::size_t plan_size(const UnitPlan& plan);
+
+// Calls emit(m) for every matrix below the prefixes first to last - 1 of the
+// plan, in order; the search is copied from the plan's root into the cache
+// unless the cache holds the unit's already.
+void implications_below(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const UnitPlan& plan, std::size_t first, std::size_t last,
+                        const std::function<void(Matrix&)>& emit, SearchCache& cache,
+                        std::size_t unit);
+
+// The matrices below `prefix` (`depth` choices, as in a plan) on at most
+// `nodes` nodes of the search below it, and what is left, as
+// implications_within.
+bool implications_under(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                        const UnitRoot& root, SearchCache& cache, std::size_t unit,
+                        const std::uint8_t* prefix, int depth,
+                        const std::function<void(Matrix&)>& emit, std::size_t nodes,
+                        std::vector<std::vector<std::uint8_t>>* rest = nullptr);
+
+// Calls emit(m) for every matrix over the order (a record with the header's
+// flags, every table and the derived ones filled), one of each isomorphism
+// class, in a fixed order.
+void matrices_over(const Generation& g, const Order& o, const Matrix& header,
+                   const std::function<void(Matrix&)>& emit);
