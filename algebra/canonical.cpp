@@ -12,9 +12,9 @@
 // fixing the choices so far sends onto one already tried is not tried.
 #include "algebra/canonical.h"
 
-#include "record/RM_bits.h"
 #include "algebra/partition.h"
 #include "algebra/perm_group.h"
+#include "record/RM_bits.h"
 
 #include <algorithm>
 #include <array>

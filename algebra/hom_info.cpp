@@ -1,8 +1,8 @@
 #include "algebra/hom_info.h"
 
-#include "record/RM_bits.h"
 #include "algebra/closure.h"
 #include "algebra/congruence.h"
+#include "record/RM_bits.h"
 
 int absorbing_element(const OpView& t) {
     for (int e = 0; e < t.n; ++e) {

@@ -6,8 +6,8 @@
 // propagation usually forces the rest.
 #include "algebra/hom_search.h"
 
-#include "record/RM_bits.h"
 #include "algebra/unary_graph.h"
+#include "record/RM_bits.h"
 
 #include <cstdint>
 

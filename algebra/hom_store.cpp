@@ -9,8 +9,8 @@
 // Tables are laid out as op_view lays them, at a stride of n instead of 16.
 #include "algebra/hom_store.h"
 
-#include "record/RM.h"
 #include "algebra/congruence.h"
+#include "record/RM.h"
 
 #include <cstring>
 

@@ -9,8 +9,8 @@
 // and, where nauty is installed, the same through nauty's canonical
 // labelling of a coloured digraph (iso_nauty.cpp), with its classes compared.
 // Prints one line per workload: forms per second, microseconds per form.
-#include "reader/RM_input.h"
 #include "algebra/canonical.h"
+#include "reader/RM_input.h"
 #ifdef WITH_NAUTY
 #include "iso_nauty.h"
 #endif

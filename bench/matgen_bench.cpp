@@ -3,10 +3,10 @@
 // on 2 to MAX elements, searched with the axiom instances and residuation
 // checked as the cells are set, and without (every table completed, only
 // -O's designated cells kept, then tested): counts and seconds of each.
-#include "record/RM.h"
 #include "formula/formula.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_search.h"
+#include "record/RM.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // stream file, the fast one on all of them and the literal one on the first
 // LITERAL-COUNT, both timed on the same matrices; reports matrices per second
 // of each and checks that they accept the same matrices.
-#include "reader/RM_input.h"
 #include "algebra/congruence.h"
 #include "congruence_literal.h"
+#include "reader/RM_input.h"
 
 #include <chrono>
 #include <cstdio>

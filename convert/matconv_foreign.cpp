@@ -182,7 +182,7 @@ std::string add_algebra(AlgebraStream& stream, const ForeignAlgebra& a) {
     if (!error.empty()) return error;
     ++stream.count;
     m.totread = m.totwritten = stream.count;
-    write_produced(stream.out, stream.next, 2);
+    write_produced(stream.out, stream.next, PrintMode::stream);
     // The record handed back holds the matrix before; the header and sizes
     // are set again for the next.
     return {};
@@ -190,9 +190,9 @@ std::string add_algebra(AlgebraStream& stream, const ForeignAlgebra& a) {
 
 void end_algebras(AlgebraStream& stream) {
     if (stream.out.last)
-        write_trailer(*stream.out.last, 2);
+        write_trailer(*stream.out.last, PrintMode::stream);
     else
-        write_trailer(*stream.header, 2);
+        write_trailer(*stream.header, PrintMode::stream);
     flush_output();
 }
 

@@ -3,8 +3,8 @@
 // and arities of their operations and relations, and written as one stream.
 #pragma once
 
-#include "record/RM.h"
 #include "output/RM_output.h"
+#include "record/RM.h"
 
 #include <memory>
 #include <string>

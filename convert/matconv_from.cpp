@@ -2,11 +2,12 @@
 // into the tree of levels as the stream writer groups accepted matrices: each
 // matrix is written from the highest level at which it differs from the one
 // before.
-#include "reader/RM_input.h"
-#include "record/RM_levels.h"
-#include "output/RM_output.h"
 #include "convert/json_value.h"
 #include "convert/matconv.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
+#include "record/RM_increment.h"
+#include "record/RM_levels.h"
 
 #include <cerrno>
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr std::size_t MAX_LINE = std::size_t{1} << 24;
 // The stream written so far is closed first, as the selection programs close
 // theirs (with no matrix yet, the end marks alone: an empty stream).
 [[noreturn]] void bad_line(long line, const std::string& what, const Matrix& m) {
-    write_trailer(m, 2);
+    write_trailer(m, PrintMode::stream);
     flush_output();
     std::string message =
         std::string(input_name()) + ": line " + std::to_string(line) + ": " + what;
@@ -194,8 +195,8 @@ void stream_from_json(FILE* in) {
         ++m.totwritten;
         forget_written_below(m, level);
         increment_ok(m);
-        printmat(m, 2, 0, stdout);
+        printmat(m, PrintMode::stream, 0, stdout);
     }
-    write_trailer(m, 2);
+    write_trailer(m, PrintMode::stream);
     flush_output();
 }

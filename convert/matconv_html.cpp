@@ -7,8 +7,8 @@
 // by text and by a fact, and counts what is shown.
 #include "convert/matconv.h"
 
-#include "reader/RM_input.h"
 #include "output/RM_output.h"
+#include "reader/RM_input.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,11 +2,12 @@
 // facts a search filters with, and pair them from memory.
 #include "homsearch/hom_pairs.h"
 
-#include "cli/RM_cmdline.h"
-#include "reader/RM_input.h"
-#include "parallel/RM_ordered.h"
-#include "output/RM_output.h"
 #include "algebra/hom_store.h"
+#include "cli/RM_driver_options.h"
+#include "output/RM_output.h"
+#include "parallel/RM_cores.h"
+#include "parallel/RM_ordered.h"
+#include "reader/RM_input.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,8 +2,8 @@
 // map of a kind, from tables and invariants built once per matrix.
 #pragma once
 
-#include "drivers/RM_pairs.h"
 #include "algebra/hom_search.h"
+#include "drivers/RM_pairs.h"
 
 void relate_file_hom(HomKind kind, const char* path, const char* label, const PairOptions& options);
 

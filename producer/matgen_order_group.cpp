@@ -13,8 +13,8 @@
 // group.
 #include "producer/matgen_order_group.h"
 
-#include "record/RM_bits.h"
 #include "algebra/partition.h"
+#include "record/RM_bits.h"
 
 #include <algorithm>
 #include <array>

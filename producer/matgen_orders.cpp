@@ -21,9 +21,9 @@
 #include "algebra/canonical.h"
 #include "producer/matgen_order_group.h"
 
-#include "record/RM_bits.h"
 #include "parallel/RM_ordered.h"
 #include "parallel/RM_tasks.h"
+#include "record/RM_bits.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // elements above it).
 #pragma once
 
-#include "record/RM.h"
 #include "algebra/perm_group.h"
+#include "record/RM.h"
 
 #include <array>
 #include <cstddef>

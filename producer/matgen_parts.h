@@ -7,9 +7,9 @@
 // copy its search as set up.
 #pragma once
 
-#include "record/RM.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_search.h"
+#include "record/RM.h"
 
 #include <cstddef>
 #include <functional>

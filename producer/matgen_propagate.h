@@ -6,10 +6,10 @@
 // consequence, and undo_to() takes back everything since a mark.
 #pragma once
 
-#include "record/RM.h"
 #include "producer/matgen_cells.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_search.h"
+#include "record/RM.h"
 
 #include <cstddef>
 #include <cstdint>

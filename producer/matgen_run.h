@@ -2,10 +2,10 @@
 // on one thread or several, in the same order whatever the threads.
 #pragma once
 
-#include "record/RM.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_parts.h"
 #include "producer/matgen_search.h"
+#include "record/RM.h"
 
 #include <functional>
 #include <vector>

@@ -23,9 +23,9 @@
 // narrow the other cells (matgen_propagate).
 #include "producer/matgen_search.h"
 
-#include "record/RM_bits.h"
-#include "reader/RM_derived.h"
 #include "producer/matgen_propagate.h"
+#include "reader/RM_derived.h"
+#include "record/RM_bits.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,9 +5,9 @@
 // class without comparing finished matrices.
 #pragma once
 
-#include "record/RM.h"
 #include "formula/formula.h"
 #include "producer/matgen_orders.h"
+#include "record/RM.h"
 
 #include <array>
 #include <cstddef>

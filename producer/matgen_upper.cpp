@@ -3,8 +3,8 @@
 // automorphisms of the levels above.
 #include "producer/matgen_search.h"
 
-#include "record/RM_bits.h"
 #include "producer/matgen_order_group.h"
+#include "record/RM_bits.h"
 
 #include <algorithm>
 #include <optional>

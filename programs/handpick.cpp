@@ -1,9 +1,9 @@
 // handpick: shows each matrix of standard input on the terminal and writes the
 // ones the user keeps to standard output as a matrix stream.
-#include "record/RM.h"
 #include "cli/RM_cmdline.h"
-#include "output/RM_output.h"
 #include "drivers/RM_select.h"
+#include "output/RM_output.h"
+#include "record/RM.h"
 
 #include <cerrno>
 #include <csignal>
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (tty == nullptr) Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
     open_operands(program, line.operands);
     stop_on_signals();
-    selectmats(choose, 2);
+    selectmats(choose, PrintMode::stream);
     int status = close_output();
     // Stopped by the terminal: the kept matrices and the trailer are out, and
     // the status says the run was interrupted, 128 and the signal's number.

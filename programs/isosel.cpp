@@ -2,15 +2,16 @@
 // in stream order; -x keeps the copies instead, each labelled with the
 // position of the first of its class; -C writes the kept matrices in their
 // canonical numbering; -c prints only how many are kept.
-#include "record/RM.h"
-#include "cli/RM_cmdline.h"
-#include "reader/RM_derived.h"
-#include "reader/RM_input.h"
-#include "record/RM_levels.h"
-#include "output/RM_output.h"
-#include "drivers/RM_select.h"
 #include "algebra/canonical.h"
 #include "algebra/iso_classes.h"
+#include "cli/RM_cmdline.h"
+#include "drivers/RM_select.h"
+#include "output/RM_output.h"
+#include "parallel/RM_cores.h"
+#include "reader/RM_derived.h"
+#include "reader/RM_input.h"
+#include "record/RM.h"
+#include "record/RM_levels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,9 +45,9 @@ struct CanonicalWriter {
     ProducedStream stream;
     std::unique_ptr<Matrix> next = mat_initial();
 
-    void write(const Matrix& m, const CanonicalForm& form, int mode) {
+    void write(const Matrix& m, const CanonicalForm& form, PrintMode mode) {
         renumber(m, form.number, *next);
-        if (mode != 2) {
+        if (mode != PrintMode::stream) {
             derive_lattice(*next);
             derive_truth(*next);
             derive_fusion(*next);
@@ -76,11 +77,11 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
     input_stdin(in);
-    // With -c nothing is printed (print mode 0) until the count.
-    const int mode = line.count ? 0 : line.mode;
+    // With -c nothing is printed until the count.
+    const PrintMode mode = line.count ? PrintMode::nothing : line.mode;
     // The isomorphism reads the fusion where it does not residuate (the
     // header's operations only); the printed tables show every one.
-    in.fusion = mode == 1 || mode == 3 || mode == 4 ? FusionUse::always : FusionUse::when_has_fus;
+    in.fusion = prints_tables(mode) ? FusionUse::always : FusionUse::when_has_fus;
     IsoClasses classes;
     CanonicalWriter writer;
     std::vector<std::uint8_t> key;
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
         return 1;
     };
     if (line.canonical && !line.count)
-        staged.print = [&](Matrix& m, const std::vector<std::uint8_t>& found, int print_mode) {
+        staged.print = [&](Matrix& m, const std::vector<std::uint8_t>& found,
+                           PrintMode print_mode) {
             CanonicalForm form;
             form.n = m.siz + 1;
             std::copy(found.begin(), found.begin() + MAXEL, form.number);

@@ -1,8 +1,8 @@
 // kernsel: keeps the subdirectly irreducible matrices of standard input.
-#include "record/RM.h"
-#include "cli/RM_cmdline.h"
-#include "drivers/RM_select.h"
 #include "algebra/congruence.h"
+#include "cli/RM_cmdline.h"
+#include "cli/RM_driver_options.h"
+#include "record/RM.h"
 
 #define USAGE "usage: kernsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]"
 

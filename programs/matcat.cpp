@@ -3,11 +3,13 @@
 // level at which it differs from the matrix written before it, so the joined
 // stream is one valid stream; -p and -r keep positions of the joined stream,
 // so that one stream can be shared out among machines.
-#include "record/RM.h"
 #include "cli/RM_cmdline.h"
-#include "reader/RM_input.h"
-#include "record/RM_levels.h"
 #include "output/RM_output.h"
+#include "reader/RM_input.h"
+#include "record/RM.h"
+#include "record/RM_increment.h"
+#include "record/RM_level_compare.h"
+#include "record/RM_levels.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -85,7 +87,7 @@ struct Join {
         Matrix& m = *header;
         m.totread = position;
         m.totwritten = written;
-        write_trailer(m, 2);
+        write_trailer(m, PrintMode::stream);
     }
 
     [[noreturn]] void fail(const std::string& message) {
@@ -155,7 +157,7 @@ struct Join {
             m.totread = position;
             m.totwritten = written;
             increment_ok(m);
-            printmat(m, 2, 0, stdout);
+            printmat(m, PrintMode::stream, 0, stdout);
             copy_written_counters(m, *counters);
         }
         if (in.failed) fail(in.error);

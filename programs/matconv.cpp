@@ -1,9 +1,9 @@
 // matconv: matrices in and out of the formats of the field's other tools.
 #include "convert/matconv.h"
 #include "cli/RM_cmdline.h"
-#include "reader/RM_input.h"
-#include "output/RM_output.h"
 #include "convert/matconv_foreign.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,14 +83,14 @@ void convert(const char* format, const char* pairs, const char* labels) {
         if (kind == LADR) ladr_matrix(m, stdout);
         if (kind == TEXT) {
             m.totwritten = m.totread;
-            printmat(m, 4, 1, stdout);
+            printmat(m, PrintMode::full, 1, stdout);
         }
         check_output();
     }
     // The document is closed before a fault is reported, as the selection
     // programs close theirs.
     if (kind == UA) ua_end(stdout);
-    if (kind == TEXT) write_trailer(m, 4);
+    if (kind == TEXT) write_trailer(m, PrintMode::full);
     flush_output();
     if (!whole)
         std::fputs("matconv: some algebras lack an operation the suite uses, which has missing "

@@ -3,16 +3,18 @@
 // up to the automorphisms of the levels above, the implications searched
 // under the axioms. With --orders, the orders alone, each as a matrix whose
 // other levels are fixed.
-#include "record/RM.h"
 #include "cli/RM_cmdline.h"
-#include "reader/RM_derived.h"
-#include "record/RM_levels.h"
-#include "output/RM_output.h"
 #include "formula/formula_file.h"
+#include "output/RM_output.h"
+#include "parallel/RM_cores.h"
 #include "producer/matgen_options.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_run.h"
 #include "producer/matgen_search.h"
+#include "reader/RM_derived.h"
+#include "record/RM.h"
+#include "record/RM_level_copy.h"
+#include "record/RM_levels.h"
 
 #include <chrono>
 #include <cstdio>
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
         progress.written(of_size);
         if (line.count) return;
         copy_levels(made, *m);
-        if (line.mode != 2) {
+        if (line.mode != PrintMode::stream) {
             derive_lattice(*m);
             derive_truth(*m);
             derive_fusion(*m);

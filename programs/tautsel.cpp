@@ -1,13 +1,13 @@
 // tautsel: keeps the matrices of standard input in which the given formulas
 // are valid and the -n formulas are not.
-#include "record/RM.h"
 #include "cli/RM_cmdline.h"
-#include "reader/RM_input.h"
+#include "cli/RM_driver_options.h"
 #include "drivers/RM_invert.h"
-#include "output/RM_output.h"
-#include "drivers/RM_select.h"
 #include "formula/formula.h"
 #include "formula/formula_file.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
+#include "record/RM.h"
 
 #include <cstdio>
 #include <string>

@@ -1,10 +1,10 @@
 // typeset (installed also as mattex): a matrix stream in, one LaTeX document
 // out. The second name exists because "typeset" is a builtin of bash, ksh
 // and zsh, which a shell runs in place of the program.
-#include "record/RM.h"
 #include "cli/RM_cmdline.h"
-#include "output/RM_output.h"
 #include "drivers/RM_select.h"
+#include "output/RM_output.h"
+#include "record/RM.h"
 
 #ifndef PROGRAM_NAME
 #define PROGRAM_NAME "typeset"
@@ -27,6 +27,6 @@ const ProgramSpec program{PROGRAM_NAME,
 
 int main(int argc, char** argv) {
     parse_command_line(argc, argv, program);
-    selectmats(True, 3);
+    selectmats(True, PrintMode::tex);
     return close_output();
 }

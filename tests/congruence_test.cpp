@@ -1,6 +1,6 @@
-#include "reader/RM_derived.h"
 #include "algebra/congruence.h"
 #include "congruence_literal.h"
+#include "reader/RM_derived.h"
 #include "streamgen.h"
 #include "support.h"
 

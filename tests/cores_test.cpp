@@ -1,6 +1,6 @@
 // The CPU quota of a cgroup, read from files such as the kernel shows: a
 // quota of 1.5 CPUs allows two threads, none allows as many as the cores.
-#include "cli/RM_cmdline.h"
+#include "parallel/RM_cores.h"
 
 #include <gtest/gtest.h>
 

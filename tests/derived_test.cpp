@@ -1,5 +1,5 @@
-#include "reader/RM_input.h"
 #include "examples.h"
+#include "reader/RM_input.h"
 #include "streamgen.h"
 #include "support.h"
 

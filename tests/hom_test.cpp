@@ -1,5 +1,5 @@
-#include "drivers/RM_pairs.h"
 #include "brute_force.h"
+#include "drivers/RM_pairs.h"
 #include "hom_literal.h"
 #include "homsearch/hom_pairs.h"
 #include "propagation.h"

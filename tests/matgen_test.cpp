@@ -3,12 +3,12 @@
 // kinds asked for, kept when the axioms hold as tautsel's evaluator says
 // (and -R, -O, -n), then reduced to classes by trying every permutation that
 // keeps the order. The search must write exactly one matrix of each class.
-#include "reader/RM_derived.h"
 #include "formula/formula.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_parts.h"
 #include "producer/matgen_run.h"
 #include "producer/matgen_search.h"
+#include "reader/RM_derived.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,14 @@
-#include "reader/RM_input.h"
-#include "output/RM_output.h"
 #include "examples.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -64,9 +67,9 @@ std::string print_first(const std::string& stream, int single) {
     EXPECT_FALSE(ms.empty());
     clear_label(ms.back());
     return capture_stdout([&] {
-        singlematrix = single;
-        printmat(ms.back(), 1, 1, stdout);
-        singlematrix = 0;
+        standard_printer().singlematrix = single;
+        printmat(ms.back(), PrintMode::plain, 1, stdout);
+        standard_printer().singlematrix = 0;
     });
 }
 
@@ -87,7 +90,7 @@ TEST(Plain, SingleMatrixPrintsEveryLevelWhateverTheCounters) {
 TEST(Plain, ImplicationStandsAloneWhenFusionFails) {
     std::vector<Matrix> ms = read_all(EXAMPLE1);
     clear_label(ms[1]);
-    std::string out = capture_stdout([&] { printmat(ms[1], 1, 1, stdout); });
+    std::string out = capture_stdout([&] { printmat(ms[1], PrintMode::plain, 1, stdout); });
     EXPECT_EQ(out, "\n\n Implication 2.1.1.1.2\n\n      -> | 0 1\n     ----+----\n"
                    "       0 | 1 0\n       1 | 0 1\n");
 }
@@ -125,3 +128,76 @@ TEST(Plain, SixteenElementsGiveHexadecimalColumns) {
 }
 
 } // namespace
+
+namespace {
+
+std::string file_text(FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
+// Prints the matrices of each stream through a printer of its own, the
+// streams' matrices taken in turn when `interleave` is set, one stream after
+// the other when not. Returns what each printer wrote.
+std::vector<std::string> print_through_own_printers(const std::vector<std::string>& streams,
+                                                    PrintMode mode, bool interleave) {
+    std::vector<std::vector<Matrix>> ms;
+    for (const std::string& s : streams) ms.push_back(read_all(s));
+    std::vector<std::unique_ptr<Printer>> printers;
+    std::vector<FILE*> files;
+    for (std::size_t k = 0; k < streams.size(); ++k) {
+        printers.push_back(std::make_unique<Printer>());
+        files.push_back(std::tmpfile());
+        printers.back()->fd = fileno(files.back());
+    }
+    auto print = [&](std::size_t k, std::size_t i) {
+        Matrix& m = ms[k][i];
+        m.totwritten = static_cast<long long>(i) + 1;
+        printmat(*printers[k], m, mode, 1, files[k]);
+    };
+    std::size_t most = 0;
+    for (const auto& one : ms) most = std::max(most, one.size());
+    if (interleave) {
+        for (std::size_t i = 0; i < most; ++i)
+            for (std::size_t k = 0; k < ms.size(); ++k)
+                if (i < ms[k].size()) print(k, i);
+    } else {
+        for (std::size_t k = 0; k < ms.size(); ++k)
+            for (std::size_t i = 0; i < ms[k].size(); ++i) print(k, i);
+    }
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < ms.size(); ++k) {
+        if (mode == PrintMode::stream) write_trailer(*printers[k], ms[k].back(), mode);
+        flush_printer(*printers[k]);
+        out.push_back(file_text(files[k]));
+    }
+    return out;
+}
+
+} // namespace
+
+// Each printer keeps its own counters and buffer: two streams printed in
+// turn through two printers come out as each does alone, and the stream
+// mode's output reads back as the stream it came from.
+TEST(Printer, TwoPrintersInOneProcessKeepTheirOwnState) {
+    const std::vector<std::string> streams = {EXAMPLE1, EXAMPLE2};
+    for (PrintMode mode : {PrintMode::plain, PrintMode::stream}) {
+        const auto alone = print_through_own_printers(streams, mode, false);
+        const auto together = print_through_own_printers(streams, mode, true);
+        ASSERT_EQ(alone.size(), 2u);
+        EXPECT_FALSE(alone[0].empty());
+        EXPECT_EQ(alone, together) << static_cast<int>(mode);
+        if (mode == PrintMode::stream)
+            for (std::size_t k = 0; k < streams.size(); ++k) {
+                const std::vector<Matrix> back = read_all(together[k]);
+                const std::vector<Matrix> first = read_all(streams[k]);
+                ASSERT_EQ(back.size(), first.size());
+                for (std::size_t i = 0; i < back.size(); ++i)
+                    EXPECT_TRUE(same_tables(back[i], first[i])) << k << " " << i;
+            }
+    }
+}

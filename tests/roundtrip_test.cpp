@@ -1,9 +1,12 @@
 // Properties over many generated streams: the reader delivers the generator's
 // leaves, and the writer's output reads back as exactly the accepted matrices.
-#include "reader/RM_input.h"
-#include "record/RM_levels.h"
-#include "output/RM_output.h"
 #include "drivers/RM_select.h"
+#include "drivers/internal/RM_phases.h"
+#include "drivers/internal/RM_select_serial.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
+#include "record/RM_increment.h"
+#include "record/RM_levels.h"
 #include "streamgen.h"
 #include "support.h"
 
@@ -143,9 +146,9 @@ TEST(RoundTrip, OutputReadsBackAsTheAcceptedMatrices) {
                 increment_ok(*m);
                 accepted.push_back(*m);
                 counters.push_back(written_counters(*m));
-                printmat(*m, 2, 0, stdout);
+                printmat(*m, PrintMode::stream, 0, stdout);
             }
-            write_trailer(*m, 2);
+            write_trailer(*m, PrintMode::stream);
             input_close(in);
         });
         ASSERT_EQ(out, select_string(s, random_choice, 2)) << "seed " << seed;
@@ -233,7 +236,7 @@ RunResult serial_run(const std::string& stream, Predicate predicate, int mode) {
     r.out = capture_stdout([&] {
         Input in;
         input_from_string(in, stream);
-        select_loop(in, predicate, mode);
+        select_loop(in, predicate, static_cast<PrintMode>(mode));
         r.failed = in.failed;
         input_close(in);
     });
@@ -246,7 +249,8 @@ RunResult parallel_run(const std::string& stream, Predicate predicate, int mode,
     r.out = capture_stdout([&] {
         Input in;
         input_from_string(in, stream);
-        r.stopped = select_parallel_loop(in, predicate, mode, threads, nullptr, measure_first);
+        r.stopped = select_parallel_loop(in, predicate, static_cast<PrintMode>(mode), threads,
+                                         nullptr, measure_first);
         r.failed = in.failed;
         input_close(in);
     });
@@ -526,12 +530,13 @@ std::string staged_run(const std::string& stream, int mode, int threads, bool ow
             return 1;
         };
         if (own_print)
-            staged.print = [](Matrix& m, const std::vector<std::uint8_t>& found, int print_mode) {
+            staged.print = [](Matrix& m, const std::vector<std::uint8_t>& found,
+                              PrintMode print_mode) {
                 std::printf("own %lld %zu\n", m.totread, found.size());
                 increment_ok(m);
                 printmat(m, print_mode, 0, stdout);
             };
-        select_staged(in, staged, mode, threads);
+        select_staged(in, staged, static_cast<PrintMode>(mode), threads);
         input_close(in);
     });
 }

@@ -1,9 +1,10 @@
 #include "cli/RM_cmdline.h"
-#include "reader/RM_input.h"
-#include "record/RM_levels.h"
-#include "output/RM_output.h"
 #include "drivers/RM_pack.h"
 #include "examples.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
+#include "record/RM_increment.h"
+#include "record/RM_levels.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -203,11 +204,11 @@ TEST(Select, TotalsAndPositionsBeyondTwoToThe31) {
     Matrix& m = ms[0];
     m.totread = 3000000000LL;
     m.totwritten = 2500000001LL;
-    EXPECT_EQ(capture_stdout([&] { write_trailer(m, 1); }),
+    EXPECT_EQ(capture_stdout([&] { write_trailer(m, PrintMode::plain); }),
               "\n\n Total read: 3000000000\n Total written: 2500000001\n\n");
     m.negno_out = m.ordno_out = m.desno_out = 1;
     m.matno_out = (1LL << 32) + 7;
-    std::string plain = capture_stdout([&] { printmat(m, 1, 0, stdout); });
+    std::string plain = capture_stdout([&] { printmat(m, PrintMode::plain, 0, stdout); });
     EXPECT_NE(plain.find("Implication 2.1.1.1.4294967303"), std::string::npos) << plain;
     // The packed store of the parallel driver carries the counters whole.
     PackedFile file;
@@ -224,7 +225,7 @@ TEST(Select, TotalsAndPositionsBeyondTwoToThe31) {
 
 TEST(SelectDeath, UnrecognisedPrintCounterStopsEveryMode) {
     auto m = mat_initial();
-    EXPECT_EXIT(printmat(*m, 0, 2, stdout), testing::ExitedWithCode(1),
+    EXPECT_EXIT(printmat(*m, PrintMode::nothing, 2, stdout), testing::ExitedWithCode(1),
                 "^\n\n Aborting on detection of an error\n Unrecognised print_counter mode: 2\n$");
 }
 

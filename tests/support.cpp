@@ -1,7 +1,8 @@
 #include "support.h"
 
-#include "reader/RM_input.h"
 #include "drivers/RM_select.h"
+#include "drivers/internal/RM_select_serial.h"
+#include "reader/RM_input.h"
 
 #include <cctype>
 #include <cstdio>
@@ -30,7 +31,7 @@ std::string select_string(const std::string& stream, Predicate predicate, int mo
     return capture_stdout([&] {
         Input in;
         input_from_string(in, stream);
-        select_from(in, predicate, mode);
+        select_from(in, predicate, static_cast<PrintMode>(mode));
         input_close(in);
     });
 }

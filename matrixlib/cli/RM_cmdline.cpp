@@ -213,13 +213,13 @@ void read_option(const ProgramSpec& program, const Letter& l, const char* value,
         if (l.shared->option == OPT_POSITIONS)
             read_positions(program, value, line);
         else
-            line.mode = 1;
+            line.mode = PrintMode::plain;
         break;
     case 't':
-        line.mode = 3;
+        line.mode = PrintMode::tex;
         break;
     case 'P':
-        line.mode = 4;
+        line.mode = PrintMode::full;
         break;
     case 'j':
         if (!parse_number(value, 1, MAX_THREADS, line.threads))

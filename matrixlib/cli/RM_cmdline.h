@@ -4,8 +4,9 @@
 // fault in them through Abort with what is wrong and the usage line.
 #pragma once
 
-#include <string>
+#include "output/RM_output.h"
 
+#include <string>
 #include <vector>
 
 // The options a program may take, as bits of ProgramSpec::options.
@@ -57,10 +58,10 @@ struct ProgramSpec {
 };
 
 struct CommandLine {
-    int mode = 2;        // print mode: 2 by default, 1 for -p, 3 for -t, 4 for -P; the last wins
-    int threads = 0;     // -j; 0: every available core
-    bool invert = false; // -x
-    int residue = 0;     // -r RES/MOD
+    PrintMode mode = PrintMode::stream; // -u, -p, -t, -P; the last wins
+    int threads = 0;                    // -j; 0: every available core
+    bool invert = false;                // -x
+    int residue = 0;                    // -r RES/MOD
     int modulus = 1;
     bool quiet = false;             // -q
     bool count = false;             // -c
@@ -110,18 +111,6 @@ void refuse_output_that_is(const char* input, int input_fd);
 
 // SIZES as -s takes it: N or MIN-MAX, numbers of elements from 2 to 16.
 bool parse_sizes(const char* text, int& low, int& high);
-
-// The cores this process may use: its affinity mask, at most its cgroup's
-// CPU quota (rounded up).
-int available_cores();
-// The CPUs' worth of time the quota in cgroup directory `dir` allows,
-// rounded up, or 0 for none: cgroup v2's cpu.max ("QUOTA PERIOD" or "max
-// PERIOD"), or cgroup v1's cpu.cfs_quota_us beside cpu.cfs_period_us (a
-// quota of -1: none).
-int quota_cpus(const std::string& dir, bool v2);
-// The number of evaluating threads for -j `threads` (0: every available
-// core): at most the cores that the reading and writing threads leave free.
-int thread_count(int threads);
 
 // The parts of the help texts that programs share: every help has the
 // usage line, what the program does, "Options:" and these lines, and the

@@ -5,10 +5,10 @@
 // the same line. At most a window of rows is evaluated ahead of the printing.
 #include "drivers/RM_pairs.h"
 
-#include "cli/RM_cmdline.h"
-#include "parallel/RM_ordered.h"
-#include "output/RM_output.h"
 #include "drivers/internal/RM_progress.h"
+#include "output/RM_output.h"
+#include "parallel/RM_cores.h"
+#include "parallel/RM_ordered.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,16 +17,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-PairOptions pair_options(const CommandLine& line) {
-    PairOptions o;
-    o.threads = line.threads;
-    o.residue = line.residue;
-    o.modulus = line.modulus;
-    o.progress = !line.quiet;
-    o.end_mark = line.end_mark;
-    return o;
-}
 
 namespace {
 

@@ -16,10 +16,6 @@ struct PairOptions {
     bool end_mark = false; // a complete run ends with "# complete: P pairs"
 };
 
-struct CommandLine;
-// The options of a pair program's command line.
-PairOptions pair_options(const CommandLine& line);
-
 // Every selected outer matrix (a row) evaluated against every matrix of the
 // file, 1 related, 0 not, -1 stop (and nothing after it); the related pairs
 // are printed as "LABEL mI mJ", in whole lines only: a run that is killed

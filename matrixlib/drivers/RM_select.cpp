@@ -1,59 +1,48 @@
-// The selection driver: read, ask, count, print, and close the output so that
-// it stays well formed even when the input was not.
+// The selection driver as programs call it: standard input and output set
+// up, then the run on one thread or on several.
 #include "drivers/RM_select.h"
 
-#include "cli/RM_cmdline.h"
-#include "reader/RM_input.h"
-#include "drivers/RM_invert.h"
-#include "record/RM_levels.h"
-#include "output/RM_output.h"
+#include "drivers/internal/RM_phases.h"
+#include "drivers/internal/RM_select_serial.h"
 
-#include <chrono>
 #include <cstdio>
 
-void select_loop(Input& in, Predicate predicate, int mode, HeaderHook hook, SelectTotals* totals) {
-    std::unique_ptr<Matrix> owner = mat_initial();
-    Matrix& m = *owner;
-    m.totread = 0;
-    m.totwritten = 0;
-    read_header(in, m);
-    if (hook != nullptr && !in.failed && !in.no_header) hook(m);
-    int more = in.failed ? 0 : newsiz(in, m);
-    while (more == 1 && select_one(m, predicate, mode)) more = newcase(in, m);
-    if (totals != nullptr) *totals = {m.totread, m.totwritten};
-    write_trailer(m, mode);
-    flush_output();
-}
+namespace {
 
-void select_from(Input& in, Predicate predicate, int mode, HeaderHook hook, SelectTotals* totals) {
-    select_loop(in, predicate, mode, hook, totals);
-    abort_if_failed(in);
-}
-
-void selectmats(Predicate predicate, int mode) {
+// Standard output gathers the printed tables in one large buffer.
+void buffer_stdout() {
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+}
+
+} // namespace
+
+void selectmats(Predicate predicate, PrintMode mode) {
+    buffer_stdout();
     Input in;
     input_stdin(in);
     select_from(in, predicate, mode);
     input_close(in);
 }
 
-int run_selection(const CommandLine& line, const ProgramSpec& program, Predicate predicate,
-                  HeaderHook hook, FusionUse fusion) {
-    const auto start = std::chrono::steady_clock::now();
-    // With -c nothing is printed (print mode 0) until the count.
-    const int mode = line.count ? 0 : line.mode;
-    SelectTotals totals = selectmats_threads(line.invert ? inverted(predicate) : predicate, mode,
-                                             thread_count(line.threads), hook, fusion);
-    if (line.count) std::printf("%lld\n", totals.written);
-    int status = close_output();
-    if (line.summary) write_summary(program.name, totals.read, totals.written, start);
-    return status;
+SelectTotals selectmats_threads(Predicate predicate, PrintMode mode, int threads, HeaderHook hook,
+                                FusionUse fusion) {
+    SelectTotals totals;
+    buffer_stdout();
+    Input in;
+    input_stdin(in);
+    in.fusion = mode == PrintMode::stream ? fusion : FusionUse::always;
+    if (threads <= 1)
+        select_from(in, predicate, mode, hook, &totals);
+    else
+        select_parallel(in, predicate, mode, threads, hook, &totals);
+    input_close(in);
+    return totals;
 }
 
-int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate,
-                   FusionUse fusion) {
-    CommandLine line = parse_command_line(argc, argv, program);
-    return run_selection(line, program, predicate, nullptr, fusion);
+bool select_staged(Input& in, const StagedPredicate& staged, PrintMode mode, int threads) {
+    if (threads <= 1) return select_staged_loop(in, staged, mode);
+    Judge judge;
+    judge.staged = &staged;
+    return run_phases(in, judge, mode, threads, nullptr, true, nullptr);
 }

@@ -5,23 +5,57 @@
 #include "record/RM.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-// 1 while the terminal display prints a matrix: every level is printed, as if
-// it were the only matrix. Module state, as the print counters are.
-extern int singlematrix;
+// How a program prints the matrices it keeps. The numbers are those of the
+// stream's documents: 0 to 3, and 4 for the full view.
+enum class PrintMode : int {
+    nothing = 0,
+    plain = 1,  // plain-text tables
+    stream = 2, // the matrix stream
+    tex = 3,    // one LaTeX document
+    full = 4,   // every table of every matrix, headed by its position
+};
 
-// Prints the matrix in the print mode (0 nothing, 1 plain-text tables, 2 the
-// matrix stream, 3 LaTeX), numbered and climbing by the written counters
-// (print_counter 0) or the read counters (1); the stream header or LaTeX
-// preamble goes before the first written matrix. An unknown mode or
-// print_counter stops the program through Abort.
-int printmat(Matrix& m, int mode, int print_counter, FILE* stream);
+// The modes that print tables for a reader and so need every derived table.
+inline bool prints_tables(PrintMode mode) {
+    return mode == PrintMode::plain || mode == PrintMode::tex || mode == PrintMode::full;
+}
 
-// Writes the closing lines of a print mode to standard output.
-void write_trailer(const Matrix& m, int mode);
+// What a printer keeps from one matrix to the next. printmat loads the print
+// counters from the matrix every time. The stream writer gathers its lines
+// in `data` and writes them to `fd`.
+struct Printer {
+    long long negno = 0, ordno = 0, desno = 0, matno = 0, boxno = 0;
+    long long plus[MAXCON] = {};
+    // 1: every level is printed, as if the matrix were the only one (the
+    // terminal display and the full view).
+    int singlematrix = 0;
+    int fd = 1;
+    bool registered = false; // its buffer is emptied at exit
+    std::size_t used = 0;    // bytes waiting in data
+    char data[1 << 16];
+};
+
+// The printer of standard output, which the drivers and the programs print
+// through: the output module's own state.
+Printer& standard_printer();
+
+// Prints the matrix in the print mode, numbered and climbing by the written
+// counters (print_counter 0) or the read counters (1). The stream header or
+// LaTeX preamble goes before the first written matrix. An unknown mode or
+// print_counter stops the program through Abort. Without a printer, the
+// standard printer prints.
+int printmat(Printer& p, Matrix& m, PrintMode mode, int print_counter, FILE* stream);
+int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream);
+
+// Writes the closing lines of a print mode: to standard output, and in the
+// stream mode to the printer's descriptor.
+void write_trailer(Printer& p, const Matrix& m, PrintMode mode);
+void write_trailer(const Matrix& m, PrintMode mode);
 
 // Matrices that a program makes instead of reading them (renumbered,
 // generated) are written from the highest level at which each differs from
@@ -32,14 +66,15 @@ void write_trailer(const Matrix& m, int mode);
 struct ProducedStream {
     std::unique_ptr<Matrix> last;
 };
-void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, int mode);
+void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, PrintMode mode);
 
 // Standard output's faults end the program through Abort_write: one already
 // met by a write (check_output), one met in flushing it (flush_output), or in
 // closing it at the end of the program (close_output, which returns the exit
-// status 0 otherwise).
+// status 0 otherwise). flush_printer empties another printer's buffer.
 void check_output();
 void flush_output();
+void flush_printer(Printer& p);
 int close_output();
 
 // The closing summary of -v on standard error: "PROGRAM: R read, K kept,

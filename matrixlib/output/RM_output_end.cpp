@@ -10,8 +10,12 @@ void check_output() {
     if (std::ferror(stdout)) Abort_write(errno);
 }
 
+void flush_printer(Printer& p) {
+    flush_stream_writer(p);
+}
+
 void flush_output() {
-    flush_stream_writer();
+    flush_stream_writer(standard_printer());
     if (std::fflush(stdout) != 0) Abort_write(errno);
     check_output();
 }

@@ -92,31 +92,31 @@ void psizprint(const Matrix& m, FILE* stream) {
 }
 
 // The table of one level below the size, with its heading and number.
-void plevelprint(const Matrix& m, int level, FILE* stream) {
+void plevelprint(const Printer& p, const Matrix& m, int level, FILE* stream) {
     switch (level) {
     case L_NEG:
         std::fputs("\n\n\n Negation table ", stream);
-        level_number(m, level, stream);
+        level_number(p, m, level, stream);
         monprint(m, "~", 0, m.neg, stream);
         break;
     case L_ORD:
         std::fputs("\n\n\n Order table ", stream);
-        level_number(m, level, stream);
+        level_number(p, m, level, stream);
         dyprint(m, "_\b<", '-', m.ord, "", 0, nullptr, stream);
         break;
     case L_DES:
         std::fputs("\n\n\n Choice of truths ", stream);
-        level_number(m, level, stream);
+        level_number(p, m, level, stream);
         monprint(m, "True", '-', m.des, stream);
         break;
     case L_ARO:
         std::fputs("\n\n Implication ", stream);
-        level_number(m, level, stream);
+        level_number(p, m, level, stream);
         dyprint(m, "->", 0, m.aro, m.fus_ok ? "o" : "", 0, m.fus, stream);
         break;
     case L_BOX:
         std::fputs("\n\n Necessity ", stream);
-        level_number(m, level, stream);
+        level_number(p, m, level, stream);
         monprint(m, "!", 0, m.box, stream);
         break;
     default: {
@@ -125,7 +125,7 @@ void plevelprint(const Matrix& m, int level, FILE* stream) {
         const std::string shown = printable(m.conname[k]);
         const char* name = shown.c_str();
         std::fprintf(stream, "\n\n %s table ", name);
-        level_number(m, level, stream);
+        level_number(p, m, level, stream);
         switch (m.conarity[k]) {
         case 0:
             nullprint(m, name, m.connull[k], stream);
@@ -146,11 +146,11 @@ void plevelprint(const Matrix& m, int level, FILE* stream) {
 
 } // namespace
 
-void pu_print(const Matrix& m, FILE* stream) {
-    int level = highest_printed(m);
+void pu_print(const Printer& p, const Matrix& m, FILE* stream) {
+    int level = highest_printed(p, m);
     if (level == L_SIZ) {
         psizprint(m, stream);
         level = level_below(m, level);
     }
-    for (; level != L_NONE; level = level_below(m, level)) plevelprint(m, level, stream);
+    for (; level != L_NONE; level = level_below(m, level)) plevelprint(p, m, level, stream);
 }

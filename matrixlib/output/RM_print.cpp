@@ -6,22 +6,23 @@
 
 #include <cstdio>
 
-long long pnegno, pordno, pdesno, pmatno, pboxno;
-long long pmatplus[MAXCON];
-int singlematrix;
+Printer& standard_printer() {
+    static Printer printer;
+    return printer;
+}
 
 namespace {
 
-void load_counters(const Matrix& m, int print_counter) {
+void load_counters(Printer& p, const Matrix& m, int print_counter) {
     if (print_counter != 0 && print_counter != 1)
         Abort("Unrecognised print_counter mode: %d", print_counter);
     const bool written = print_counter == 0;
-    pnegno = written ? m.negno_out : m.negno_in;
-    pordno = written ? m.ordno_out : m.ordno_in;
-    pdesno = written ? m.desno_out : m.desno_in;
-    pmatno = written ? m.matno_out : m.matno_in;
-    pboxno = written ? m.boxno_out : m.boxno_in;
-    for (int k = 0; k < m.ncon; ++k) pmatplus[k] = written ? m.plusno_out[k] : m.plusno_in[k];
+    p.negno = written ? m.negno_out : m.negno_in;
+    p.ordno = written ? m.ordno_out : m.ordno_in;
+    p.desno = written ? m.desno_out : m.desno_in;
+    p.matno = written ? m.matno_out : m.matno_in;
+    p.boxno = written ? m.boxno_out : m.boxno_in;
+    for (int k = 0; k < m.ncon; ++k) p.plus[k] = written ? m.plusno_out[k] : m.plusno_in[k];
 }
 
 bool has_label(const Matrix& m) {
@@ -37,55 +38,65 @@ void plain_label(const Matrix& m, FILE* stream) {
 
 } // namespace
 
-int printmat(Matrix& m, int mode, int print_counter, FILE* stream) {
-    if (mode == 2 && uu_print_deepest(m, print_counter)) return 0;
-    load_counters(m, print_counter);
+int printmat(Printer& p, Matrix& m, PrintMode mode, int print_counter, FILE* stream) {
+    if (mode == PrintMode::stream && uu_print_deepest(p, m, print_counter)) return 0;
+    load_counters(p, m, print_counter);
     switch (mode) {
-    case 0:
+    case PrintMode::nothing:
         break;
-    case 1:
-        pu_print(m, stream);
+    case PrintMode::plain:
+        pu_print(p, m, stream);
         if (has_label(m)) plain_label(m, stream);
         break;
-    case 2:
-        if (m.totwritten == 1) write_header(m);
-        uu_print(m);
+    case PrintMode::stream:
+        if (m.totwritten == 1) write_header(p, m);
+        uu_print(p, m);
         break;
-    case 3:
+    case PrintMode::tex:
         if (m.totwritten == 1) tex_header();
-        tex_uprint(m);
+        tex_uprint(p, m);
         if (has_label(m)) tex_mystuff(m);
         break;
-    case 4:
+    case PrintMode::full: {
         // The full view: every level of every matrix, headed by the
-        // matrix's position in the input, the number that the pair programs'
-        // "mN", isosel's labels and matcat -p use.
-        load_counters(m, 1);
+        // matrix's position in the input. That is the number that the pair
+        // programs' "mN", isosel's labels and matcat -p use.
+        load_counters(p, m, 1);
         std::fprintf(stream, "\n\n Matrix m%lld\n", m.totread);
-        singlematrix = 1;
-        pu_print(m, stream);
-        singlematrix = 0;
+        const int single = p.singlematrix;
+        p.singlematrix = 1;
+        pu_print(p, m, stream);
+        p.singlematrix = single;
         if (has_label(m)) plain_label(m, stream);
         break;
+    }
     default:
-        Abort("Unrecognised print mode: %d", mode);
+        Abort("Unrecognised print mode: %d", static_cast<int>(mode));
     }
     // The stream writer checks its own writes; these went through stdio.
-    if (mode != 2 && stream == stdout) check_output();
+    if (mode != PrintMode::stream && stream == stdout) check_output();
     return 0;
 }
 
-void write_trailer(const Matrix& m, int mode) {
+int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream) {
+    return printmat(standard_printer(), m, mode, print_counter, stream);
+}
+
+void write_trailer(const Matrix& m, PrintMode mode) {
+    write_trailer(standard_printer(), m, mode);
+}
+
+void write_trailer(Printer& p, const Matrix& m, PrintMode mode) {
     switch (mode) {
-    case 1:
-    case 4:
+    case PrintMode::plain:
+    case PrintMode::full:
         std::fprintf(stdout, "\n\n Total read: %lld\n Total written: %lld\n\n", m.totread,
                      m.totwritten);
         break;
-    case 2:
-        uend_print(m);
+    case PrintMode::stream:
+        uend_print(p, m);
         break;
-    case 3:
+    case PrintMode::tex:
         // With no matrix written the preamble is not out yet; without it the
         // document would not compile.
         if (m.totwritten == 0) tex_header();

@@ -1,7 +1,7 @@
 // The report line of the pair programs, "%s m%d m%d\n", formatted by hand:
 // a pair run may print millions of them.
-#include "record/RM.h"
 #include "output/RM_output.h"
+#include "record/RM.h"
 
 #include <cerrno>
 #include <cstdio>

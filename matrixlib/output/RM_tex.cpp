@@ -173,39 +173,39 @@ void tex_sizprint(const Matrix& m) {
 }
 
 // The box of one level below the size.
-void tex_levelprint(const Matrix& m, int level) {
+void tex_levelprint(const Printer& p, const Matrix& m, int level) {
     box_prefix();
     switch (level) {
     case L_NEG:
         std::fputs("Negation table ", stdout);
-        level_number(m, level, stdout);
+        level_number(p, m, level, stdout);
         tex_monprint(m, "~", 0, m.neg);
         break;
     case L_ORD:
         std::fputs("Order table ", stdout);
-        level_number(m, level, stdout);
+        level_number(p, m, level, stdout);
         tex_dyprint(m, "<", '-', m.ord, "", 0, nullptr);
         break;
     case L_DES:
         std::fputs("Choice of truths ", stdout);
-        level_number(m, level, stdout);
+        level_number(p, m, level, stdout);
         tex_monprint(m, "True", '-', m.des);
         break;
     case L_ARO:
         std::fputs("Implication ", stdout);
-        level_number(m, level, stdout);
+        level_number(p, m, level, stdout);
         tex_dyprint(m, ">", 0, m.aro, m.fus_ok ? "o" : "", 0, m.fus);
         break;
     case L_BOX:
         std::fputs("Necessity ", stdout);
-        level_number(m, level, stdout);
+        level_number(p, m, level, stdout);
         tex_monprint(m, "!", 0, m.box);
         break;
     default: {
         int k = level - L_CON;
         texstring(m.conname[k]);
         std::fputs(" table ", stdout);
-        level_number(m, level, stdout);
+        level_number(p, m, level, stdout);
         switch (m.conarity[k]) {
         case 0:
             tex_nullprint(m, m.conname[k], m.connull[k]);
@@ -227,13 +227,13 @@ void tex_levelprint(const Matrix& m, int level) {
 
 } // namespace
 
-void tex_uprint(const Matrix& m) {
-    int level = highest_printed(m);
+void tex_uprint(const Printer& p, const Matrix& m) {
+    int level = highest_printed(p, m);
     if (level == L_SIZ) {
         tex_sizprint(m);
         level = level_below(m, level);
     }
-    for (; level != L_NONE; level = level_below(m, level)) tex_levelprint(m, level);
+    for (; level != L_NONE; level = level_below(m, level)) tex_levelprint(p, m, level);
 }
 
 void tex_mystuff(const Matrix& m) {

@@ -3,8 +3,8 @@
 #include "reader/RM_input.h"
 
 #include "reader/RM_derived.h"
-#include "record/RM_levels.h"
 #include "reader/internal/RM_scan.h"
+#include "record/RM_levels.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,3 +1,4 @@
+#include "record/RM_increment.h"
 #include "record/RM_levels.h"
 
 // The reader zeroes the written counters of every level below a new entry,

@@ -1,3 +1,4 @@
+#include "record/RM_level_compare.h"
 #include "record/RM_levels.h"
 
 #include <cstring>

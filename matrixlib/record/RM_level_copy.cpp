@@ -2,6 +2,7 @@
 // the matrix's size, so that a writer of made matrices does not move the
 // whole record (tens of kilobytes, mostly the room of connective tables) for
 // every matrix.
+#include "record/RM_level_copy.h"
 #include "record/RM_levels.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // every operation and a connective of each arity, and every formula that
 // compiles evaluated on a two-element matrix; the compiler must answer the
 // same twice, and a formula must be defined where it compiled.
-#include "record/RM.h"
-#include "reader/RM_derived.h"
 #include "formula/formula.h"
+#include "reader/RM_derived.h"
+#include "record/RM.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,13 +3,13 @@
 // the brute force over every map for small ones; a map a search returns must
 // commute with every operation. The compact store of the pair programs must
 // answer as the searches on the records do.
-#include "reader/RM_input.h"
+#include "algebra/hom_search.h"
+#include "algebra/hom_store.h"
 #include "brute_force.h"
 #include "fuzz_input.h"
 #include "hom_literal.h"
-#include "algebra/hom_search.h"
-#include "algebra/hom_store.h"
 #include "propagation.h"
+#include "reader/RM_input.h"
 #include "relations.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // libFuzzer target: the printers of every family on the matrices of a stream
 // decoded from the input, with a label and with singlematrix on and off; the
 // first bytes choose the label's values and length.
-#include "reader/RM_input.h"
-#include "output/RM_output.h"
 #include "fuzz_input.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int nvalues = data[0] % 11;
         for (int k = 0; k < nvalues; ++k) m.note_values[k] = data[1 + k] - 128;
         if (data[11] & 1) std::snprintf(m.note, sizeof m.note, "%s", "Possible generators: ");
-        singlematrix = (data[11] >> 1) & 1;
-        printmat(m, 1, data[11] >> 2 & 1, stdout);
-        printmat(m, 2, data[11] >> 3 & 1, stdout);
-        printmat(m, 3, data[11] >> 4 & 1, stdout);
-        singlematrix = 0;
+        standard_printer().singlematrix = (data[11] >> 1) & 1;
+        printmat(m, PrintMode::plain, data[11] >> 2 & 1, stdout);
+        printmat(m, PrintMode::stream, data[11] >> 3 & 1, stdout);
+        printmat(m, PrintMode::tex, data[11] >> 4 & 1, stdout);
+        standard_printer().singlematrix = 0;
     }
     input_close(in);
     if (fd >= 0) close(fd);

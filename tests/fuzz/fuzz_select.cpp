@@ -3,12 +3,13 @@
 // and the predicate; the rest is the stream. The driver's loop runs without
 // its last step, which would stop the process through Abort on a malformed
 // stream.
-#include "reader/RM_input.h"
-#include "output/RM_output.h"
-#include "drivers/RM_select.h"
 #include "algebra/congruence.h"
-#include "fuzz_input.h"
 #include "algebra/generators.h"
+#include "drivers/RM_select.h"
+#include "drivers/internal/RM_select_serial.h"
+#include "fuzz_input.h"
+#include "output/RM_output.h"
+#include "reader/RM_input.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Predicate predicate = predicates[(data[0] >> 2) & 3];
     Input in;
     int fd = open_fuzz_input(in, data + 1, size - 1);
-    select_loop(in, predicate, mode);
+    select_loop(in, predicate, static_cast<PrintMode>(mode));
     input_close(in);
     if (fd >= 0) close(fd);
     return 0;

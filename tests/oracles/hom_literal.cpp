@@ -1,8 +1,8 @@
 #include "hom_literal.h"
 
-#include "reader/RM_input.h"
 #include "output/RM_output.h"
 #include "propagation.h"
+#include "reader/RM_input.h"
 
 namespace literal {
 

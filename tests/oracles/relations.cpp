@@ -2,9 +2,9 @@
 // the empty map. The record driver unpacks both matrices of every pair.
 #include "relations.h"
 
-#include "reader/RM_input.h"
-#include "drivers/RM_pack.h"
 #include "algebra/hom_search.h"
+#include "drivers/RM_pack.h"
+#include "reader/RM_input.h"
 
 #include <memory>
 

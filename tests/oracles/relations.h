@@ -3,8 +3,8 @@
 // engine, for the tests, the fuzz targets and the benchmarks.
 #pragma once
 
-#include "record/RM.h"
 #include "drivers/RM_pairs.h"
+#include "record/RM.h"
 
 // Searches for a complete map that commutes with every operation and meets the
 // search's condition; on success the map holds it (the images it held on entry

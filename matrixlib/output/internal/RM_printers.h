@@ -1,71 +1,69 @@
-// What the three printer families share, internal to the output: the print
-// counters that printmat loads, how far up a matrix is printed, its number,
-// and the families' entry points.
+// What the three printer families share, inside the output: a printer's
+// counter of a level, how far up a matrix is printed, its number, and the
+// families' entry points.
 #pragma once
 
+#include "output/RM_output.h"
 #include "record/RM.h"
 #include "record/RM_levels.h"
-#include "output/RM_output.h"
 
 #include <cstdio>
 
-// Print counters: module state, reloaded by every printmat.
-extern long long pnegno, pordno, pdesno, pmatno, pboxno;
-extern long long pmatplus[MAXCON];
-
-// The print counter of a level below the size.
-inline long long print_counter_of(int level) {
+// The printer's counter of a level below the size.
+inline long long print_counter_of(const Printer& p, int level) {
     switch (level) {
     case L_NEG:
-        return pnegno;
+        return p.negno;
     case L_ORD:
-        return pordno;
+        return p.ordno;
     case L_DES:
-        return pdesno;
+        return p.desno;
     case L_ARO:
-        return pmatno;
+        return p.matno;
     case L_BOX:
-        return pboxno;
+        return p.boxno;
     default:
-        return pmatplus[level - L_CON];
+        return p.plus[level - L_CON];
     }
 }
 
 // The highest level printed: from the deepest level up while its print
-// counter is 1, or every level when singlematrix is set.
-int highest_printed(const Matrix& m);
+// counter is 1, or every level when the printer's singlematrix is set.
+int highest_printed(const Printer& p, const Matrix& m);
 // The same, calling `climbed()` at every step up (the stream writer closes a
 // level there).
-template <typename Climbed> int highest_printed(const Matrix& m, Climbed&& climbed) {
-    if (singlematrix == 1) {
+template <typename Climbed>
+int highest_printed(const Printer& p, const Matrix& m, Climbed&& climbed) {
+    if (p.singlematrix == 1) {
         for (int level = deepest_level(m); level != L_SIZ; level = level_above(m, level)) climbed();
         return L_SIZ;
     }
-    return climb_while_one(m, print_counter_of, climbed);
+    return climb_while_one(
+        m, [&](int level) { return print_counter_of(p, level); }, climbed);
 }
 
 // The dotted number of a printed level: the number of elements, then the
 // print counters from the level below the size down to `level`.
-void level_number(const Matrix& m, int level, FILE* stream);
+void level_number(const Printer& p, const Matrix& m, int level, FILE* stream);
 
 // Print mode 1: plain-text tables.
-void pu_print(const Matrix& m, FILE* stream);
+void pu_print(const Printer& p, const Matrix& m, FILE* stream);
 
 // Print mode 2: the matrix stream.
-void write_header(const Matrix& m);
+void write_header(Printer& p, const Matrix& m);
 // The end marks that close the stream after the last matrix; everything
-// written in this mode is on standard output after it.
-void uend_print(const Matrix& m);
-void uu_print(const Matrix& m);
+// written in this mode is on the printer's descriptor after it.
+void uend_print(Printer& p, const Matrix& m);
+void uu_print(Printer& p, const Matrix& m);
 // Most matrices of a stream bring a new entry of the deepest level only, and
 // nothing else is written for them: that entry alone, without the print
 // counters loaded or the climb. False, with nothing written, for any other
 // matrix (the first of the stream among them).
-bool uu_print_deepest(Matrix& m, int print_counter);
-// Hands what the stream writer holds to standard output's buffer.
-void flush_stream_writer();
+bool uu_print_deepest(Printer& p, Matrix& m, int print_counter);
+// Hands what the stream writer holds to the printer's descriptor.
+void flush_stream_writer(Printer& p);
 
 // Print mode 3: the LaTeX document.
 void tex_header();
-void tex_uprint(const Matrix& m);
+void tex_uprint(const Printer& p, const Matrix& m);
 void tex_mystuff(const Matrix& m);

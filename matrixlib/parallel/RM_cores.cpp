@@ -3,7 +3,7 @@
 // its cgroup's CPU quota allows (a container limited to two CPUs' time on a
 // machine of 64 cores runs best on two threads, not 64 that the quota
 // throttles in turn).
-#include "cli/RM_cmdline.h"
+#include "parallel/RM_cores.h"
 
 #include <cstdio>
 #include <cstring>
