@@ -42,15 +42,15 @@ std::string stream_name(const ForeignAlgebra& a, const std::string& written) {
 
 std::string header_of(const ForeignAlgebra& a, Matrix& h) {
     for (int& f : h.flags) f = 0;
-    h.flags[0] = find(a.operations, "neg", 1) != nullptr ? 1 : 0;
-    h.flags[4] = find(a.operations, "fus", 2) != nullptr ? 1 : 0;
-    h.flags[5] =
-        find(a.operations, "meet", 2) != nullptr || find(a.operations, "join", 2) != nullptr;
-    h.flags[6] = find(a.operations, "box", 1) != nullptr ? 1 : 0;
+    set_flag(h, FLAG_NEG, find(a.operations, "neg", 1) != nullptr);
+    set_flag(h, FLAG_FUS, find(a.operations, "fus", 2) != nullptr);
+    set_flag(h, FLAG_LAT,
+             find(a.operations, "meet", 2) != nullptr || find(a.operations, "join", 2) != nullptr);
+    set_flag(h, FLAG_BOX, find(a.operations, "box", 1) != nullptr);
     if (a.has_flags) {
-        if ((a.flags[0] != 0) != (h.flags[0] != 0) || (a.flags[6] != 0) != (h.flags[6] != 0))
+        if ((a.flags[FLAG_NEG] != 0) != has_neg(h) || (a.flags[FLAG_BOX] != 0) != has_box(h))
             return "its stream header flags disagree with its operations neg and box";
-        for (int k = 0; k < 7; ++k) h.flags[k] = a.flags[k];
+        for (int k = 0; k < NFLAGS; ++k) h.flags[k] = a.flags[k];
     }
     std::vector<const ForeignTable*> cons = connectives(a);
     if (cons.size() > MAXCON) return "more than 32 connectives";
@@ -211,7 +211,7 @@ void carried_header(const std::string& text, ForeignAlgebra& a) {
     std::size_t at = text.find(mark);
     if (at == std::string::npos) return;
     const char* p = text.c_str() + at + std::strlen(mark);
-    int flags[7];
+    int flags[NFLAGS];
     for (int& f : flags) {
         char* end = nullptr;
         long v = std::strtol(p, &end, 10);

@@ -27,7 +27,7 @@ struct ForeignAlgebra {
     // The seven flags of the stream's header, where the writer carried them
     // ("stream header flags F0 ... F6"); else they follow from the operations.
     bool has_flags = false;
-    int flags[7] = {};
+    int flags[NFLAGS] = {};
     // Connectives the writer renamed ("connective 2 (&) is written as
     // con2"): the written name, then the stream's.
     std::vector<std::pair<std::string, std::string>> renamed;

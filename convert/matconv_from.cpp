@@ -132,10 +132,11 @@ void stream_from_json(FILE* in) {
         if (!error.empty()) r.fail("bad JSON: " + error);
         if (obj.kind != Json::object) r.fail("not a JSON object");
         // The header, from the first line; every other line must repeat it.
-        int flags[7] = {0, 0, 0, 0, 0, 0, 0};
+        int flags[NFLAGS] = {};
         if (const Json* f = obj.get("flags")) {
-            if (f->kind != Json::array || f->items.size() != 7) r.fail("\"flags\" needs 7 values");
-            for (int k = 0; k < 7; ++k)
+            if (f->kind != Json::array || f->items.size() != NFLAGS)
+                r.fail("\"flags\" needs 7 values");
+            for (int k = 0; k < NFLAGS; ++k)
                 flags[k] = r.integer(&f->items[static_cast<std::size_t>(k)], "flags", -2147483647,
                                      2147483647);
         }
@@ -158,7 +159,7 @@ void stream_from_json(FILE* in) {
             }
         }
         if (!have_header) {
-            for (int k = 0; k < 7; ++k) m.flags[k] = flags[k];
+            for (int k = 0; k < NFLAGS; ++k) m.flags[k] = flags[k];
             m.ncon = ncon;
             for (int c = 0; c < ncon; ++c) {
                 m.conarity[c] = arity[c];

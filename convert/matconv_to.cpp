@@ -234,7 +234,7 @@ bool ua_matrix(const Matrix& m, FILE* out) {
 
 void json_matrix(const Matrix& m, FILE* out) {
     std::fprintf(out, "{\"number\":%lld,\"size\":%d,\"flags\":[", m.totread, m.siz + 1);
-    for (int k = 0; k < 7; ++k) std::fprintf(out, k ? ",%d" : "%d", m.flags[k]);
+    for (int k = 0; k < NFLAGS; ++k) std::fprintf(out, k ? ",%d" : "%d", m.flags[k]);
     std::fputs("],\"connectives\":[", out);
     for (int c = 0; c < m.ncon; ++c)
         std::fprintf(out, "%s{\"name\":%s,\"arity\":%d}", c ? "," : "",

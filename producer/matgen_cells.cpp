@@ -1,6 +1,6 @@
 #include "producer/matgen_cells.h"
 
-#include "producer/matgen_search.h"
+#include "producer/matgen_generation.h"
 
 Cells cells_for(const Generation& g, int n) {
     Cells c;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cli/RM_cmdline.h"
+#include "producer/matgen_generation.h"
 #include "producer/matgen_orders.h"
-#include "producer/matgen_search.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "producer/matgen_cells.h"
+#include "producer/matgen_generation.h"
 #include "producer/matgen_orders.h"
-#include "producer/matgen_search.h"
 #include "record/RM.h"
 
 #include <cstddef>

@@ -1,90 +1,19 @@
-// The levels of matgen below the order: negations, designated sets and the
-// tables below them (the implication, the necessity, the connectives, and the
-// negation when the axioms alone decide it), each up to the automorphisms of
-// the levels above, so that the matrices come out one of each isomorphism
-// class without comparing finished matrices.
+// The search of the tables below the designated set (the implication, the
+// necessity, the connectives, and the negation when the axioms alone decide
+// it), up to the automorphisms of the levels above, so that the matrices come
+// out one of each isomorphism class without comparing finished matrices.
 #pragma once
 
-#include "formula/formula.h"
+#include "producer/matgen_generation.h"
 #include "producer/matgen_orders.h"
+#include "producer/matgen_upper.h"
 #include "record/RM.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
-
-// any: every unary operation, searched with the tables below the designated
-// set under the axioms.
-enum class NegationKind { none, involution, reversing, any };
-enum class DesignatedKind { filter, upset, top, any };
-
-struct Connective {
-    std::string name;
-    int arity = 0; // 0, 1 or 2
-};
-
-struct Generation {
-    NegationKind negations = NegationKind::none;
-    DesignatedKind designated = DesignatedKind::filter;
-    bool residuated = false;           // -R: the derived fusion residuates the implication
-    bool order_by_designation = false; // -O: a <= b exactly when a -> b is designated
-    bool necessity = false;            // a necessity searched too
-    std::vector<Connective> connectives;
-    std::vector<Formula> axioms;  // valid in every matrix written
-    std::vector<Formula> refuted; // -n: valid in none
-    // Axiom instances propagated as the cells are narrowed; without it every
-    // table is completed and then tested (the baseline of the benchmark).
-    bool propagate = true;
-};
-
-// The automorphisms of the order, as a chain of stabilisers.
-PermGroup order_group(const Order& o);
-
-// The header of the stream: a negation level when there is a negation, the
-// lattice flag for lattices, the fusion flag with -R, a necessity level and
-// the connectives when they are searched.
-void generation_header(const Generation& g, bool lattices, Matrix& header);
-
-// The levels between the order and the tables searched below: a negation
-// and a designated set, each the least of its images under the automorphisms
-// of what lies above it, and the automorphisms of all three. The unit of
-// work of a run: its tables are searched on their own. (With -N any the
-// negation is searched below and `neg` holds nothing.)
-struct Upper {
-    std::vector<int> neg; // all 0 without a negation
-    std::uint32_t designated = 0;
-    PermGroup group;
-};
-std::vector<Upper> uppers_over(const Generation& g, const Order& o);
-
-// The same units one at a time, in the same order, in memory bounded by the
-// size of the order rather than by how many
-// negations and designated sets it has: the negations are found by a
-// backtracking walk that stops at each, the designated sets of one negation
-// at a time.
-struct UpperWalk {
-    const Generation* g = nullptr;
-    Order o;
-    bool involution = false, reversing = false; // the negations walked, if any
-    int ups[MAXEL] = {}, downs[MAXEL] = {};
-    int v[MAXEL] = {}; // the negation being built
-    std::uint32_t used = 0;
-    int at = 0; // the element being given an image
-    bool started = false, ended = false;
-    bool group_found = false;
-    PermGroup group;                       // the order's automorphisms, once needed
-    PermGroup keeps_neg;                   // those that keep the negation at work
-    std::vector<int> neg;                  // the negation at work
-    std::vector<std::uint32_t> designated; // its designated sets
-    std::size_t next_designated = 0;
-};
-UpperWalk upper_walk(const Generation& g, const Order& o);
-// The next unit, or false after the last.
-bool next_upper(UpperWalk& walk, Upper& u);
 
 // The search of one unit, set up once (its cells, their constraints, the
 // automorphisms) and kept between its shares.

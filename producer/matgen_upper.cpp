@@ -1,7 +1,7 @@
 // The levels between the order and the tables searched below it: the
 // negations and designated sets, each the least of its images under the
 // automorphisms of the levels above.
-#include "producer/matgen_search.h"
+#include "producer/matgen_upper.h"
 
 #include "producer/matgen_order_group.h"
 #include "record/RM_bits.h"
@@ -236,10 +236,10 @@ PermGroup order_group(const Order& o) {
 
 void generation_header(const Generation& g, bool lattices, Matrix& header) {
     for (int& f : header.flags) f = 0;
-    header.flags[0] = g.negations != NegationKind::none ? 1 : 0;
-    header.flags[4] = g.residuated ? 1 : 0;
-    header.flags[5] = lattices ? 1 : 0;
-    header.flags[6] = g.necessity ? 1 : 0;
+    set_flag(header, FLAG_NEG, g.negations != NegationKind::none);
+    set_flag(header, FLAG_FUS, g.residuated);
+    set_flag(header, FLAG_LAT, lattices);
+    set_flag(header, FLAG_BOX, g.necessity);
     header.ncon = static_cast<int>(g.connectives.size());
     for (int i = 0; i < header.ncon; ++i) {
         const Connective& c = g.connectives[static_cast<std::size_t>(i)];

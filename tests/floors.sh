@@ -65,6 +65,16 @@ for dir in matrixlib/record matrixlib/parallel matrixlib/reader matrixlib/output
         done
     done
 done
+# The header flags are read and written by name (FLAG_NEG, has_neg, set_flag):
+# only the record itself knows their places.
+for file in $(find "$root/matrixlib" "$root/algebra" "$root/formula" "$root/convert" \
+    "$root/producer" "$root/homsearch" "$root/programs" -name '*.cpp' -o -name '*.h'); do
+    [ "${file#"$root"/}" = matrixlib/record/RM.h ] && continue
+    if grep -n 'flags\[ *[0-9]' "$file"; then
+        echo "${file#"$root"/} reads a header flag by its place: name it (record/RM.h)"
+        failures=$((failures + 1))
+    fi
+done
 # The targets of the installed programs and their libraries.
 for cmake in "$root"/programs/CMakeLists.txt "$root"/homsearch/CMakeLists.txt \
     "$root"/algebra/CMakeLists.txt "$root"/matrixlib/CMakeLists.txt \

@@ -74,7 +74,7 @@ void pack_matrix(PackedFile& file, const Matrix& m) {
 
 void unpack_header(const PackedFile& file, Matrix& m) {
     const Matrix& h = *file.header;
-    for (int f = 0; f < 7; ++f) m.flags[f] = h.flags[f];
+    for (int f = 0; f < NFLAGS; ++f) m.flags[f] = h.flags[f];
     m.ncon = h.ncon;
     for (int i = 0; i < h.ncon; ++i) {
         m.conarity[i] = h.conarity[i];

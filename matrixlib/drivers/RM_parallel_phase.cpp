@@ -110,8 +110,8 @@ struct ParallelPhase {
     bool fusion_derived = false;
     std::vector<Slot> slots{};
     std::vector<std::unique_ptr<Matrix>> judges{}; // one record per worker
-    std::unique_ptr<Matrix> counters{}; // the written counters in stream order
-    std::unique_ptr<Matrix> shown{};    // the matrix being printed
+    std::unique_ptr<Matrix> counters{};            // the written counters in stream order
+    std::unique_ptr<Matrix> shown{};               // the matrix being printed
     std::vector<std::int64_t> recent = std::vector<std::int64_t>(RECENT, 0);
     std::atomic<bool> back_to_serial{false};
 

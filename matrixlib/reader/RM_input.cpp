@@ -292,7 +292,7 @@ void read_header(Input& in, Matrix& m) {
         in.no_header = true;
         return;
     }
-    for (int k = 0; k < 7; ++k) m.flags[k] = v[k];
+    for (int k = 0; k < NFLAGS; ++k) m.flags[k] = v[k];
     in.derive_fusion =
         in.fusion == FusionUse::always || (in.fusion == FusionUse::when_has_fus && has_fus(m));
     int ncon = v[7];

@@ -11,6 +11,19 @@ constexpr int NAMELEN = 16; // a connective name and its terminating zero
 constexpr int NOTELEN = 256;
 constexpr int NOTEVALS = 10;
 
+// The seven flags of a stream header, by what each says. Flags 1 to 3 are
+// carried and compared, never read.
+enum HeaderFlag : int {
+    FLAG_NEG = 0, // a negation level
+    FLAG_1 = 1,
+    FLAG_2 = 2,
+    FLAG_3 = 3,
+    FLAG_FUS = 4, // the fusion is one of the operations
+    FLAG_LAT = 5, // the order is a lattice: join and meet are operations
+    FLAG_BOX = 6, // a necessity level
+};
+constexpr int NFLAGS = 7;
+
 struct Matrix {
     int siz;
     int neg[MAXEL];
@@ -40,23 +53,27 @@ struct Matrix {
     int ncon;
     long long totread;
     long long totwritten;
-    int flags[7];
+    int flags[NFLAGS];
     int note_values[NOTEVALS];
     char note[NOTELEN];
     char conname[MAXCON][NAMELEN];
 };
 
 inline bool has_neg(const Matrix& m) {
-    return m.flags[0] != 0;
+    return m.flags[FLAG_NEG] != 0;
 }
 inline bool has_fus(const Matrix& m) {
-    return m.flags[4] != 0;
+    return m.flags[FLAG_FUS] != 0;
 }
 inline bool has_lat(const Matrix& m) {
-    return m.flags[5] != 0;
+    return m.flags[FLAG_LAT] != 0;
 }
 inline bool has_box(const Matrix& m) {
-    return m.flags[6] != 0;
+    return m.flags[FLAG_BOX] != 0;
+}
+// Sets a flag of the header to 1 or 0.
+inline void set_flag(Matrix& m, HeaderFlag flag, bool on) {
+    m.flags[flag] = on ? 1 : 0;
 }
 
 // True when v may index the element tables of m. Derived tables mark a missing

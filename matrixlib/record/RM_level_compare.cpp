@@ -54,7 +54,7 @@ int highest_changed_level(const Matrix& before, const Matrix& now) {
 }
 
 bool same_header(const Matrix& a, const Matrix& b) {
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < NFLAGS; ++k)
         if (a.flags[k] != b.flags[k]) return false;
     if (a.ncon != b.ncon) return false;
     for (int i = 0; i < a.ncon; ++i)

@@ -17,7 +17,7 @@ void copy_square(const int (*from)[MAXEL], int (*to)[MAXEL], int n) {
 } // namespace
 
 void copy_levels(const Matrix& from, Matrix& to) {
-    std::copy_n(from.flags, 7, to.flags);
+    std::copy_n(from.flags, NFLAGS, to.flags);
     to.ncon = from.ncon;
     to.siz = from.siz;
     const int n = from.siz + 1;

@@ -1,0 +1,127 @@
+#include "producer/matgen_generate.h"
+
+#include "producer/matgen_progress.h"
+#include "producer/matgen_run.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The orders of a size searched at a time: 4.5 MB of them.
+constexpr std::size_t ORDER_BATCH = std::size_t{1} << 16;
+
+// The order as a matrix: its maximal elements designated, a -> b = b.
+void fill(Matrix& m, const Order& o, bool lattices) {
+    m.siz = o.n - 1;
+    for (int& f : m.flags) f = 0;
+    set_flag(m, FLAG_LAT, lattices);
+    m.ncon = 0;
+    for (int x = 0; x < o.n; ++x) m.neg[x] = x;
+    for (int x = 0; x < o.n; ++x) {
+        m.des[x] = o.above[x] == (1u << x) ? 1 : 0;
+        for (int y = 0; y < o.n; ++y) {
+            m.ord[x][y] = (o.above[x] >> y & 1u) != 0 ? 1 : 0;
+            m.aro[x][y] = y;
+        }
+    }
+}
+
+struct Totals {
+    long long total = 0, of_size = 0;
+};
+
+// The orders alone are given as they are grown, never held. The parts of -r
+// are subtrees of the growth, numbered across the sizes.
+void orders_of_size(const GenerateRun& run, int n, Matrix& header, Totals& t,
+                    long long& parts_before, const std::function<void(const Matrix&)>& write) {
+    OrderWalk walk;
+    walk.kind = run.orders;
+    walk.n = n;
+    walk.threads = run.threads;
+    walk.numbered = !run.count;
+    walk.residue = run.residue;
+    walk.modulus = run.modulus;
+    walk.parts_before = parts_before;
+    std::function<void(const Order&)> visit;
+    const bool lattices = run.orders != OrderKind::poset;
+    if (!run.count)
+        visit = [&](const Order& o) {
+            fill(header, o, lattices);
+            write(header);
+        };
+    const WalkCount walked = walk_orders(walk, visit);
+    parts_before += walked.parts;
+    if (run.count) {
+        t.total += walked.orders;
+        t.of_size += walked.orders;
+    }
+}
+
+// The matrices over the orders of a size. The orders are grown on the
+// threads and handed over in order; the walk waits while a batch is
+// searched.
+void matrices_of_size(const Generation& g, const GenerateRun& run, int n, const Matrix& header,
+                      Totals& t, Progress& progress,
+                      const std::function<void(const Matrix&)>& write) {
+    std::vector<Order> batch;
+    SizeRun size;
+    size.g = &g;
+    size.header = &header;
+    size.orders = &batch;
+    size.orders_in_size = ORDER_BATCH;
+    size.threads = run.threads;
+    size.residue = run.residue;
+    size.modulus = run.modulus;
+    size.count = run.count;
+    size.write = write;
+    size.counted = [&](long long k) {
+        t.total += k;
+        t.of_size += k;
+    };
+    size.beat = [&](std::size_t done) {
+        progress.orders_done(done);
+        progress.beat(t.of_size);
+    };
+    SizeState state;
+    OrderWalk walk;
+    walk.kind = run.orders;
+    walk.n = n;
+    walk.threads = run.threads;
+    walk_orders(walk, [&](const Order& o) {
+        batch.push_back(o);
+        if (batch.size() < ORDER_BATCH) return;
+        run_size(size, state);
+        batch.clear();
+    });
+    progress.orders_of_size(state.orders_before + batch.size());
+    if (!state.begun) size.orders_in_size = batch.size();
+    run_size(size, state);
+}
+
+} // namespace
+
+long long generate(const Generation& g, const GenerateRun& run, Matrix& header) {
+    Totals t;
+    Progress progress(run.progress);
+    auto write = [&](const Matrix& made) {
+        ++t.total;
+        ++t.of_size;
+        progress.written(t.of_size);
+        if (!run.count) run.write(made, t.total);
+    };
+    long long parts_before = 0;
+    for (int n = run.low; n <= run.high; ++n) {
+        t.of_size = 0;
+        progress.begin(n, 0);
+        if (run.orders_only)
+            orders_of_size(run, n, header, t, parts_before, write);
+        else
+            matrices_of_size(g, run, n, header, t, progress, write);
+        // Each size's count is shown when the size is done.
+        if (run.count) progress.clear();
+        if (run.size_done) run.size_done(n, t.of_size);
+    }
+    progress.clear();
+    return t.total;
+}

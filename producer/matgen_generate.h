@@ -1,0 +1,32 @@
+// A whole matgen run: every size asked for, its orders grown and handed over
+// in batches, the matrices over them searched, each written in the stream's
+// order.
+#pragma once
+
+#include "producer/matgen_generation.h"
+#include "producer/matgen_orders.h"
+#include "record/RM.h"
+
+#include <functional>
+
+struct GenerateRun {
+    int low = 2, high = 4; // the sizes
+    OrderKind orders = OrderKind::lattice;
+    // The orders alone, each as a matrix with its maximal elements designated
+    // and a -> b = b.
+    bool orders_only = false;
+    int threads = 1;
+    int residue = 0, modulus = 1; // -r: the parts kept
+    bool count = false;           // only count: `write` is never called
+    bool progress = false;        // a progress line on a terminal's standard error
+    // Writes one matrix, with its number in the run, one at a time in the
+    // stream's order.
+    std::function<void(const Matrix& made, long long number)> write;
+    // Called when a size is done, with its number of matrices, after the
+    // progress line is cleared.
+    std::function<void(int n, long long matrices)> size_done;
+};
+
+// Runs the producer over `header` (the stream's header, from
+// generation_header). Returns the number of matrices.
+long long generate(const Generation& g, const GenerateRun& run, Matrix& header);
