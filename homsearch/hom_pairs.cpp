@@ -216,7 +216,8 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
         label, options);
 }
 
-int pair_main(int argc, char** argv, const ProgramSpec& program, HomKind kind, const char* label) {
+int pair_main(int argc, char** argv, const Program<CommandLine>& program, HomKind kind,
+              const char* label) {
     CommandLine line = parse_command_line(argc, argv, program);
     // The report must not grow the file it reports on ("FILE >> FILE").
     const char* path = line.operands[0];

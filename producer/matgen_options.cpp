@@ -1,23 +1,11 @@
 #include "producer/matgen_options.h"
 
+#include "cli/RM_shared_options.h"
+
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <string>
-
-const OwnOption matgen_options[] = {
-    {'s', nullptr, true, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16"},
-    {'o', nullptr, true, "Option -o wants chain, lattice, distributive or poset"},
-    {'N', nullptr, true, "Option -N wants none, involution, reversing or any"},
-    {'d', nullptr, true, "Option -d wants filter, upset, top or any"},
-    {'R', nullptr, false, nullptr},
-    {'O', nullptr, false, nullptr},
-    {'b', nullptr, false, nullptr},
-    {'C', nullptr, true,
-     "Option -C wants NAME/ARITY: a name of letters, digits and _ (a letter first, 15 at "
-     "most) and an arity 0, 1 or 2"},
-    {0, "--orders", false, nullptr},
-};
-const int matgen_noptions = static_cast<int>(sizeof matgen_options / sizeof matgen_options[0]);
 
 namespace {
 
@@ -34,11 +22,10 @@ int word_of(const char* text, std::initializer_list<const char*> words) {
 
 // The kind a word names, the words in the order of the kind's enumeration.
 template <typename Kind>
-Kind kind_of(const ProgramSpec& program, const OwnOption& o, const char* text,
-             std::initializer_list<const char*> words) {
+bool kind_of(const char* text, std::initializer_list<const char*> words, Kind& kind) {
     const int k = word_of(text, words);
-    if (k < 0) option_value_fault(program, o.missing, text);
-    return static_cast<Kind>(k);
+    if (k >= 0) kind = static_cast<Kind>(k);
+    return k >= 0;
 }
 
 // NAME/ARITY: a name the formulas can write and the stream can carry.
@@ -55,57 +42,111 @@ bool read_connective(const char* text, Connective& c) {
     return c.name != "v" && c.name != "o";
 }
 
+using Row = OptionRow<MatgenLine>;
+
+Row value_row(char letter, const char* value, const char* help, const char* fault,
+              bool (*read)(MatgenLine&, const char*)) {
+    Row r;
+    r.letter = letter;
+    r.value = value;
+    r.help = help;
+    r.fault = fault;
+    r.read = read;
+    return r;
+}
+
+Row request_flag(char letter, const char* help, bool (*set)(MatgenLine&, const char*)) {
+    Row r;
+    r.letter = letter;
+    r.help = help;
+    r.read = set;
+    return r;
+}
+
+const Row rows[] = {
+    value_row(
+        's', "SIZES", "the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)",
+        SIZES_FAULT,
+        [](MatgenLine& l, const char* v) { return parse_sizes(v, l.request.low, l.request.high); }),
+    value_row(
+        'o', "ORDERS", "chain, lattice (the default), distributive or poset",
+        "Option -o wants chain, lattice, distributive or poset",
+        [](MatgenLine& l, const char* v) {
+            return kind_of(v, {"chain", "lattice", "distributive", "poset"}, l.request.orders);
+        }),
+    value_row(
+        'N', "NEGATIONS",
+        "none (the default), involution, reversing or any (every map,\n"
+        "as the axioms decide)",
+        "Option -N wants none, involution, reversing or any",
+        [](MatgenLine& l, const char* v) {
+            return kind_of(v, {"none", "involution", "reversing", "any"}, l.request.g.negations);
+        }),
+    value_row('d', "DESIGNATED", "filter (the default), upset, top or any",
+              "Option -d wants filter, upset, top or any",
+              [](MatgenLine& l, const char* v) {
+                  return kind_of(v, {"filter", "upset", "top", "any"}, l.request.g.designated);
+              }),
+    request_flag('R', "the implication is residuated by the fusion derived from it",
+                 [](MatgenLine& l, const char*) { return l.request.g.residuated = true; }),
+    request_flag(
+        'O', "a <= b exactly when a -> b is designated",
+        [](MatgenLine& l, const char*) { return l.request.g.order_by_designation = true; }),
+    request_flag('b', "a necessity too (! in the formulas)",
+                 [](MatgenLine& l, const char*) { return l.request.g.necessity = true; }),
+    value_row('C', "NAME/ARITY",
+              "a connective too, of arity 0, 1 or 2, written NAME, NAME(A) or\n"
+              "NAME(A, B) in the formulas; repeat for more",
+              "Option -C wants NAME/ARITY: a name of letters, digits and _ (a letter first, 15 "
+              "at most) and an arity 0, 1 or 2",
+              [](MatgenLine& l, const char* v) {
+                  Connective c;
+                  if (!read_connective(v, c)) return false;
+                  l.request.g.connectives.push_back(c);
+                  return true;
+              }),
+    formula_row<MatgenLine>('n', "a formula valid in none of the matrices"),
+    formula_row<MatgenLine>('f',
+                            "formulas one per line; # starts a comment, \"not \" a -n formula"),
+    [] {
+        Row r = word_row<MatgenLine>("--orders",
+                                     "the orders alone, each with its maximal elements designated\n"
+                                     "and a -> b = b");
+        r.read = [](MatgenLine& l, const char*) { return l.request.orders_only = true; };
+        return r;
+    }(),
+    stream_row<MatgenLine>("write a matrix stream (the default)"),
+    mode_row<MatgenLine>('p', PrintMode::plain, "print plain-text tables"),
+    mode_row<MatgenLine>('P', PrintMode::full, "print every table of each, headed by its position"),
+    mode_row<MatgenLine>('t', PrintMode::tex, "write one LaTeX document"),
+    flag_row<MatgenLine>('c', &MatgenLine::count,
+                         "print only \"N elements: K matrices\" for each size, and the total"),
+    split_row<MatgenLine>("only the parts of the work (an order with a negation, a designated\n"
+                          "set and the first choices of the search below them) whose number\n"
+                          "is RES modulo MOD"),
+    threads_row<MatgenLine>("search on N threads, 1 to 1024 (default: every core); the output\n"
+                            "is the same"),
+    flag_row<MatgenLine>('q', &MatgenLine::quiet,
+                         "no progress line on a terminal's standard error"),
+    flag_row<MatgenLine>('v', &MatgenLine::summary,
+                         "at the end, \"matgen: K matrices, S s\" on standard error"),
+};
+
 } // namespace
 
-Request read_request(const CommandLine& line, const ProgramSpec& program) {
-    Request r;
-    Generation& g = r.g;
-    for (const CommandLine::OwnValue& own : line.own) {
-        const OwnOption& o = *own.option;
-        const char* v = own.value;
-        switch (o.letter) {
-        case 's':
-            if (!parse_sizes(v, r.low, r.high)) option_value_fault(program, o.missing, v);
-            break;
-        case 'o':
-            r.orders =
-                kind_of<OrderKind>(program, o, v, {"chain", "lattice", "distributive", "poset"});
-            break;
-        case 'N':
-            g.negations =
-                kind_of<NegationKind>(program, o, v, {"none", "involution", "reversing", "any"});
-            break;
-        case 'd':
-            g.designated =
-                kind_of<DesignatedKind>(program, o, v, {"filter", "upset", "top", "any"});
-            break;
-        case 'R':
-            g.residuated = true;
-            break;
-        case 'O':
-            g.order_by_designation = true;
-            break;
-        case 'b':
-            g.necessity = true;
-            break;
-        case 'C': {
-            Connective c;
-            if (!read_connective(v, c)) option_value_fault(program, o.missing, v);
-            for (const Connective& other : g.connectives)
-                if (other.name == c.name) {
-                    const std::string what = "connective " + c.name + " given twice";
-                    option_fault(program, what.c_str());
-                }
-            if (g.connectives.size() == MAXCON)
-                option_fault(program, "at most 32 connectives (-C)");
-            g.connectives.push_back(c);
-            break;
-        }
-        default:
-            r.orders_only = true; // --orders
-        }
+const std::span<const OptionRow<MatgenLine>> matgen_rows = rows;
+
+void check_request(const MatgenLine& line, const ProgramSpec& program) {
+    const Request& r = line.request;
+    const std::vector<Connective>& cons = r.g.connectives;
+    for (std::size_t k = 0; k < cons.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j)
+            if (cons[j].name == cons[k].name) {
+                const std::string what = "connective " + cons[k].name + " given twice";
+                option_fault(program, what.c_str());
+            }
+        if (k == MAXCON) option_fault(program, "at most 32 connectives (-C)");
     }
-    if (g.designated == DesignatedKind::top && r.orders == OrderKind::poset)
+    if (r.g.designated == DesignatedKind::top && r.orders == OrderKind::poset)
         option_fault(program, "-d top needs a top: give -o chain, lattice or distributive");
-    return r;
 }

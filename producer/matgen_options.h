@@ -1,14 +1,11 @@
-// matgen's own options, one table row each, and what they ask for.
+// matgen's options, one table row each, and what they ask for.
 #pragma once
 
 #include "cli/RM_cmdline.h"
 #include "producer/matgen_generation.h"
 #include "producer/matgen_orders.h"
 
-#include <vector>
-
-extern const OwnOption matgen_options[];
-extern const int matgen_noptions;
+#include <span>
 
 struct Request {
     int low = 2, high = 4; // -s: the sizes
@@ -17,5 +14,14 @@ struct Request {
     Generation g;             // all but the formulas, which need the header
 };
 
-// Reads the program's own options; ends through option_fault at a bad value.
-Request read_request(const CommandLine& line, const ProgramSpec& program);
+// What matgen's command line sets: the shared settings and the request.
+struct MatgenLine : CommandLine {
+    Request request;
+};
+
+// The rows of matgen's options, in the order of its help.
+extern const std::span<const OptionRow<MatgenLine>> matgen_rows;
+
+// What the rows cannot check one at a time: a connective given twice, more
+// than 32, -d top over posets. Ends through option_fault.
+void check_request(const MatgenLine& line, const ProgramSpec& program);

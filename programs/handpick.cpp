@@ -1,6 +1,7 @@
 // handpick: shows each matrix of standard input on the terminal and writes the
 // ones the user keeps to standard output as a matrix stream.
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "drivers/RM_select.h"
 #include "output/RM_output.h"
 #include "record/RM.h"
@@ -79,18 +80,15 @@ int choose(Matrix& m) {
 
 #define USAGE "usage: handpick [INFILE [OUTFILE]]"
 
-const ProgramSpec program{
-    "handpick",
-    USAGE,
-    USAGE "\n"
-          "Shows each matrix of the stream on the terminal and asks \"Keep this matrix?\n"
-          "(y/n/q)\"; y keeps it, n drops it, q (or the end of the terminal's input, an\n"
-          "interrupt, a hang-up) stops; Y, N and Q as well. The kept matrices are written\n"
-          "as a matrix stream, each as soon as it is kept. Needs a terminal (/dev/tty).\n"
-          "Options:\n" HELP_OPTIONS_USAGE FILES_USAGE "See handpick(1) and matrixstream(5).\n",
-    0,
-    -1,
-    nullptr};
+// The operands are opened only once the terminal is: no -files here.
+const Program<CommandLine> program{
+    {"handpick", USAGE,
+     "Shows each matrix of the stream on the terminal and asks \"Keep this matrix?\n"
+     "(y/n/q)\"; y keeps it, n drops it, q (or the end of the terminal's input, an\n"
+     "interrupt, a hang-up) stops; Y, N and Q as well. The kept matrices are written\n"
+     "as a matrix stream, each as soon as it is kept. Needs a terminal (/dev/tty).\n",
+     "handpick"},
+    {{14, HELP_ROWS<CommandLine>}, {14, FILE_ROWS<CommandLine>}}};
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv, program);
@@ -98,7 +96,7 @@ int main(int argc, char** argv) {
     // left as it was.
     tty = std::fopen("/dev/tty", "r");
     if (tty == nullptr) Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
-    open_operands(program, line.operands);
+    open_operands(program.spec, line.operands);
     stop_on_signals();
     selectmats(choose, PrintMode::stream);
     int status = close_output();

@@ -5,6 +5,7 @@
 #include "algebra/canonical.h"
 #include "algebra/iso_classes.h"
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "drivers/RM_select.h"
 #include "output/RM_output.h"
 #include "parallel/RM_cores.h"
@@ -20,21 +21,24 @@
 
 #define USAGE "usage: isosel [-u|-p|-P|-t|-c] [-x] [-C] [-j N] [-v] [INFILE [OUTFILE]]"
 
-const ProgramSpec program{
-    "isosel",
-    USAGE,
-    USAGE "\n"
-          "Keeps the first matrix of each isomorphism class, in stream order: two\n"
-          "matrices are isomorphic when a permutation of the elements carries every\n"
-          "table of one onto the other's. With -p and -t a copy kept by -x is labelled\n"
-          "with the position of the first matrix of its class.\n"
-          "Options:\n" SELECTION_OPTIONS_USAGE
-          "              (-c: the classes; with -x, the copies)\n"
-          "  -C          write each kept matrix in its canonical numbering\n" HELP_OPTIONS_USAGE
-              FILES_USAGE "See isosel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_CANONICAL | OPT_SUMMARY,
-    -1,
-    nullptr};
+// isosel's own rows: a line more for -v, and -C.
+const OptionRow<CommandLine> isosel_rows[] = {
+    text_row<CommandLine>("(-c: the classes; with -x, the copies)"),
+    flag_row<CommandLine>('C', &CommandLine::canonical,
+                          "write each kept matrix in its canonical numbering"),
+};
+
+const Program<CommandLine> program{
+    {"isosel", USAGE,
+     "Keeps the first matrix of each isomorphism class, in stream order: two\n"
+     "matrices are isomorphic when a permutation of the elements carries every\n"
+     "table of one onto the other's. With -p and -t a copy kept by -x is labelled\n"
+     "with the position of the first matrix of its class.\n",
+     "isosel", -1, nullptr, true},
+    {{14, SELECTION_ROWS<CommandLine>},
+     {14, isosel_rows},
+     {14, HELP_ROWS<CommandLine>},
+     {14, FILE_ROWS<CommandLine>}}};
 
 namespace {
 
@@ -112,6 +116,6 @@ int main(int argc, char** argv) {
     input_close(in);
     const long long read = totals_read;
     int status = close_output();
-    if (line.summary) write_summary(program.name, read, kept, start);
+    if (line.summary) write_summary(program.spec.name, read, kept, start);
     return status;
 }

@@ -6,16 +6,11 @@
 
 #define USAGE "usage: kernsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]"
 
-const ProgramSpec program{
-    "kernsel",
-    USAGE,
-    USAGE "\n"
-          "Keeps the matrices of the stream whose algebra is subdirectly irreducible.\n"
-          "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
-          "See kernsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_SUMMARY,
-    -1,
-    nullptr};
+const Program<CommandLine> program{
+    {"kernsel", USAGE,
+     "Keeps the matrices of the stream whose algebra is subdirectly irreducible.\n", "kernsel", -1,
+     nullptr, true},
+    selection_tables<CommandLine>()};
 
 int main(int argc, char** argv) {
     // The predicate reads the fusion only through the operation view, which

@@ -4,6 +4,7 @@
 // stream is one valid stream; -p and -r keep positions of the joined stream,
 // so that one stream can be shared out among machines.
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "output/RM_output.h"
 #include "reader/RM_input.h"
 #include "record/RM.h"
@@ -21,32 +22,46 @@
 
 #define USAGE "usage: matcat [-c] [--sizes] [-s SIZES] [-p FROM-TO] [-r RES/MOD] [FILE...]"
 
-const OwnOption matcat_options[] = {
-    {'s', nullptr, true, "Option -s wants SIZES: N or MIN-MAX, from 2 to 16"},
-    {0, "--sizes", false, nullptr},
+struct MatcatLine : CommandLine {
+    int low = 2, high = MAXEL; // -s
+    bool by_size = false;      // --sizes
 };
 
-const ProgramSpec program{
-    "matcat",
-    USAGE,
-    USAGE "\n"
-          "Joins matrix streams that share one header into one stream, in the order\n"
-          "given, the levels written again where one file's matrices meet the next's.\n"
-          "Options:\n"
-          "  -c          print only the number of matrices written\n"
-          "  --sizes     print only the number written of each size (\"N elements: K\n"
-          "              matrices\") and the total (\"Total: K matrices\")\n"
-          "  -s SIZES    only the matrices of N or MIN to MAX elements\n"
-          "  -p FROM-TO  only the matrices at positions FROM to TO of the joined stream\n"
-          "              (from 1)\n"
-          "  -r RES/MOD  only the matrices whose position is RES modulo MOD\n" HELP_OPTIONS_USAGE
-          "  FILE        a stream to read (none, or -: standard input)\n"
-          "See matcat(1) and matrixstream(5).\n",
-    OPT_COUNT | OPT_SPLIT | OPT_POSITIONS,
-    -1,
-    nullptr,
-    matcat_options,
-    2};
+OptionRow<MatcatLine> sizes_row() {
+    OptionRow<MatcatLine> r;
+    r.letter = 's';
+    r.value = "SIZES";
+    r.help = "only the matrices of N or MIN to MAX elements";
+    r.fault = SIZES_FAULT;
+    r.read = [](MatcatLine& line, const char* v) { return parse_sizes(v, line.low, line.high); };
+    return r;
+}
+
+const OptionRow<MatcatLine> matcat_rows[] = {
+    flag_row<MatcatLine>('c', &MatcatLine::count, "print only the number of matrices written"),
+    [] {
+        OptionRow<MatcatLine> r = word_row<MatcatLine>(
+            "--sizes", "print only the number written of each size (\"N elements: K\n"
+                       "matrices\") and the total (\"Total: K matrices\")");
+        r.flag = &MatcatLine::by_size;
+        return r;
+    }(),
+    sizes_row(),
+    positions_row<MatcatLine>("only the matrices at positions FROM to TO of the joined stream\n"
+                              "(from 1)"),
+    split_row<MatcatLine>("only the matrices whose position is RES modulo MOD"),
+};
+
+const OptionRow<MatcatLine> matcat_files[] = {
+    operand_row<MatcatLine>("FILE", "a stream to read (none, or -: standard input)"),
+};
+
+const Program<MatcatLine> program{
+    {"matcat", USAGE,
+     "Joins matrix streams that share one header into one stream, in the order\n"
+     "given, the levels written again where one file's matrices meet the next's.\n",
+     "matcat"},
+    {{14, matcat_rows}, {14, HELP_ROWS<MatcatLine>}, {14, matcat_files}}};
 
 namespace {
 
@@ -186,15 +201,13 @@ void refuse_output_as_input(const std::vector<const char*>& files) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine line = parse_command_line(argc, argv, program);
+    const MatcatLine line = parse_command_line(argc, argv, program);
     std::vector<const char*> files = line.operands;
     if (files.empty()) files.push_back("-");
     Join join{line};
-    for (const CommandLine::OwnValue& own : line.own) {
-        if (own.option->letter == 's' && !parse_sizes(own.value, join.low, join.high))
-            option_value_fault(program, own.option->missing, own.value);
-        if (own.option->letter == 0) join.by_size = true;
-    }
+    join.low = line.low;
+    join.high = line.high;
+    join.by_size = line.by_size;
     if (!line.count && !join.by_size) refuse_output_as_input(files);
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);

@@ -1,6 +1,7 @@
 // matconv: matrices in and out of the formats of the field's other tools.
 #include "convert/matconv.h"
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "convert/matconv_foreign.h"
 #include "output/RM_output.h"
 #include "reader/RM_input.h"
@@ -8,34 +9,56 @@
 #include <cstdio>
 #include <cstring>
 
-#define USAGE                                                                                      \
-    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE "       \
-    "[OUTFILE]], or "                                                                              \
-    "matconv --from json|ua|ladr [INFILE [OUTFILE]]"
+struct MatconvLine : CommandLine {
+    const char* to = nullptr; // --to FORMAT
+    const char* from = nullptr;
+    const char* pairs = nullptr;  // --pairs FILE (--to html)
+    const char* labels = nullptr; // --labels FILE (--to html)
+};
 
-const ProgramSpec program{
-    "matconv",
-    USAGE,
-    "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE\n"
-    "       [OUTFILE]]\n"
-    "       matconv --from json|ua|ladr [INFILE [OUTFILE]]\n"
-    "Writes every matrix of the stream as UACalc's XML algebra list (ua), JSON\n"
-    "Lines (json), Graphviz Hasse diagrams of the order (dot), the interpretations\n"
-    "of the LADR model finders (ladr), every table of each matrix headed by its\n"
-    "position in the stream (text), or one self-contained HTML page with a card per\n"
-    "matrix, its Hasse diagram and tables, and filters (html); or turns JSON Lines,\n"
-    "UACalc algebras or LADR interpretations back into a matrix stream.\n"
-    "Options:\n"
-    "  --to FORMAT   write FORMAT: ua, json, dot, ladr, text or html\n"
-    "  --pairs FILE  with --to html: the homomorphisms that homomorphic or nonconst\n"
-    "                wrote to FILE, listed on each matrix's card as links\n"
-    "  --labels FILE with --to html: the labels of a selector's -P output of the\n"
-    "                same stream, shown on each matrix's card\n"
-    "  --from FORMAT read FORMAT: json, ua or ladr\n" HELP_OPTIONS_USAGE FILES_USAGE
-    "See matconv(1) and matrixstream(5).\n",
-    OPT_CONVERT | OPT_FILES,
-    -1,
-    nullptr};
+OptionRow<MatconvLine> word_value_row(const char* word, const char* value, const char* help,
+                                      const char* fault, const char* MatconvLine::*text,
+                                      bool first) {
+    OptionRow<MatconvLine> r;
+    r.word = word;
+    r.value = value;
+    r.help = help;
+    r.fault = fault;
+    r.text = text;
+    r.first = first;
+    return r;
+}
+
+const OptionRow<MatconvLine> matconv_rows[] = {
+    word_value_row("--to", "FORMAT", "write FORMAT: ua, json, dot, ladr, text or html", nullptr,
+                   &MatconvLine::to, true),
+    word_value_row("--pairs", "FILE",
+                   "with --to html: the homomorphisms that homomorphic or nonconst\n"
+                   "wrote to FILE, listed on each matrix's card as links",
+                   "--pairs wants a FILE", &MatconvLine::pairs, false),
+    word_value_row("--labels", "FILE",
+                   "with --to html: the labels of a selector's -P output of the\n"
+                   "same stream, shown on each matrix's card",
+                   "--labels wants a FILE", &MatconvLine::labels, false),
+    word_value_row("--from", "FORMAT", "read FORMAT: json, ua or ladr", nullptr, &MatconvLine::from,
+                   true),
+};
+
+const Program<MatconvLine> program{
+    {"matconv",
+     "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE "
+     "[OUTFILE]], or matconv --from json|ua|ladr [INFILE [OUTFILE]]",
+     "Writes every matrix of the stream as UACalc's XML algebra list (ua), JSON\n"
+     "Lines (json), Graphviz Hasse diagrams of the order (dot), the interpretations\n"
+     "of the LADR model finders (ladr), every table of each matrix headed by its\n"
+     "position in the stream (text), or one self-contained HTML page with a card per\n"
+     "matrix, its Hasse diagram and tables, and filters (html); or turns JSON Lines,\n"
+     "UACalc algebras or LADR interpretations back into a matrix stream.\n",
+     "matconv", -1, nullptr, false, "takes --to FORMAT or --from FORMAT",
+     "usage: matconv --to ua|json|dot|ladr|text|html [--pairs FILE] [--labels FILE] [INFILE\n"
+     "       [OUTFILE]]\n"
+     "       matconv --from json|ua|ladr [INFILE [OUTFILE]]"},
+    {{16, matconv_rows}, {14, HELP_ROWS<MatconvLine>}, {14, FILE_ROWS<MatconvLine>}}};
 
 namespace {
 
@@ -51,7 +74,7 @@ void convert(const char* format, const char* pairs, const char* labels) {
         return;
     }
     if (pairs != nullptr || labels != nullptr)
-        option_fault(program, "--pairs and --labels go with --to html");
+        option_fault(program.spec, "--pairs and --labels go with --to html");
     enum { UA, JSON, DOT, TEXT, LADR } kind;
     if (std::strcmp(format, "ua") == 0)
         kind = UA;
@@ -64,7 +87,7 @@ void convert(const char* format, const char* pairs, const char* labels) {
     else if (std::strcmp(format, "ladr") == 0)
         kind = LADR;
     else
-        option_value_fault(program, "--to wants ua, json, dot, ladr, text or html", format);
+        option_value_fault(program.spec, "--to wants ua, json, dot, ladr, text or html", format);
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     Input in;
@@ -103,12 +126,17 @@ void convert(const char* format, const char* pairs, const char* labels) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CommandLine line = parse_command_line(argc, argv, program);
+    MatconvLine line = parse_command_line(argc, argv, program);
+    // The pair and label files are read as well as INFILE.
+    std::vector<const char*> also_read;
+    if (line.pairs != nullptr) also_read.push_back(line.pairs);
+    if (line.labels != nullptr) also_read.push_back(line.labels);
+    open_operands(program.spec, line.operands, also_read);
     if (line.to != nullptr) {
         convert(line.to, line.pairs, line.labels);
     } else {
         if (line.pairs != nullptr || line.labels != nullptr)
-            option_fault(program, "--pairs and --labels go with --to html");
+            option_fault(program.spec, "--pairs and --labels go with --to html");
         if (std::strcmp(line.from, "json") == 0)
             stream_from_json(stdin);
         else if (std::strcmp(line.from, "ua") == 0)
@@ -116,7 +144,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(line.from, "ladr") == 0)
             stream_from_ladr(stdin);
         else
-            option_value_fault(program, "--from wants json, ua or ladr", line.from);
+            option_value_fault(program.spec, "--from wants json, ua or ladr", line.from);
     }
     return close_output();
 }

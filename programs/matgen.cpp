@@ -4,6 +4,7 @@
 // under the axioms. With --orders, the orders alone, each as a matrix whose
 // other levels are fixed.
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "formula/formula_file.h"
 #include "output/RM_output.h"
 #include "parallel/RM_cores.h"
@@ -31,47 +32,14 @@
     "[--orders]\n"                                                                                 \
     "              [AXIOM...]"
 
-const ProgramSpec program{
-    "matgen",
-    USAGE,
-    USAGE "\n"
-          "Writes every matrix with an order of the kind, a negation and a designated set\n"
-          "of the kinds asked for and an implication (with -b a necessity, with -C each\n"
-          "connective) under which every AXIOM is valid and every -n FORMULA is not, one\n"
-          "of each isomorphism class, numbered along a linear extension of the order.\n"
-          "Options:\n"
-          "  -s SIZES       the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)\n"
-          "  -o ORDERS      chain, lattice (the default), distributive or poset\n"
-          "  -N NEGATIONS   none (the default), involution, reversing or any (every map,\n"
-          "                 as the axioms decide)\n"
-          "  -d DESIGNATED  filter (the default), upset, top or any\n"
-          "  -R             the implication is residuated by the fusion derived from it\n"
-          "  -O             a <= b exactly when a -> b is designated\n"
-          "  -b             a necessity too (! in the formulas)\n"
-          "  -C NAME/ARITY  a connective too, of arity 0, 1 or 2, written NAME, NAME(A) or\n"
-          "                 NAME(A, B) in the formulas; repeat for more\n"
-          "  -n FORMULA     a formula valid in none of the matrices\n"
-          "  -f FILE        formulas one per line; # starts a comment, \"not \" a -n formula\n"
-          "  --orders       the orders alone, each with its maximal elements designated\n"
-          "                 and a -> b = b\n"
-          "  -u             write a matrix stream (the default)\n"
-          "  -p             print plain-text tables\n"
-          "  -P             print every table of each, headed by its position\n"
-          "  -t             write one LaTeX document\n"
-          "  -c             print only \"N elements: K matrices\" for each size, and the total\n"
-          "  -r RES/MOD     only the parts of the work (an order with a negation, a designated\n"
-          "                 set and the first choices of the search below them) whose number\n"
-          "                 is RES modulo MOD\n"
-          "  -j N           search on N threads, 1 to 1024 (default: every core); the output\n"
-          "                 is the same\n"
-          "  -q             no progress line on a terminal's standard error\n"
-          "  -v             at the end, \"matgen: K matrices, S s\" on standard "
-          "error\n" HELP_OPTIONS_USAGE "See matgen(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_COUNT | OPT_QUIET | OPT_FORMULAS | OPT_THREADS | OPT_SPLIT | OPT_SUMMARY,
-    -1,
-    nullptr,
-    matgen_options,
-    matgen_noptions};
+const Program<MatgenLine> program{
+    {"matgen", USAGE,
+     "Writes every matrix with an order of the kind, a negation and a designated set\n"
+     "of the kinds asked for and an implication (with -b a necessity, with -C each\n"
+     "connective) under which every AXIOM is valid and every -n FORMULA is not, one\n"
+     "of each isomorphism class, numbered along a linear extension of the order.\n",
+     "matgen"},
+    {{17, matgen_rows}, {14, HELP_ROWS<MatgenLine>}}};
 
 namespace {
 
@@ -86,7 +54,7 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
     std::string error = compile_formula(text, header, f, sources);
     if (!error.empty()) {
         std::string message = "formula '" + shown_formula(text) + "' (" + where + "): " + error;
-        option_fault(program, message.c_str());
+        option_fault(program.spec, message.c_str());
     }
     to.push_back(std::move(f));
 }
@@ -94,21 +62,22 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
 } // namespace
 
 int main(int argc, char** argv) {
-    CommandLine line = parse_command_line(argc, argv, program);
+    MatgenLine line = parse_command_line(argc, argv, program);
     const auto start = std::chrono::steady_clock::now();
-    Request request = read_request(line, program);
+    check_request(line, program.spec);
+    Request& request = line.request;
     const bool lattices = request.orders != OrderKind::poset;
     Generation& g = request.g;
     if (request.orders_only &&
         (g.necessity || !g.connectives.empty() || g.negations != NegationKind::none))
-        option_fault(program, "--orders makes the orders alone: no -N, -b or -C");
+        option_fault(program.spec, "--orders makes the orders alone: no -N, -b or -C");
     std::unique_ptr<Matrix> header = mat_initial();
     generation_header(g, lattices, *header);
     if (!request.orders_only) {
         for (const GivenFormula& f : given_formulas(line))
             compile(f.text.c_str(), *header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms);
     } else if (!line.operands.empty() || !line.formulas.empty()) {
-        option_fault(program, "--orders takes no formulas");
+        option_fault(program.spec, "--orders takes no formulas");
     }
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);

@@ -6,18 +6,13 @@
 
 #define USAGE "usage: seedsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [INFILE [OUTFILE]]"
 
-const ProgramSpec program{
-    "seedsel",
-    USAGE,
-    USAGE "\n"
-          "Keeps the matrices whose algebra one element generates (together with the\n"
-          "values of the nullary connectives); with -p and -t each is labelled with its\n"
-          "generators.\n"
-          "Options:\n" SELECTION_OPTIONS_USAGE HELP_OPTIONS_USAGE FILES_USAGE
-          "See seedsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FILES | OPT_COUNT | OPT_SUMMARY,
-    -1,
-    nullptr};
+const Program<CommandLine> program{
+    {"seedsel", USAGE,
+     "Keeps the matrices whose algebra one element generates (together with the\n"
+     "values of the nullary connectives); with -p and -t each is labelled with its\n"
+     "generators.\n",
+     "seedsel", -1, nullptr, true},
+    selection_tables<CommandLine>()};
 
 int main(int argc, char** argv) {
     // The predicate reads the fusion only through the operation view, which

@@ -2,6 +2,7 @@
 // are valid and the -n formulas are not.
 #include "cli/RM_cmdline.h"
 #include "cli/RM_driver_options.h"
+#include "cli/RM_shared_options.h"
 #include "drivers/RM_invert.h"
 #include "formula/formula.h"
 #include "formula/formula_file.h"
@@ -18,31 +19,46 @@
     "        tautsel [-u|-p|-P|-t|-c] [-j N] [-x] [-v] [-n FORMULA]... -e FORMULA|-f FILE...\n"    \
     "                [INFILE [OUTFILE]]"
 
-const OwnOption tautsel_options[] = {{'e', nullptr, true, "Option -e wants a formula"}};
+// The formulas of -e, which make the operands files.
+struct TautselLine : CommandLine {
+    std::vector<const char*> e;
+};
 
-const ProgramSpec program{
-    "tautsel",
-    USAGE,
-    USAGE
-    "\n"
-    "Keeps the matrices of the stream in which every FORMULA is\n"
-    "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
-    "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
-    "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
-    "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
-    "join, A -> B implication (to the right); connectives of the header by name:\n"
-    "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n"
-    "Options:\n" SELECTION_OPTIONS_USAGE "  -n FORMULA  a formula that must fail in a kept matrix\n"
-    "  -e FORMULA  a formula that must hold in a kept matrix\n"
-    "  -f FILE     formulas one per line; # starts a comment, \"not \" a -n "
-    "formula\n"
-    "With -e or -f the operands are files, else they are formulas:\n" FILES_USAGE HELP_OPTIONS_USAGE
-    "See tautsel(1) and matrixstream(5).\n",
-    OPT_MODES | OPT_THREADS | OPT_INVERT | OPT_FORMULAS | OPT_COUNT | OPT_SUMMARY,
-    -1,
-    nullptr,
-    tautsel_options,
-    1};
+OptionRow<TautselLine> e_row() {
+    OptionRow<TautselLine> r;
+    r.letter = 'e';
+    r.value = "FORMULA";
+    r.help = "a formula that must hold in a kept matrix";
+    r.fault = "Option -e wants a formula";
+    r.read = [](TautselLine& line, const char* v) {
+        line.e.push_back(v);
+        return true;
+    };
+    return r;
+}
+
+const OptionRow<TautselLine> tautsel_rows[] = {
+    formula_row<TautselLine>('n', "a formula that must fail in a kept matrix"),
+    e_row(),
+    formula_row<TautselLine>('f', "formulas one per line; # starts a comment, \"not \" a -n "
+                                  "formula"),
+    text_row<TautselLine>("With -e or -f the operands are files, else they are formulas:", true),
+};
+
+const Program<TautselLine> program{
+    {"tautsel", USAGE,
+     "Keeps the matrices of the stream in which every FORMULA is\n"
+     "valid (every assignment gives a designated value) and every -n FORMULA is not.\n"
+     "A rule A1, A2 / B is valid when every assignment designating A1 and A2\n"
+     "designates B. Variables: p, q, p1, ... (a letter other than v and o);\n"
+     "~A negation, !A necessity, A o B or A * B fusion, A & B meet, A v B or A | B\n"
+     "join, A -> B implication (to the right); connectives of the header by name:\n"
+     "c, u(A), b(A, B). Binding from strongest: prefix, o, &, v, ->.\n",
+     "tautsel"},
+    {{14, SELECTION_ROWS<TautselLine>},
+     {14, tautsel_rows},
+     {14, FILE_ROWS<TautselLine>},
+     {14, HELP_ROWS<TautselLine>}}};
 
 namespace {
 
@@ -90,16 +106,16 @@ int taut(Matrix& m) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CommandLine line = parse_command_line(argc, argv, program);
+    TautselLine line = parse_command_line(argc, argv, program);
     // Formulas come from -e and -f, and then the operands are INFILE and
     // OUTFILE; without either, the operands are the formulas (a file name is
     // never read as a formula, nor a formula as a file).
-    bool files = !line.own.empty();
+    bool files = !line.e.empty();
     for (const CommandLine::FormulaOption& f : line.formulas) files = files || f.letter == 'f';
     std::vector<const char*> operands;
     if (files) operands.swap(line.operands);
     given = given_formulas(line);
-    for (const CommandLine::OwnValue& e : line.own) given.push_back({e.value, false, "-e"});
+    for (const char* e : line.e) given.push_back({e, false, "-e"});
     if (given.empty()) {
         // Formula files that hold only comments and blank lines give none.
         std::string what = "no formula was given";
@@ -110,9 +126,9 @@ int main(int argc, char** argv) {
                 files_named = true;
             }
         if (!files_named) what += ": give FORMULA, -e FORMULA or -f FILE";
-        option_fault(program, what.c_str());
+        option_fault(program.spec, what.c_str());
     }
-    open_operands(program, operands);
+    open_operands(program.spec, operands);
     // A formula can name the fusion only when the header has it.
-    return run_selection(line, program, taut, compile_all, FusionUse::when_has_fus);
+    return run_selection(line, program.spec, taut, compile_all, FusionUse::when_has_fus);
 }

@@ -1,4 +1,5 @@
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "drivers/RM_pack.h"
 #include "examples.h"
 #include "output/RM_output.h"
@@ -240,7 +241,8 @@ TEST(SelectDeath, AbortTextIsNeverAFormat) {
 // AddressSanitizer its own allocator answers such a request first.)
 #if !defined(UNDER_ADDRESS_SANITIZER)
 void run_out_of_memory() {
-    static const ProgramSpec program{"memtest", "usage: memtest", "", OPT_MODES, -1, nullptr};
+    static const Program<CommandLine> program{{"memtest", "usage: memtest", "", "memtest"},
+                                              selection_tables<CommandLine>()};
     char name[] = "memtest";
     char* argv[] = {name, nullptr};
     parse_command_line(1, argv, program);

@@ -3,6 +3,7 @@
 // operands. Every fault gets one message: the program's name, what is wrong
 // (the option named whole, the value shown), and the usage line.
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 
 #include "record/RM.h"
 
@@ -28,7 +29,6 @@ namespace {
     option_fault(program, what.c_str());
 }
 
-constexpr long MAX_THREADS = 1024;
 constexpr long MAX_MODULUS = 1000000;
 
 // The answer to --help or --version; a write that fails is a fault like
@@ -41,15 +41,16 @@ constexpr long MAX_MODULUS = 1000000;
     std::exit(0);
 }
 
-// --help and --version are answered before the option parser sees them
-// (it would read --help as -h -e -l -p), and so are -help and -h, as the
+// --help and --version are answered before the options are read (the
+// parser would read --help as -h -e -l -p), and so are -help and -h, as the
 // field's filters take them; "--" ends the search.
-void answer_help_and_version(int argc, char** argv, const ProgramSpec& program) {
+void answer_help_and_version(int argc, char** argv, const ProgramSpec& program,
+                             const std::string& help) {
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--") == 0) return;
         if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-help") == 0 ||
             std::strcmp(argv[k], "-h") == 0) {
-            answer(program.help);
+            answer(help.c_str());
         }
         if (std::strcmp(argv[k], "--version") == 0) {
             const std::string version = std::string(program.name) + " " + SUITE_VERSION + "\n";
@@ -58,33 +59,9 @@ void answer_help_and_version(int argc, char** argv, const ProgramSpec& program) 
     }
 }
 
-// A decimal number from lo to hi, the whole text and nothing else.
-bool parse_number(const char* text, long lo, long hi, int& value) {
-    if (text == nullptr || *text < '0' || *text > '9') return false;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end != 0 || v < lo || v > hi) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
 void out_of_memory() {
     Abort("out of memory", -1);
 }
-
-const char* const THREADS_FAULT = "Option -j wants a number of threads from 1 to 1024";
-const char* const SPLIT_FAULT = "Option -r wants RES/MOD, numbers with 0 <= RES < MOD <= 1000000";
-
-void read_split(const ProgramSpec& program, const char* text, CommandLine& line) {
-    const char* slash = std::strchr(text, '/');
-    if (slash == nullptr) option_value_fault(program, SPLIT_FAULT, text);
-    std::string res(text, static_cast<std::size_t>(slash - text));
-    if (!parse_number(res.c_str(), 0, MAX_MODULUS, line.residue) ||
-        !parse_number(slash + 1, 1, MAX_MODULUS, line.modulus) || line.residue >= line.modulus)
-        option_value_fault(program, SPLIT_FAULT, text);
-}
-
-const char* const POSITIONS_FAULT = "Option -p wants FROM-TO, positions from 1 with FROM <= TO";
 
 // A position from 1, the whole text and nothing else.
 bool parse_position(const char* text, const char* end, long long& value) {
@@ -97,163 +74,160 @@ bool parse_position(const char* text, const char* end, long long& value) {
     return value >= 1;
 }
 
-void read_positions(const ProgramSpec& program, const char* text, CommandLine& line) {
-    const char* dash = std::strchr(text, '-');
-    if (dash == nullptr || !parse_position(text, dash, line.first) ||
-        !parse_position(dash + 1, dash + std::strlen(dash), line.last) || line.first > line.last)
-        option_value_fault(program, POSITIONS_FAULT, text);
-}
-
-// --to FORMAT or --from FORMAT, then the operands, --pairs FILE and
-// --labels FILE.
-void read_conversion(int argc, char** argv, const ProgramSpec& program, CommandLine& line) {
-    if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != 0 && std::strcmp(argv[1], "--to") != 0 &&
-        std::strcmp(argv[1], "--from") != 0)
-        unknown_option(program, argv[1]);
-    if (argc < 3) option_fault(program, "takes --to FORMAT or --from FORMAT");
-    if (std::strcmp(argv[1], "--to") == 0)
-        line.to = argv[2];
-    else if (std::strcmp(argv[1], "--from") == 0)
-        line.from = argv[2];
-    else
-        option_fault(program, "takes --to FORMAT or --from FORMAT");
-    bool options_end = false;
-    for (int k = 3; k < argc; ++k) {
-        if (!options_end && std::strcmp(argv[k], "--") == 0) {
-            options_end = true;
-            continue;
-        }
-        if (!options_end &&
-            (std::strcmp(argv[k], "--pairs") == 0 || std::strcmp(argv[k], "--labels") == 0)) {
-            const bool pairs = argv[k][2] == 'p';
-            if (k + 1 >= argc)
-                option_fault(program, pairs ? "--pairs wants a FILE" : "--labels wants a FILE");
-            (pairs ? line.pairs : line.labels) = argv[++k];
-            continue;
-        }
-        if (!options_end && argv[k][0] == '-' && argv[k][1] != 0) unknown_option(program, argv[k]);
-        line.operands.push_back(argv[k]);
-    }
-}
-
 [[noreturn]] void file_fault(const char* what, const char* path, int error) {
     std::string message = what;
     message.append(" '").append(printable(path)).append("': ").append(std::strerror(error));
     Abort_text(message.c_str());
 }
 
-const OwnOption* own_letter(const ProgramSpec& program, char letter) {
-    for (int k = 0; k < program.nown; ++k)
-        if (program.own[k].letter != 0 && program.own[k].letter == letter) return &program.own[k];
-    return nullptr;
+bool is_option(const RowView& r) {
+    return !r.operand && (r.letter != 0 || r.word != nullptr);
 }
 
-const char* const FORMULA_FAULT = "Option -n wants a formula";
-const char* const FORMULA_FILE_FAULT = "Option -f wants the path of a file of formulas";
+// The row of a letter, or -1.
+long find_letter(const std::vector<RowView>& rows, char letter) {
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (is_option(rows[k]) && rows[k].letter == letter) return static_cast<long>(k);
+    return -1;
+}
 
-// The letters the programs share: the option bit that gives each, whether it
-// takes a value, and what is wrong when the value is missing. The first row
-// of a letter whose bit the program has is the one it takes (-p is FROM-TO
-// where a program has positions, else the plain-text mode).
-struct SharedLetter {
-    char letter;
-    unsigned option;
-    bool takes_value;
-    const char* missing;
-};
-const SharedLetter SHARED_LETTERS[] = {
-    {'u', OPT_MODES, false, nullptr},
-    {'t', OPT_MODES, false, nullptr},
-    {'P', OPT_MODES, false, nullptr},
-    {'p', OPT_POSITIONS, true, POSITIONS_FAULT},
-    {'p', OPT_MODES, false, nullptr},
-    {'j', OPT_THREADS, true, THREADS_FAULT},
-    {'x', OPT_INVERT, false, nullptr},
-    {'r', OPT_SPLIT, true, SPLIT_FAULT},
-    {'q', OPT_QUIET, false, nullptr},
-    {'n', OPT_FORMULAS, true, FORMULA_FAULT},
-    {'f', OPT_FORMULAS, true, FORMULA_FILE_FAULT},
-    {'c', OPT_COUNT, false, nullptr},
-    {'C', OPT_CANONICAL, false, nullptr},
-    {'v', OPT_SUMMARY, false, nullptr},
-    {'e', OPT_END_MARK, false, nullptr},
-};
+// The row of a word, or -1.
+long find_word(const std::vector<RowView>& rows, const char* word) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const RowView& r = rows[k];
+        if (is_option(r) && r.word != nullptr && std::strcmp(r.word, word) == 0)
+            return static_cast<long>(k);
+    }
+    return -1;
+}
 
-// How the program takes a letter: its own row, or the shared one; neither
-// when it does not take it.
-struct Letter {
-    const OwnOption* own = nullptr;
-    const SharedLetter* shared = nullptr;
-    bool taken() const { return own != nullptr || shared != nullptr; }
-    bool takes_value() const { return own != nullptr ? own->takes_value : shared->takes_value; }
-    const char* missing() const { return own != nullptr ? own->missing : shared->missing; }
-};
+// The value of an option that takes one: the rest of the word when there is
+// a rest, else the next word.
+const char* value_of(const ProgramSpec& program, const RowView& r, const char* rest, int argc,
+                     char** argv, int& k) {
+    if (rest != nullptr && *rest != 0) return rest;
+    if (k + 1 < argc) return argv[++k];
+    option_fault(program, r.fault);
+}
 
-Letter find_letter(const ProgramSpec& program, char letter) {
-    Letter l;
-    l.own = own_letter(program, letter);
-    if (l.own != nullptr) return l;
-    for (const SharedLetter& row : SHARED_LETTERS)
-        if (row.letter == letter && (program.options & row.option) != 0) {
-            l.shared = &row;
-            break;
+} // namespace
+
+bool parse_number(const char* text, long lo, long hi, int& value) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end != 0 || v < lo || v > hi) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool read_split(CommandLine& line, const char* text) {
+    const char* slash = std::strchr(text, '/');
+    if (slash == nullptr) return false;
+    std::string res(text, static_cast<std::size_t>(slash - text));
+    return parse_number(res.c_str(), 0, MAX_MODULUS, line.residue) &&
+           parse_number(slash + 1, 1, MAX_MODULUS, line.modulus) && line.residue < line.modulus;
+}
+
+bool read_positions(CommandLine& line, const char* text) {
+    const char* dash = std::strchr(text, '-');
+    return dash != nullptr && parse_position(text, dash, line.first) &&
+           parse_position(dash + 1, dash + std::strlen(dash), line.last) && line.first <= line.last;
+}
+
+std::string help_text(const ProgramSpec& program, const std::vector<RowView>& rows) {
+    std::string help = program.help_usage != nullptr ? program.help_usage : program.usage;
+    help.append("\n").append(program.about).append("Options:\n");
+    for (const RowView& r : rows) {
+        const std::string indent(static_cast<std::size_t>(r.column), ' ');
+        std::string line;
+        if (r.heading) {
+            // A line of its own at the left.
+        } else if (!is_option(r) && !r.operand) {
+            line = indent;
+        } else {
+            line = "  ";
+            if (r.letter != 0) line.append("-").append(1, r.letter);
+            if (r.word != nullptr) line.append(r.word);
+            if (r.value != nullptr) line.append(" ").append(r.value);
+            line.append(line.size() < indent.size() ? indent.size() - line.size() : 1, ' ');
         }
-    return l;
+        for (const char* c = r.help; *c != 0; ++c) {
+            line += *c;
+            if (*c == '\n') line += indent;
+        }
+        help.append(line).append("\n");
+    }
+    help.append("See ").append(program.page).append("(1) and matrixstream(5).\n");
+    return help;
 }
 
-void read_option(const ProgramSpec& program, const Letter& l, const char* value,
-                 CommandLine& line) {
-    if (l.own != nullptr) {
-        line.own.push_back({l.own, value});
-        return;
+void parse_rows(int argc, char** argv, const ProgramSpec& program, const std::vector<RowView>& rows,
+                const std::string& help,
+                void (*apply)(void* context, std::size_t row, const char* value), void* context,
+                CommandLine& line) {
+    set_program_name(program.name);
+    // Memory that runs out ends the program with a message and status 1,
+    // not an uncaught exception.
+    std::set_new_handler(out_of_memory);
+    answer_help_and_version(argc, argv, program, help);
+    int k = 1;
+    if (program.first_fault != nullptr) {
+        // The first word names what the program does (matconv --to FORMAT),
+        // and its value is the next word, whatever it is.
+        const long first = argc >= 2 ? find_word(rows, argv[1]) : -1;
+        if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != 0 &&
+            (first < 0 || !rows[static_cast<std::size_t>(first)].first))
+            unknown_option(program, argv[1]);
+        if (argc < 3 || first < 0) option_fault(program, program.first_fault);
+        apply(context, static_cast<std::size_t>(first), argv[2]);
+        k = 3;
     }
-    const char letter = l.shared->letter;
-    switch (letter) {
-    case 'p':
-        if (l.shared->option == OPT_POSITIONS)
-            read_positions(program, value, line);
-        else
-            line.mode = PrintMode::plain;
-        break;
-    case 't':
-        line.mode = PrintMode::tex;
-        break;
-    case 'P':
-        line.mode = PrintMode::full;
-        break;
-    case 'j':
-        if (!parse_number(value, 1, MAX_THREADS, line.threads))
-            option_value_fault(program, THREADS_FAULT, value);
-        break;
-    case 'x':
-        line.invert = true;
-        break;
-    case 'r':
-        read_split(program, value, line);
-        break;
-    case 'q':
-        line.quiet = true;
-        break;
-    case 'c':
-        line.count = true;
-        break;
-    case 'C':
-        line.canonical = true;
-        break;
-    case 'v':
-        line.summary = true;
-        break;
-    case 'e':
-        line.end_mark = true;
-        break;
-    case 'n':
-    case 'f':
-        line.formulas.push_back({letter, value});
-        break;
-    default: // 'u', the default mode
-        break;
+    // Options may stand before, between and after the operands; "--" ends
+    // them, and "-" alone is an operand (standard input or output).
+    bool options_end = false;
+    for (; k < argc; ++k) {
+        const char* a = argv[k];
+        if (!options_end && std::strcmp(a, "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        if (options_end || a[0] != '-' || a[1] == 0) {
+            line.operands.push_back(a);
+            continue;
+        }
+        // A program that begins with a word (matconv) reads every option as
+        // a word, and names an unknown one whole.
+        if (a[1] == '-' || program.first_fault != nullptr) {
+            const long w = find_word(rows, a);
+            if (w < 0 || rows[static_cast<std::size_t>(w)].first) unknown_option(program, a);
+            const RowView& r = rows[static_cast<std::size_t>(w)];
+            const char* value =
+                r.value != nullptr ? value_of(program, r, nullptr, argc, argv, k) : nullptr;
+            apply(context, static_cast<std::size_t>(w), value);
+            continue;
+        }
+        // A cluster of letters; a letter that takes a value takes the rest
+        // of the word, or else the next word.
+        for (const char* c = a + 1; *c != 0; ++c) {
+            const long l = find_letter(rows, *c);
+            if (l < 0) {
+                const char shown[3] = {'-', *c, 0};
+                unknown_option(program, shown);
+            }
+            const RowView& r = rows[static_cast<std::size_t>(l)];
+            const char* value = nullptr;
+            if (r.value != nullptr) value = value_of(program, r, c + 1, argc, argv, k);
+            apply(context, static_cast<std::size_t>(l), value);
+            if (value != nullptr) break;
+        }
     }
+    if (program.operands >= 0 && static_cast<int>(line.operands.size()) != program.operands)
+        Abort(program.synopsis, -1);
+    if (program.files) open_operands(program, line.operands);
 }
+
+namespace {
 
 // Whether two descriptors are one regular file.
 bool same_file(int a, int b) {
@@ -335,73 +309,6 @@ void option_value_fault(const ProgramSpec& program, const char* what, const char
     std::string message = what;
     message.append(", not '").append(shown).append("'");
     option_fault(program, message.c_str());
-}
-
-CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program) {
-    set_program_name(program.name);
-    // Memory that runs out ends the program with a message and status 1,
-    // not an uncaught exception.
-    std::set_new_handler(out_of_memory);
-    answer_help_and_version(argc, argv, program);
-    CommandLine line;
-    const unsigned o = program.options;
-    if ((o & OPT_CONVERT) != 0) {
-        read_conversion(argc, argv, program, line);
-        // The pair and label files are read as well as INFILE.
-        std::vector<const char*> also_read;
-        if (line.pairs != nullptr) also_read.push_back(line.pairs);
-        if (line.labels != nullptr) also_read.push_back(line.labels);
-        if ((o & OPT_FILES) != 0) open_operands(program, line.operands, also_read);
-        return line;
-    }
-    const OwnOption* own = program.own;
-    const OwnOption* own_end = program.own + program.nown;
-    // Options may stand before, between and after the operands; "--" ends
-    // them, and "-" alone is an operand (standard input or output).
-    bool options_end = false;
-    for (int k = 1; k < argc; ++k) {
-        const char* a = argv[k];
-        if (!options_end && std::strcmp(a, "--") == 0) {
-            options_end = true;
-            continue;
-        }
-        if (options_end || a[0] != '-' || a[1] == 0) {
-            line.operands.push_back(a);
-            continue;
-        }
-        if (a[1] == '-') {
-            const OwnOption* word = own;
-            while (word < own_end && (word->word == nullptr || std::strcmp(a, word->word) != 0))
-                ++word;
-            if (word == own_end) unknown_option(program, a);
-            line.own.push_back({word, nullptr});
-            continue;
-        }
-        // A cluster of letters; a letter that takes a value takes the rest
-        // of the word, or else the next word.
-        for (const char* c = a + 1; *c != 0; ++c) {
-            const Letter l = find_letter(program, *c);
-            if (!l.taken()) {
-                const char shown[3] = {'-', *c, 0};
-                unknown_option(program, shown);
-            }
-            const char* value = nullptr;
-            if (l.takes_value()) {
-                if (c[1] != 0)
-                    value = c + 1;
-                else if (k + 1 < argc)
-                    value = argv[++k];
-                else
-                    option_fault(program, l.missing());
-            }
-            read_option(program, l, value, line);
-            if (value != nullptr) break;
-        }
-    }
-    if (program.operands >= 0 && static_cast<int>(line.operands.size()) != program.operands)
-        Abort(program.synopsis, -1);
-    if ((o & OPT_FILES) != 0) open_operands(program, line.operands);
-    return line;
 }
 
 namespace {

@@ -1,62 +1,20 @@
-// The one command line of the suite's programs: a program declares which
-// options it takes, its usage line and its help text; the parser answers
-// --help and --version, reads the options and their values, and ends every
-// fault in them through Abort with what is wrong and the usage line.
+// The one command line of the suite's programs. A program declares what it
+// is (its name, usage line and what it does) and a table of its options, one
+// row each. The rows drive the parsing, the range checks and the --help
+// text. The parser answers --help and --version, reads the options and their
+// values, and ends every fault in them through Abort with what is wrong and
+// the usage line.
 #pragma once
 
 #include "output/RM_output.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
-// The options a program may take, as bits of ProgramSpec::options.
-enum Option : unsigned {
-    OPT_MODES = 1u << 0,    // -u, -p, -P, -t: the print mode
-    OPT_THREADS = 1u << 1,  // -j N
-    OPT_INVERT = 1u << 2,   // -x
-    OPT_SPLIT = 1u << 3,    // -r RES/MOD
-    OPT_QUIET = 1u << 4,    // -q
-    OPT_FORMULAS = 1u << 5, // -n FORMULA, -f FILE
-    OPT_CONVERT = 1u << 6,  // --to FORMAT or --from FORMAT
-    // [INFILE [OUTFILE]] as the operands, "-" for standard input or output:
-    // the parser opens them in place of standard input and output.
-    OPT_FILES = 1u << 7,
-    OPT_COUNT = 1u << 8,     // -c: only the number of matrices kept
-    OPT_CANONICAL = 1u << 9, // -C: write the kept matrices in a canonical numbering
-    // -p FROM-TO: positions of a stream, from 1 (for a program without
-    // print modes, where -p is not the plain-text mode).
-    OPT_POSITIONS = 1u << 11,
-    OPT_SUMMARY = 1u << 12,  // -v: read, kept and seconds on standard error at the end
-    OPT_END_MARK = 1u << 13, // -e: a complete pair run ends with a line of its own
-};
-
-// An option of one program's own, one table row each: a letter (or, with
-// letter 0, a word such as "--orders" that takes no value), whether it takes
-// a value, and what is wrong when the value is missing.
-struct OwnOption {
-    char letter;
-    const char* word;
-    bool takes_value;
-    const char* missing;
-};
-
-// What a program declares of its command line.
-struct ProgramSpec {
-    const char* name;
-    const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
-    const char* help;  // the whole text of --help
-    unsigned options;  // Option bits; 0: none but --help and --version
-    // The number of operands wanted, or -1 for any (the program's to read;
-    // with OPT_FILES at most two, the files). A wrong number ends through
-    // Abort with `synopsis`.
-    int operands;
-    const char* synopsis;
-    // The program's own options, read in the order given into
-    // CommandLine::own; their values are the program's to judge.
-    const OwnOption* own = nullptr;
-    int nown = 0;
-};
-
+// What every program's options may set. A program with options of its own
+// derives its settings from it.
 struct CommandLine {
     PrintMode mode = PrintMode::stream; // -u, -p, -t, -P; the last wins
     int threads = 0;                    // -j; 0: every available core
@@ -75,23 +33,66 @@ struct CommandLine {
         const char* text;
     };
     std::vector<FormulaOption> formulas;
-    // The program's own options in the order given, each with its value (null
-    // for one that takes none).
-    struct OwnValue {
-        const OwnOption* option;
-        const char* value;
-    };
-    std::vector<OwnValue> own;
-    const char* to = nullptr; // --to FORMAT
-    const char* from = nullptr;
-    const char* pairs = nullptr;  // --pairs FILE (matconv --to html)
-    const char* labels = nullptr; // --labels FILE (matconv --to html)
     std::vector<const char*> operands;
 };
 
-// Reads the command line as the program declares it; returns only when it is
-// sound (or, for --help and --version, exits with status 0 after answering).
-CommandLine parse_command_line(int argc, char** argv, const ProgramSpec& program);
+// What a program declares of itself.
+struct ProgramSpec {
+    const char* name;
+    const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
+    const char* about; // what the program does: the help's lines before "Options:"
+    const char* page;  // its manual page: "See PAGE(1) and matrixstream(5)."
+    // The number of operands wanted, or -1 for any. A wrong number ends
+    // through Abort with `synopsis`.
+    int operands = -1;
+    const char* synopsis = nullptr;
+    // The operands are [INFILE [OUTFILE]], "-" for standard input or
+    // output: the parser opens them in place of standard input and output.
+    bool files = false;
+    // Set when the first word must be an option whose row has `first`
+    // (matconv's --to or --from): the fault when it is not.
+    const char* first_fault = nullptr;
+    // The usage as the help shows it, when it is laid out otherwise than in
+    // the faults' one line.
+    const char* help_usage = nullptr;
+};
+
+// One option of a program: how it is written, what it sets, and its line in
+// the help. A row with neither letter nor word is a line of the help alone.
+template <typename S> struct OptionRow {
+    char letter = 0;             // -x; 0 for a word option
+    const char* word = nullptr;  // --orders
+    const char* value = nullptr; // the value's name in the help ("N"); null: takes none
+    // The help text. Each '\n' starts a line, indented under the first.
+    const char* help = nullptr;
+    const char* fault = nullptr; // what is wrong with a missing or bad value
+    // What it sets, one of these (none: --help and --version, which the
+    // parser answers before it reads the rows).
+    bool S::*flag = nullptr; // set to true
+    PrintMode S::*mode = nullptr;
+    PrintMode mode_value = PrintMode::stream;
+    int S::*number = nullptr; // a decimal number from lo to hi
+    int lo = 0, hi = 0;
+    const char* S::*text = nullptr; // the value as given
+    // Reads the value into the settings; false when it is bad, and the
+    // parser reports `fault` with the value.
+    bool (*read)(S& settings, const char* value) = nullptr;
+    bool first = false;   // must be the first word (see ProgramSpec::first_fault)
+    bool operand = false; // the help line of an operand (INFILE), not an option
+    bool heading = false; // a line of the help alone, at the left (else indented)
+};
+
+// The rows of one part of the help, with the column its texts begin in.
+template <typename S> struct OptionTable {
+    int column = 14;
+    std::span<const OptionRow<S>> rows;
+};
+
+// A program and its options. The tables are printed in order.
+template <typename S> struct Program {
+    ProgramSpec spec;
+    std::vector<OptionTable<S>> tables;
+};
 
 // Ends the program through Abort with `what` and the program's usage line.
 [[noreturn]] void option_fault(const ProgramSpec& program, const char* what);
@@ -111,34 +112,62 @@ void refuse_output_that_is(const char* input, int input_fd);
 
 // SIZES as -s takes it: N or MIN-MAX, numbers of elements from 2 to 16.
 bool parse_sizes(const char* text, int& low, int& high);
+// A decimal number from lo to hi, the whole text and nothing else.
+bool parse_number(const char* text, long lo, long hi, int& value);
 
-// The parts of the help texts that programs share: every help has the
-// usage line, what the program does, "Options:" and these lines, and the
-// manual pages to read.
-#define HELP_OPTIONS_USAGE                                                                         \
-    "  --help      show this text (also -help and -h)\n"                                           \
-    "  --version   show the version\n"
+// What the parser knows of a row, whatever the program's settings.
+struct RowView {
+    char letter;
+    const char* word;
+    const char* value;
+    const char* help;
+    const char* fault;
+    bool first, operand, heading;
+    int column;
+};
 
-#define FILES_USAGE                                                                                \
-    "  INFILE      the stream to read (none, or -: standard input)\n"                              \
-    "  OUTFILE     where to write (none, or -: standard output)\n"
+// The parser over the rows, for any settings: `apply(k, value)` takes row k
+// with its value (null for a row that takes none). The operands are left in
+// `line`. Before anything else it answers --help with `help` and --version.
+void parse_rows(int argc, char** argv, const ProgramSpec& program, const std::vector<RowView>& rows,
+                const std::string& help,
+                void (*apply)(void* context, std::size_t row, const char* value), void* context,
+                CommandLine& line);
+// The --help text of a program: the usage line, what it does, "Options:",
+// one line or more per row, and its manual page.
+std::string help_text(const ProgramSpec& program, const std::vector<RowView>& rows);
 
-#define SELECTION_OPTIONS_USAGE                                                                    \
-    "  -u          write the kept matrices as a matrix stream (the default)\n"                     \
-    "  -p          print them as plain-text tables, each with its number\n"                        \
-    "  -P          print every table of each, headed by its position in the input\n"               \
-    "              (the mN of the pair programs, isosel and matcat -p)\n"                          \
-    "  -t          write them as one LaTeX document\n"                                             \
-    "  -c          write only the number of matrices kept\n"                                       \
-    "  -j N        evaluate on N threads, 1 to 1024 (default: every core); the\n"                  \
-    "              output is the same\n"                                                           \
-    "  -x          keep the matrices that would be dropped, and drop the others\n"                 \
-    "  -v          at the end, the matrices read and kept and the seconds taken\n"                 \
-    "              on standard error\n"
+template <typename S> RowView row_view(const OptionRow<S>& r, int column) {
+    return {r.letter, r.word, r.value, r.help, r.fault, r.first, r.operand, r.heading, column};
+}
 
-#define PAIR_OPTIONS_USAGE                                                                         \
-    "  -j N        use N threads, 1 to 1024 (default: every core); the output is\n"                \
-    "              the same\n"                                                                     \
-    "  -r RES/MOD  only the outer matrices whose number is RES modulo MOD\n"                       \
-    "  -q          no progress line on a terminal's standard error\n"                              \
-    "  -e          end a complete run with the line \"# complete: P pairs\"\n"
+// Reads the command line as the program declares it. Returns only when it is
+// sound (or, for --help and --version, exits with status 0 after answering).
+template <typename S> S parse_command_line(int argc, char** argv, const Program<S>& program) {
+    std::vector<RowView> views;
+    std::vector<const OptionRow<S>*> rows;
+    for (const OptionTable<S>& table : program.tables)
+        for (const OptionRow<S>& r : table.rows) {
+            views.push_back(row_view(r, table.column));
+            rows.push_back(&r);
+        }
+    struct Context {
+        const Program<S>& program;
+        const std::vector<const OptionRow<S>*>& rows;
+        S line;
+    } context{program, rows, S{}};
+    auto apply = [](void* c, std::size_t k, const char* value) {
+        Context& x = *static_cast<Context*>(c);
+        const OptionRow<S>& r = *x.rows[k];
+        if (r.flag != nullptr) x.line.*r.flag = true;
+        if (r.mode != nullptr) x.line.*r.mode = r.mode_value;
+        if (r.text != nullptr) x.line.*r.text = value;
+        if (r.number != nullptr && !parse_number(value, r.lo, r.hi, x.line.*r.number))
+            option_value_fault(x.program.spec, r.fault, value);
+        if (r.read != nullptr && !r.read(x.line, value))
+            option_value_fault(x.program.spec, r.fault, value);
+    };
+    parse_rows(argc, argv, program.spec, views, help_text(program.spec, views), apply, &context,
+               context.line);
+    return context.line;
+}

@@ -21,10 +21,10 @@ int run_selection(const CommandLine& line, const ProgramSpec& program, Predicate
     return status;
 }
 
-int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate,
+int selection_main(int argc, char** argv, const Program<CommandLine>& program, Predicate predicate,
                    FusionUse fusion) {
     CommandLine line = parse_command_line(argc, argv, program);
-    return run_selection(line, program, predicate, nullptr, fusion);
+    return run_selection(line, program.spec, predicate, nullptr, fusion);
 }
 
 PairOptions pair_options(const CommandLine& line) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/RM_cmdline.h"
+#include "cli/RM_shared_options.h"
 #include "drivers/RM_pairs.h"
 #include "drivers/RM_select.h"
 #include "reader/RM_input.h"
@@ -10,7 +11,7 @@
 // The whole of a selection program whose command line is the print mode,
 // -j, -x, -c and -v: the options, then the driver on standard input with the
 // predicate, or with its inverse for -x. Returns the exit status.
-int selection_main(int argc, char** argv, const ProgramSpec& program, Predicate predicate,
+int selection_main(int argc, char** argv, const Program<CommandLine>& program, Predicate predicate,
                    FusionUse fusion = FusionUse::always);
 // The run's selection. With -c (line.count) only the number kept is written,
 // and with -v the totals and the time go to standard error at the end.
