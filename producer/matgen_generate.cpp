@@ -2,6 +2,11 @@
 
 #include "producer/matgen_progress.h"
 #include "producer/matgen_run.h"
+#include "reader/RM_derived.h"
+#include "record/RM_level_copy.h"
+
+#include <cstdio>
+#include <memory>
 
 #include <functional>
 #include <vector>
@@ -124,4 +129,38 @@ long long generate(const Generation& g, const GenerateRun& run, Matrix& header) 
     }
     progress.clear();
     return t.total;
+}
+
+long long write_generated(const Generation& g, GenerateRun run, Matrix& header, PrintMode mode) {
+    std::unique_ptr<Matrix> m = mat_initial();
+    ProducedStream stream;
+    run.count = false;
+    run.write = [&](const Matrix& made, long long number) {
+        copy_levels(made, *m);
+        if (mode != PrintMode::stream) {
+            derive_lattice(*m);
+            derive_truth(*m);
+            derive_fusion(*m);
+        }
+        m->totread = m->totwritten = number;
+        clear_label(*m);
+        write_produced(stream, m, mode);
+    };
+    const long long total = generate(g, run, header);
+    std::unique_ptr<Matrix> end = mat_initial();
+    *end = header;
+    end->totread = end->totwritten = total;
+    write_trailer(*end, mode);
+    return total;
+}
+
+long long count_generated(const Generation& g, GenerateRun run, Matrix& header) {
+    run.count = true;
+    run.size_done = [](int n, long long matrices) {
+        std::printf("%d elements: %lld matrices\n", n, matrices);
+        flush_output();
+    };
+    const long long total = generate(g, run, header);
+    std::printf("Total: %lld matrices\n", total);
+    return total;
 }

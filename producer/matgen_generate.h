@@ -3,6 +3,7 @@
 // order.
 #pragma once
 
+#include "output/RM_output.h"
 #include "producer/matgen_generation.h"
 #include "producer/matgen_orders.h"
 #include "record/RM.h"
@@ -30,3 +31,10 @@ struct GenerateRun {
 // Runs the producer over `header` (the stream's header, from
 // generation_header). Returns the number of matrices.
 long long generate(const Generation& g, const GenerateRun& run, Matrix& header);
+
+// The same, writing every matrix to standard output in the print mode, then
+// the mode's trailer.
+long long write_generated(const Generation& g, GenerateRun run, Matrix& header, PrintMode mode);
+// The same, counting only: "N elements: K matrices" for each size, and the
+// total.
+long long count_generated(const Generation& g, GenerateRun run, Matrix& header);

@@ -1,6 +1,7 @@
 #include "producer/matgen_options.h"
 
 #include "cli/RM_shared_options.h"
+#include "formula/formula_file.h"
 
 #include <cctype>
 #include <cstring>
@@ -149,4 +150,39 @@ void check_request(const MatgenLine& line, const ProgramSpec& program) {
     }
     if (r.g.designated == DesignatedKind::top && r.orders == OrderKind::poset)
         option_fault(program, "-d top needs a top: give -o chain, lattice or distributive");
+    if (r.orders_only &&
+        (r.g.necessity || !r.g.connectives.empty() || r.g.negations != NegationKind::none))
+        option_fault(program, "--orders makes the orders alone: no -N, -b or -C");
+}
+
+namespace {
+
+void compile(const char* text, const Matrix& header, const char* where, std::vector<Formula>& to,
+             const ProgramSpec& program) {
+    // matgen reads no stream: what a formula lacks comes from its options.
+    OperationSources sources;
+    sources.negation = "-N involution, reversing or any";
+    sources.necessity = "-b";
+    sources.fusion = "-R";
+    sources.lattice = "-o chain, lattice or distributive";
+    Formula f;
+    std::string error = compile_formula(text, header, f, sources);
+    if (!error.empty()) {
+        std::string message = "formula '" + shown_formula(text) + "' (" + where + "): " + error;
+        option_fault(program, message.c_str());
+    }
+    to.push_back(std::move(f));
+}
+
+} // namespace
+
+void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramSpec& program) {
+    Generation& g = line.request.g;
+    if (!line.request.orders_only) {
+        for (const GivenFormula& f : given_formulas(line))
+            compile(f.text.c_str(), header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms,
+                    program);
+    } else if (!line.operands.empty() || !line.formulas.empty()) {
+        option_fault(program, "--orders takes no formulas");
+    }
 }

@@ -23,5 +23,11 @@ struct MatgenLine : CommandLine {
 extern const std::span<const OptionRow<MatgenLine>> matgen_rows;
 
 // What the rows cannot check one at a time: a connective given twice, more
-// than 32, -d top over posets. Ends through option_fault.
+// than 32, -d top over posets, --orders with tables to search. Ends through
+// option_fault.
 void check_request(const MatgenLine& line, const ProgramSpec& program);
+
+// Compiles the axioms and the -n formulas of the command line against the
+// header into the request's generation. A formula that does not compile,
+// or one given with --orders, ends through option_fault.
+void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramSpec& program);

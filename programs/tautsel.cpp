@@ -4,8 +4,8 @@
 #include "cli/RM_driver_options.h"
 #include "cli/RM_shared_options.h"
 #include "drivers/RM_invert.h"
-#include "formula/formula.h"
 #include "formula/formula_file.h"
+#include "formula/formula_select.h"
 #include "output/RM_output.h"
 #include "reader/RM_input.h"
 #include "record/RM.h"
@@ -60,51 +60,6 @@ const Program<TautselLine> program{
      {14, FILE_ROWS<TautselLine>},
      {14, HELP_ROWS<TautselLine>}}};
 
-namespace {
-
-std::vector<GivenFormula> given;
-std::vector<Formula> formulas; // compiled once the header is known
-
-void compile_all(const Matrix& header) {
-    for (const GivenFormula& g : given) {
-        Formula f;
-        std::string error = compile_formula(g.text, header, f);
-        if (!error.empty()) {
-            std::string message =
-                "formula '" + shown_formula(g.text) + "' (" + g.where + "): " + error;
-            Abort_text(message.c_str());
-        }
-        f.must_fail = g.must_fail;
-        formulas.push_back(std::move(f));
-    }
-}
-
-// The plain formulas first: most matrices fail one of them early.
-int taut(Matrix& m) {
-    for (const Formula& f : formulas)
-        if (!defined_in(f, m)) return 0;
-    for (const Formula& f : formulas)
-        if (!f.must_fail && !valid_in(f, m, nullptr)) return 0;
-    bool labelled = false;
-    int number = 0;
-    for (const Formula& f : formulas) {
-        if (!f.must_fail) continue;
-        ++number;
-        int falsifying[3 * NOTEVALS] = {};
-        if (valid_in(f, m, falsifying)) return 0;
-        if (!labelled) {
-            std::snprintf(m.note, sizeof m.note,
-                          f.nvars > 0 ? "Falsifies -n formula %d with" : "Falsifies -n formula %d",
-                          number);
-            for (int v = 0; v < f.nvars && v < NOTEVALS; ++v) m.note_values[v] = falsifying[v];
-            labelled = true;
-        }
-    }
-    return 1;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     TautselLine line = parse_command_line(argc, argv, program);
     // Formulas come from -e and -f, and then the operands are INFILE and
@@ -114,7 +69,7 @@ int main(int argc, char** argv) {
     for (const CommandLine::FormulaOption& f : line.formulas) files = files || f.letter == 'f';
     std::vector<const char*> operands;
     if (files) operands.swap(line.operands);
-    given = given_formulas(line);
+    std::vector<GivenFormula> given = given_formulas(line);
     for (const char* e : line.e) given.push_back({e, false, "-e"});
     if (given.empty()) {
         // Formula files that hold only comments and blank lines give none.
@@ -129,6 +84,8 @@ int main(int argc, char** argv) {
         option_fault(program.spec, what.c_str());
     }
     open_operands(program.spec, operands);
+    select_formulas(given);
     // A formula can name the fusion only when the header has it.
-    return run_selection(line, program.spec, taut, compile_all, FusionUse::when_has_fus);
+    return run_selection(line, program.spec, taut, compile_selected_formulas,
+                         FusionUse::when_has_fus);
 }
