@@ -3,6 +3,7 @@
 #include "reader/RM_input.h"
 
 #include "reader/RM_derived.h"
+#include "reader/internal/RM_input_errors.h"
 #include "reader/internal/RM_scan.h"
 #include "record/RM_levels.h"
 

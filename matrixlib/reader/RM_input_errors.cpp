@@ -1,7 +1,10 @@
 // Messages for a malformed stream. They name the line and the level, and show
 // text from the input only with unprintable bytes replaced, so that a stream
 // cannot put control sequences on the user's terminal.
-#include "reader/internal/RM_scan.h"
+#include "reader/internal/RM_input_errors.h"
+#include "reader/internal/RM_feed.h"
+
+#include "record/RM_levels.h"
 
 #include <cstdio>
 #include <string>

@@ -7,7 +7,6 @@
 #include "reader/internal/RM_feed.h"
 
 #include "parallel/RM_ordered.h"
-#include "reader/internal/RM_scan.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader/RM_input.h"
+#include "reader/internal/RM_tokens.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,3 +30,15 @@ struct TokenBlock {
 
 // Makes the block's text into its tokens.
 void tokenize(TokenBlock& b);
+
+// The reader's side of a feed (input_feed): the next value, or as many
+// plain values 0..max as the block holds up to count; and the line of the
+// last token begun, for a message.
+Scan feed_int(Input& in, int& v);
+int feed_cells(Input& in, int* dst, int count, int max);
+void feed_token_line(Input& in);
+// A whole entry of `rows` rows of `row_length` plain values 0..max, `stride`
+// apart, from the block at once: 1 when it was, 0 (and nothing read) when the
+// careful way must read it (an end mark, a value out of range or a bad token
+// among them, the block's end inside it).
+int feed_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);

@@ -1,42 +1,14 @@
-// The scanner beneath the read steps, internal to the reader. Each returns
-// Scan::bad and records the error in `in` when the next token is malformed.
+// The scanner beneath the read steps, inside the reader: the text read in
+// blocks and made into values. Each step returns Scan::bad and records the
+// error in `in` when the next token is malformed.
 #pragma once
 
 #include "reader/RM_input.h"
+#include "reader/internal/RM_feed.h"
+#include "reader/internal/RM_tokens.h"
 
 #include <cstdint>
 #include <cstring>
-
-enum class Scan { ok, end, bad };
-
-// The bytes that separate tokens: a blank, a tab, a line end, a vertical tab,
-// a form feed, a carriage return.
-inline bool is_space(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-Scan scan_int_slow(Input& in, int& v);
-
-// A token longer than this is no integer, however many leading zeros it has;
-// the read stops at it at once, without looking for its end.
-constexpr std::size_t LONGEST_TOKEN = 64;
-// What a run of non-blank bytes is: an integer (its value in v), or a fault.
-enum class TokenKind { integer, not_integer, too_big };
-TokenKind token_kind(const char* start, std::size_t length, int& v);
-// The same for the token the reader is at: a fault is recorded in `in` for
-// its message (the token's text, and whether it was too big).
-Scan token_value(Input& in, const char* start, std::size_t length, int& v);
-
-// The reader's side of a feed (input_feed): the next value, or as many
-// plain values 0..max as the block holds up to count; and the line of the
-// last token begun, for a message.
-Scan feed_int(Input& in, int& v);
-int feed_cells(Input& in, int* dst, int count, int max);
-void feed_token_line(Input& in);
-// A whole entry of `rows` rows of `row_length` plain values 0..max, `stride`
-// apart, from the block at once: 1 when it was, 0 (and nothing read) when the
-// careful way must read it (an end mark, a value out of range or a bad token
-// among them, the block's end inside it).
-int feed_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);
 
 // The writer's own tokens, a blank and then -1 or one or two digits, are taken
 // here; everything else by scan_int_slow.
@@ -81,13 +53,6 @@ inline Scan scan_int(Input& in, int& v) {
 // many it took; it stops before anything unusual, which the caller then reads
 // with scan_int.
 int scan_cells(Input& in, int* dst, int count, int max);
-#if defined(__SSE2__)
-// Its way for wide entries, over any text: from p (at a blank) up to count
-// values of one or two digits at most max, sixteen bytes at a time, stopping
-// before the first token it cannot take and at `end`; the line ends passed
-// are added to `lines`. Reads up to 16 bytes past end.
-int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, long& lines);
-#endif
 // A whole entry of at most 15 values in the writer's layout, one digit each
 // (what streams of small matrices are made of), taken at once into `rows`
 // rows of `row_length` values, `stride` apart: 1 when it was, 0 (and
@@ -149,5 +114,3 @@ inline int scan_short_entry(Input& in, int* dst, int rows, int row_length, int s
 #endif
 }
 Scan scan_word(Input& in, char* word, int cap, int& length);
-void input_fail(Input& in, int level, const char* what);
-void input_fail_token(Input& in, int level);
