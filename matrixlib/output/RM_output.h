@@ -37,12 +37,15 @@ struct Printer {
     int fd = 1;
     bool registered = false; // its buffer is emptied at exit
     std::size_t used = 0;    // bytes waiting in data
-    char data[1 << 16];
+    char data[1 << 16] = {};
 };
 
 // The printer of standard output, which the drivers and the programs print
-// through: the output module's own state.
-Printer& standard_printer();
+// through. It is the one printer the output module keeps itself.
+extern Printer standard_output_printer;
+inline Printer& standard_printer() {
+    return standard_output_printer;
+}
 
 // Prints the matrix in the print mode, numbered and climbing by the written
 // counters (print_counter 0) or the read counters (1). The stream header or
@@ -50,7 +53,9 @@ Printer& standard_printer();
 // print_counter stops the program through Abort. Without a printer, the
 // standard printer prints.
 int printmat(Printer& p, Matrix& m, PrintMode mode, int print_counter, FILE* stream);
-int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream);
+inline int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream) {
+    return printmat(standard_output_printer, m, mode, print_counter, stream);
+}
 
 // Writes the closing lines of a print mode: to standard output, and in the
 // stream mode to the printer's descriptor.

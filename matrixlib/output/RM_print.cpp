@@ -6,10 +6,8 @@
 
 #include <cstdio>
 
-Printer& standard_printer() {
-    static Printer printer;
-    return printer;
-}
+// Constant-initialised: no guard on the way of every matrix.
+constinit Printer standard_output_printer;
 
 namespace {
 
@@ -76,10 +74,6 @@ int printmat(Printer& p, Matrix& m, PrintMode mode, int print_counter, FILE* str
     // The stream writer checks its own writes; these went through stdio.
     if (mode != PrintMode::stream && stream == stdout) check_output();
     return 0;
-}
-
-int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream) {
-    return printmat(standard_printer(), m, mode, print_counter, stream);
 }
 
 void write_trailer(const Matrix& m, PrintMode mode) {
