@@ -1,15 +1,20 @@
-// Individualisation and refinement. The elements are kept as an ordered
-// partition: cells in a row, each cell's elements together. It starts sorted
-// by the number of elements below (so every cell lies above the cells of
-// the elements below its own, and any numbering that follows the cells is a
-// linear extension of the order), then by invariants of each element, and is
-// refined until stable: the elements of a cell are split by what the tables
-// make of them and of every other element, counted by cells. Where a cell of
-// several elements is left, each of its elements is tried in turn as the
-// first, and refined again. Every numbering so reached is a candidate; the
-// one whose renumbered tables are least is canonical. Two candidates with
-// equal tables give an automorphism, and an element that an automorphism
-// fixing the choices so far sends onto one already tried is not tried.
+// Individualisation and refinement.
+//
+// The elements are kept as an ordered partition: cells in a row, each
+// cell's elements together. It starts sorted by the number of elements
+// below, then by invariants of each element. So every cell lies above the
+// cells of the elements below its own, and any numbering that follows the
+// cells is a linear extension of the order.
+//
+// The partition is refined until it is stable: the elements of a cell are
+// split by what the tables make of them and of every other element, counted
+// by cells. Where a cell of several elements is left, each of its elements
+// is tried in turn as the first, and the partition is refined again.
+//
+// Every numbering so reached is a candidate. The one whose renumbered
+// tables are least is canonical. Two candidates with equal tables give an
+// automorphism. An element that an automorphism fixing the choices so far
+// sends onto one already tried is not tried.
 #include "algebra/canonical.h"
 
 #include "algebra/partition.h"

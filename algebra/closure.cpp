@@ -33,9 +33,9 @@ namespace {
 constexpr int WIDE = 8;
 
 // The sets {e} of four entries at once, empty for an entry that is not an
-// element (a missing bound): 2^e made as a float (its exponent field
-// e + 127) and converted, which is exact for e up to 30, since SSE2 has no
-// shift by a lane's own count.
+// element (a missing bound). SSE2 has no shift by a lane's own count, so 2^e
+// is made as a float (its exponent field e + 127) and converted. That is
+// exact for e up to 30.
 inline __m128i element_bits(__m128i e, __m128i past) {
     const __m128i one = _mm_cvttps_epi32(
         _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(e, _mm_set1_epi32(127)), 23)));

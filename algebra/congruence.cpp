@@ -292,8 +292,8 @@ int non_degenerate(const Matrix& m, int a, int b, int labels[MAXEL]) {
     return 1;
 }
 
-// Cg(p) contains Cg(q) for every pair q that translations reach from p, and
-// the meet kept so far lies in every Cg(q) computed: so a pair that reaches a
+// Cg(p) contains Cg(q) for every pair q that translations reach from p. The
+// meet kept so far lies in every Cg(q) computed. So a pair that reaches a
 // pair whose congruence is already in the meet leaves the meet as it is, and
 // its congruence is not computed.
 int si(Matrix& m) {

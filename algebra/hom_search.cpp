@@ -1,7 +1,7 @@
-// The searches propagate every assignment to a fixed point with a work list:
-// each assigned element, when taken from the list, is combined with every
-// element assigned so far, so a map that becomes complete has been checked
-// at every pair and commutes with every operation. The search branches on
+// The searches propagate every assignment to a fixed point with a work list.
+// Each assigned element, when taken from the list, is combined with every
+// element assigned so far. So a map that becomes complete has been checked at
+// every pair, and commutes with every operation. The search branches on
 // generators first: once the elements that generate the source have images,
 // propagation usually forces the rest.
 #include "algebra/hom_search.h"
@@ -124,18 +124,20 @@ bool commutes(const OpView& s, const OpView& t, const int* h) {
 
 namespace {
 
-// The first assignment, g (which alone generates the source) to c, is
-// filtered by what any map sending g to c must satisfy. A map h commutes with
-// the operations at g: where the source fixes g (u(g) = g, or b(g, g) = g
-// with b(g, g) defined) the target must fix c. A constant map needs c fixed
-// by every operation that the source defines at g. A one-to-one map also
-// keeps every operation that does not fix g from fixing c. Maps out of a
-// simple source are constant or one-to-one (their kernel is a congruence).
-// With total source operations the image of h is the subalgebra that c
-// generates, so it has at most as many elements as the source, all of the
-// target for a map onto it, and for a one-to-one map exactly as many, h being
-// an isomorphism onto it that keeps every fact about g that the refined hash
-// of c must then repeat.
+// The first assignment sends g (which alone generates the source) to c. It is
+// filtered by what every map sending g to c must satisfy.
+// - A map h commutes with the operations at g. Where the source fixes g
+//   (u(g) = g, or b(g, g) = g with b(g, g) defined), the target must fix c.
+// - A constant map needs c fixed by every operation that the source defines
+//   at g.
+// - A one-to-one map also keeps every operation that does not fix g from
+//   fixing c. Maps out of a simple source are constant or one-to-one, since
+//   their kernel is a congruence.
+// - With total source operations, the image of h is the subalgebra that c
+//   generates. So it has at most as many elements as the source; all of the
+//   target for a map onto it; and exactly as many for a one-to-one map. Then
+//   h is an isomorphism onto it, and the refined hash of c must repeat every
+//   fact about g.
 std::uint32_t first_images(const HomInfo& s, const HomInfo& t, HomKind kind) {
     int g = s.order[0];
     int n = s.v.n;

@@ -1,10 +1,11 @@
-// The matrices of a pair file held for the homomorphism search, each in
-// proportion to its own size: its tables at a stride of n (so a two-element
-// matrix takes a few dozen bytes, not the room of a sixteen-element one),
-// the tables of the upper levels once for a run of matrices that shares
-// them, as the stream itself does, and the facts about its elements that a
-// search filters with. The view a search reads, at a stride of 16, is made
-// again whenever it is needed.
+// The matrices of a pair file, held for the homomorphism search. Each takes
+// room in proportion to its own size:
+// - its tables at a stride of n, so a two-element matrix takes a few dozen
+//   bytes, not the room of a sixteen-element one;
+// - the tables of the upper levels once for a run of matrices that shares
+//   them, as the stream itself does;
+// - the facts about its elements that a search filters with.
+// The view a search reads, at a stride of 16, is made again when needed.
 #pragma once
 
 #include "algebra/hom_info.h"

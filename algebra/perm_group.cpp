@@ -1,9 +1,11 @@
-// The chain of stabilisers by Knuth's formulation of Schreier and Sims's
-// method: add(k, g) puts g among the generators of level k unless the chain
-// from k already holds it; reach(k, t) takes a renumbering t of level k's
-// group: a new image of k makes t that image's map and is carried on by
-// every generator of the level, a known one gives the Schreier generator
-// map^-1 t, which belongs one level down.
+// The chain of stabilisers, by Knuth's formulation of Schreier and Sims's
+// method.
+// - add(k, g) puts g among the generators of level k, unless the chain from
+//   k already holds it.
+// - reach(k, t) takes a renumbering t of level k's group. When t sends k to
+//   a new image, t becomes that image's map, and every generator of the
+//   level carries it on. When the image is known, t gives the Schreier
+//   generator map^-1 t, which belongs one level down.
 #include "algebra/perm_group.h"
 
 #include "record/RM_bits.h"

@@ -89,11 +89,14 @@ inline bool prefix_in(const PermGroup& same, const PermPrefix& at, int depth) {
     return true;
 }
 
-// The walk below the node p G_depth. judge(depth, prefix, from) is asked at
-// some depths on the way (never with more than it needs: a judge that says
-// `deeper` may always be asked again deeper), and always at depth n, where
-// every image is known and it may not say `deeper`. `from` is the judge's
-// own resume point, a copy of its parent's for each depth.
+// The walk below the node p G_depth.
+// - judge(depth, prefix, from) is asked at some depths on the way, never
+//   with more than it needs: a judge that says `deeper` may always be asked
+//   again deeper.
+// - It is always asked at depth n, where every image is known and it may not
+//   say `deeper`.
+// - `from` is the judge's own resume point, a copy of its parent's for each
+//   depth.
 template <typename Judge>
 bool descend(const PermGroup& g, int depth, const Perm& p, bool identity, PermPrefix& at, int from,
              Judge& judge, const PermGroup* same) {
@@ -135,11 +138,11 @@ PermPrefix empty_prefix();
 } // namespace perm_walk
 
 // Whether judge finds some renumbering of the group other than the
-// identity (see perm_walk::descend for how it is asked). `same`, when
-// given, is a subgroup of renumberings under which the judge judges every
-// renumbering a as it judges h a (those that leave what is judged as it
-// is): the walk then passes over every prefix that one of them has, which
-// keeps a structure with many automorphisms from walking them all.
+// identity (see perm_walk::descend for how it is asked).
+// `same`, when given, is a subgroup of renumberings h that leave what is
+// judged as it is: the judge judges every renumbering a as it judges h a.
+// The walk then passes over every prefix that one of them has. That keeps a
+// structure with many automorphisms from walking them all.
 template <typename Judge>
 bool some_renumbering(const PermGroup& g, Judge&& judge, const PermGroup* same = nullptr) {
     if (is_trivial(g)) return false;

@@ -1,10 +1,11 @@
 // matconv --to html: one self-contained page (no network, no other file)
-// from a matrix stream. Each matrix is a card of the index (its position in
-// the stream, its size, a small Hasse diagram, the facts the page filters
-// by, the label a selector gave it, the homomorphisms of a pair file) with
-// its part folded below it: every
-// table in the suite's numbering. A short script filters the cards by size,
-// by text and by a fact, and counts what is shown.
+// from a matrix stream.
+// - Each matrix is a card: its position in the stream, its size, a small
+//   Hasse diagram, the facts the page filters by, the label a selector gave
+//   it, and the homomorphisms of a pair file.
+// - Below it, folded, is every table in the suite's numbering.
+// - A short script filters the cards by size, by text and by a fact, and
+//   counts what is shown.
 #include "convert/matconv.h"
 
 #include "output/RM_output.h"

@@ -78,10 +78,10 @@ const int (*binary_table(const Node& n, const Matrix& m))[MAXEL] {
 
 } // namespace
 
-// The last variable runs over all elements at once: the nodes that depend on
-// it hold one value per element, evaluated a table at a time; the nodes
-// before them hold one value and are evaluated again only when a variable
-// they depend on changes.
+// The last variable runs over all elements at once. The nodes that depend on
+// it hold one value per element, evaluated a table at a time. The nodes
+// before them hold one value, evaluated again only when a variable they
+// depend on changes.
 int valid_in(const Formula& f, const Matrix& m, int* falsifying) {
     constexpr int MAXNODES = 512;
     const int nodes = static_cast<int>(f.nodes.size());

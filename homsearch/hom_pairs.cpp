@@ -138,12 +138,12 @@ void relate_file_hom(HomKind kind, const char* path, const char* label,
     int threads = thread_count(options.threads);
     HomStore store = read_store(path, threads);
     std::size_t count = store.count;
-    // A simple source with total operations that one element g generates maps
-    // only into a target with an absorbing element (the constant map) or one
-    // of whose elements generates a copy of the source, and that element has
-    // g's refined hash and generates as many elements. So such a row visits
-    // only the targets that the index names for that key; the rest are not
-    // related, as a search would find.
+    // Take a simple source with total operations that one element g
+    // generates. It maps only into a target with an absorbing element (the
+    // constant map), or into one of whose elements generates a copy of the
+    // source; that element has g's refined hash and generates as many
+    // elements. So such a row visits only the targets that the index names
+    // for that key. The rest are not related, as a search would find.
     SignatureIndex index = signature_index(store);
     std::vector<std::uint64_t> absorbing((count + 63) / 64);
     for (std::size_t j = 0; j < count; ++j)

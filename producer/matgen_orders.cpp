@@ -173,14 +173,15 @@ template <typename Visit> void each_down_set(const Parent& p, Visit&& visit) {
 
 // Calls visit(D, |D|) for the down-sets D of the parent that leave no maximal
 // element with more elements below it than the new element would have
-// (|D| + 1), the first test of a canonical child (tied_with_new): the
-// complement, an up-set, is grown from the last element down, and an
-// up-set holding a maximal element x may hold at most n + 1 - below(x)
-// elements, which cuts the walk short. The sets are given from the last
-// element down, those with it in D first: so the first of the sets that an
-// exchange of twins carries onto each other holds the twins numbered last.
-// With `twins_first` only those first sets are given (first_of_twins): an
-// element with a later twin out of D is out of D too.
+// (|D| + 1). That is the first test of a canonical child (tied_with_new).
+// - The complement, an up-set, is grown from the last element down. An
+//   up-set that holds a maximal element x may hold at most n + 1 - below(x)
+//   elements, which cuts the walk short.
+// - The sets are given from the last element down, those with it in D first.
+//   So the first of the sets that an exchange of twins carries onto each
+//   other holds the twins numbered last.
+// - With `twins_first` only those first sets are given (first_of_twins): an
+//   element whose later twin is out of D is out of D too.
 template <typename Visit> void each_candidate(const Parent& p, bool twins_first, Visit&& visit) {
     const int n = p.o->n;
     const std::uint32_t all = (1u << n) - 1;
@@ -296,14 +297,17 @@ struct Scratch {
 constexpr std::uint32_t REJECTED = ~0u;
 constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 
-// The canonical child: the child of p with a new element t above d is kept
-// only when t lies in the orbit of the maximal elements that the child
-// itself marks out, by an order of invariants that any numbering gives
-// alike: first the most elements below; then, among those, a sum over the
-// elements below of how many lie below and above each; then the last cell
-// of the refined partition; then the least marked canonical key. The first
-// two rules read the parent alone and tell most maximal elements apart
-// (tied_with_new); canonical_child applies the rest to the child.
+// The canonical child. The child of p with a new element t above d is kept
+// only when t lies in the orbit of maximal elements that the child itself
+// marks out. It marks it out by invariants that every numbering gives
+// alike, in turn:
+// 1. the most elements below;
+// 2. among those, a sum over the elements below of how many lie below and
+//    above each;
+// 3. the last cell of the refined partition;
+// 4. the least marked canonical key.
+// The first two rules read the parent alone and tell most maximal elements
+// apart (tied_with_new). canonical_child applies the rest to the child.
 
 // The second rule, for the maximal elements `tied` with t by the first:
 // REJECTED, or those still tied.
@@ -349,10 +353,11 @@ inline std::uint32_t tied_with_new(const Parent& p, std::uint32_t d, int size) {
     return tied == REJECTED ? REJECTED : tied | twin;
 }
 
-// Whether exchanging the maximal elements t and x of o (with below_t and
-// below_x strictly below them), and the one element a below t alone with
-// the one b below x alone, is an automorphism: the usual way two maximal
-// elements that the invariants leave tied lie in one orbit.
+// Whether an exchange is an automorphism of o: the maximal elements t and x
+// (with below_t and below_x strictly below them) exchanged, and the one
+// element a below t alone with the one b below x alone. That is the usual
+// way in which two maximal elements that the invariants leave tied lie in
+// one orbit.
 bool exchanged(const Order& o, int t, std::uint32_t below_t, int x, std::uint32_t below_x) {
     const std::uint32_t only_t = below_t & ~below_x, only_x = below_x & ~below_t;
     if (count_bits(only_t) != 1 || count_bits(only_x) != 1) return false;
@@ -444,20 +449,22 @@ void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scr
     s.tied.resize(kept);
 }
 
-// Calls visit(D) for the children of o (o with a new element above D) whose
-// canonical parent o is, one of
-// each isomorphism class, by canonical augmentation: a child is kept only
-// when its new element is in the orbit the child marks out (tied_with_new,
-// canonical_child), so every class comes from the class of the child
-// without that orbit's element, which is grown once; and of the down-sets of
-// one parent that give isomorphic children only the first is kept
-// (one_of_each_orbit). The visit is told whether the child is known to have
-// no automorphisms but exchanges of twins: where the child marks out its new
-// element t alone but for twins of t (no tie), an automorphism fixing t is
-// one of the parent's that keeps D, and if the parent's are exchanges of
-// twins, those that keep D exchange twins of the child; with the exchanges
-// of t's twins they are the child's group. Most orders are known so,
-// without a search of their group.
+// Calls visit(D) for the children of o whose canonical parent o is, one of
+// each isomorphism class. (A child is o with a new element above D.) This is
+// canonical augmentation:
+// - A child is kept only when its new element lies in the orbit the child
+//   marks out (tied_with_new, canonical_child). So every class comes from
+//   the class of the child without that orbit's element, which is grown
+//   once.
+// - Of the down-sets of one parent that give isomorphic children, only the
+//   first is kept (one_of_each_orbit).
+// The visit is told whether the child is known to have no automorphisms but
+// exchanges of twins. Suppose the child marks out its new element t alone,
+// but for twins of t (no tie). Then an automorphism fixing t is one of the
+// parent's that keeps D. If the parent's are exchanges of twins, those that
+// keep D exchange twins of the child. With the exchanges of t's twins they
+// are the child's group. So most orders are known without a search of their
+// group.
 template <typename Visit>
 void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limit, Scratch& s,
                  Visit&& visit) {
@@ -677,11 +684,10 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
     if (visit) {
-        // The orders wait for their turn: runs of subtrees are tasks of a
-        // task tree (64 runs a thread, as counting takes them), each walked
-        // until it has given `held` orders and the rest cut into tasks, so
-        // what waits is bounded and a large subtree is shared among the
-        // threads.
+        // The orders wait for their turn. Runs of subtrees are tasks of a
+        // task tree, 64 runs a thread, as counting takes them. Each is walked
+        // until it has given `held` orders, and the rest is cut into tasks.
+        // So what waits is bounded, and the threads share a large subtree.
         const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
         TaskTree tasks;
         for (std::size_t k = 0; k < taken.size(); ++k) {

@@ -25,11 +25,11 @@ struct Order {
 // found on `threads` threads, each in its canonical numbering.
 std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads = 1);
 
-// The orders of one size given one at a time, in the same order, without
-// holding them: they are grown depth first below the nodes of the first
-// level of the growth with `split` orders or more (or of the last), and
-// those subtrees are the parts of -r, numbered from 1 across the sizes of a
-// run, and the work of the threads.
+// The orders of one size, given one at a time in the same order, without
+// holding them. They are grown depth first below the nodes of the first
+// level of the growth with `split` orders or more (or of the last level).
+// Those subtrees are the work of the threads. They are also the parts of -r,
+// numbered from 1 across the sizes of a run.
 struct OrderWalk {
     OrderKind kind = OrderKind::poset;
     int n = 1;

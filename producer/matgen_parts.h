@@ -1,10 +1,11 @@
-// The parts of a matgen run, in the order of the stream: each unit (an
-// order with a negation and a designated set) whole, or, on several threads
-// or machines, cut into shares: runs of the prefixes of its search (see
-// UnitPlan), the same number of shares for every unit of a size. -r keeps
-// the parts whose number is RES modulo MOD. A unit that is cut is planned
-// once, by the first thread that searches one of its shares; the others
-// copy its search as set up.
+// The parts of a matgen run, in the order of the stream. A unit is an order
+// with a negation and a designated set.
+// - A part is a unit whole, or, on several threads or machines, a share of
+//   it: a run of the prefixes of its search (see UnitPlan). Every unit of a
+//   size has the same number of shares.
+// - -r keeps the parts whose number is RES modulo MOD.
+// - A unit that is cut is planned once, by the first thread that searches
+//   one of its shares. The others copy its search as set up.
 #pragma once
 
 #include "producer/matgen_orders.h"

@@ -1,8 +1,9 @@
 // What the cells below one unit (an order, a negation, a designated set) can
-// still be, and the constraints that narrow them: every instance of an axiom
-// (the axiom with elements for its variables), the residuation of the
-// implication by the fusion, and with -O the designation of each implication
-// cell. The search narrows a cell to one value; propagate() draws every
+// still be, and the constraints that narrow them:
+// - every instance of an axiom (the axiom with elements for its variables);
+// - the residuation of the implication by the fusion;
+// - with -O, the designation of each implication cell.
+// The search narrows a cell to one value. propagate() draws every
 // consequence, and undo_to() takes back everything since a mark.
 #pragma once
 

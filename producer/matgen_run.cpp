@@ -1,14 +1,17 @@
-// On one thread each matrix is written as it is found: a unit may hold
-// millions of them. On several, the items go through the ordered engine and
-// are written in their order, so the output is the one thread's. Without -r
-// the items are runs of orders: a thread finds their negations and
-// designated sets and searches each unit on a budget of nodes; a unit that
-// needs more is heavy: what its search left undone is, in the unit's turn,
-// a task tree of prefixes searched on every thread, which keeps the cores
-// busy when one unit holds most of the work. A size starts on the calling thread:
-// the threads start only when it has taken SERIAL, since starting them costs
-// more than a small size takes. With -r the items are the fixed shares of
-// every unit, the same on every machine.
+// The run of a batch of a size's orders.
+// - On one thread each matrix is written as it is found: a unit may hold
+//   millions of them.
+// - On several, the items go through the ordered engine and are written in
+//   their order, so the output is the one thread's.
+// - Without -r the items are runs of orders. A thread finds their negations
+//   and designated sets and searches each unit on a budget of nodes. A unit
+//   that needs more is heavy. In the unit's turn, what its search left
+//   undone becomes a task tree of prefixes, searched on every thread. That
+//   keeps the cores busy when one unit holds most of the work.
+// - A size starts on the calling thread. The threads start only when it has
+//   taken SERIAL, since starting them costs more than a small size takes.
+// - With -r the items are the fixed shares of every unit, the same on every
+//   machine.
 #include "producer/matgen_run.h"
 
 #include "cli/RM_cmdline.h"
@@ -123,11 +126,12 @@ struct Runner {
         return part.unit->number | static_cast<std::size_t>(part.order->n) << 48;
     }
 
-    // A heavy unit on every thread, as a task tree: the prefixes its first
-    // search left undone are the first tasks; a task searched on a budget of
-    // nodes that runs out hands on what it found and leaves the prefixes of
-    // the rest as its subtasks. What is handed on is a megabyte a thread at
-    // most before the threads wait for it to be written.
+    // A heavy unit on every thread, as a task tree. The prefixes its first
+    // search left undone are the first tasks. A task is searched on a budget
+    // of nodes. When the budget runs out, the task hands on what it found
+    // and leaves the prefixes of the rest as its subtasks. At most a
+    // megabyte a thread is handed on before the threads wait for it to be
+    // written.
     void search_heavy(const Part& part, const UnitRoot& root,
                       std::vector<std::vector<std::uint8_t>> left) {
         const Upper& u = part.unit->upper;

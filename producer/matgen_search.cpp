@@ -1,26 +1,32 @@
-// Why no two matrices written are isomorphic, and every class is written:
-// an isomorphism between two matrices over orders of the list is an
-// isomorphism of their orders, and the list holds one order of each class,
-// so the orders are one order O and the isomorphism is an automorphism g of
-// O. A negation is written only when it is the least, in the order of its
-// table, of its conjugates g n g^-1 under the automorphisms of O; a
-// designated set only when it is the least of its images under the
-// automorphisms of (O, n); the tables below (the implication, the
-// necessity, the connectives, in this order, and before them the negation
-// when it is searched with them) only when their row of cells is the least
-// of its images under the automorphisms of (O, n, D). So two matrices
-// written over one order that g carries onto each other have equal tables
-// level by level: they are one matrix. And every matrix over O is carried by
-// some automorphism onto one whose tables are least at every level, which
-// is written when it satisfies what was asked, as isomorphic matrices
-// satisfy the same formulas. The order in which the search decides the
-// cells does not matter to this: a row of cells is compared with its images
-// once it is decided, and on the way only where the cells compared are.
+// Why no two matrices written are isomorphic, and why every class is
+// written.
 //
-// The search decides one cell at a time, the one with the fewest values
-// left (the first such in the row of cells, the fusion's first when it is
-// searched), trying its values upward; after each decision the constraints
-// narrow the other cells (matgen_propagate).
+// An isomorphism between two matrices over orders of the list is an
+// isomorphism of their orders. The list holds one order of each class. So
+// the two orders are one order O, and the isomorphism is an automorphism g
+// of O. Each level is written only when it is the least of its images:
+// - a negation n, when it is the least of its conjugates g n g^-1 under the
+//   automorphisms of O, in the order of its table;
+// - a designated set D, when it is the least of its images under the
+//   automorphisms of (O, n);
+// - the tables below (the implication, the necessity, the connectives in
+//   this order, and before them the negation when it is searched with them),
+//   when their row of cells is the least of its images under the
+//   automorphisms of (O, n, D).
+// So two matrices written over one order that g carries onto each other
+// have equal tables level by level: they are one matrix. And some
+// automorphism carries every matrix over O onto one whose tables are least
+// at every level. That one is written when it satisfies what was asked,
+// since isomorphic matrices satisfy the same formulas.
+//
+// The order in which the search decides the cells does not enter this. A
+// row of cells is compared with its images once it is decided, and on the
+// way only where the cells compared are decided.
+//
+// The search decides one cell at a time: the one with the fewest values
+// left, the first such in the row (the fusion's cells first when it is
+// searched). It tries the cell's values upward. After each decision the
+// constraints narrow the other cells (matgen_propagate).
 #include "producer/matgen_search.h"
 
 #include "producer/matgen_propagate.h"
@@ -48,29 +54,29 @@ struct UnitSearch {
         std::uint32_t args = 0;
     };
     std::vector<Place> places;
-    // The first choices fixed to `forced` (a part below a prefix), or with
-    // `prefixes` set the prefixes of `prefix_depth` choices gathered there
-    // instead of going deeper.
+    // A part below a prefix fixes its first choices to `forced`. With
+    // `prefixes` set, the search gathers the prefixes of `prefix_depth`
+    // choices there and goes no deeper.
     const std::uint8_t* forced = nullptr;
     int depth_forced = 0;
     std::vector<std::uint8_t>* prefixes = nullptr;
     int prefix_depth = 0;
     std::vector<std::uint8_t> path; // the values chosen on the way here
-    // Where the work left undone goes when the budget runs out: the prefix
-    // of the node it ran out at, then those of the values not tried on the
-    // way up, in the order of the search.
+    // When the budget runs out, the work left undone goes here: the prefix
+    // of the node it ran out at, then the prefixes of the values not tried on
+    // the way up, in the order of the search.
     std::vector<std::vector<std::uint8_t>>* rest = nullptr;
     // The nodes the search may still visit; `exhausted` once it has none.
     std::size_t budget = SIZE_MAX;
     bool exhausted = false;
 
-    // The cell to decide next: the fewest values left, the first such; -1
+    // The cell to decide next: the first with the fewest values left, or -1
     // when every cell is decided. The fusion's cells come first when it is
-    // searched: residuation then decides each implication cell once the
-    // fusion's column is decided, and the axioms of residuated classes speak
-    // of the fusion (commutativity, associativity, the unit), so this
-    // branches less than deciding the implication (2.7 s against 3.7 s for
-    // the commutative residuated lattices of eight elements).
+    // searched. Residuation then decides each implication cell once the
+    // fusion's column is decided. The axioms of residuated classes speak of
+    // the fusion (commutativity, associativity, the unit). So this branches
+    // less than deciding the implication first (2.7 s against 3.7 s for the
+    // commutative residuated lattices of eight elements).
     int choose() const {
         const Cells& c = p.cells;
         if (c.fus >= 0) {
@@ -121,11 +127,14 @@ struct UnitSearch {
     }
 
     // False when a renumbering of the group already carries the cells
-    // decided onto a smaller row: under a, the place of cell (x, y) holds
-    // a^-1 of the value of cell (a(x), a(y)). Rows are compared up to the
-    // first place where they differ or either is not decided; a prefix of a
-    // decides a place once its arguments' images are known and the image
-    // of the value is known or, not known yet, must be above the own value.
+    // decided onto a smaller row.
+    // - Under a, the place of cell (x, y) holds a^-1 of the value of cell
+    //   (a(x), a(y)).
+    // - Rows are compared up to the first place where they differ or either
+    //   is not decided.
+    // - A prefix of a decides a place once its arguments' images are known,
+    //   and the image of the value is known or, not known yet, must be above
+    //   the own value.
     bool may_be_least() const {
         const int n = p.cells.n;
         auto judge = [&](int, const PermPrefix& at, int& from) {

@@ -33,11 +33,11 @@ void implications_over(const Generation& g, const Order& o, const Upper& u, cons
                        const std::function<void(Matrix&)>& emit, SearchCache* cache = nullptr,
                        std::size_t unit = 0);
 
-// As implications_over, on at most `nodes` nodes of the search: false when
-// it ran out of them, the matrices given to emit then the first of the
-// unit's, and with `rest` the prefixes of what is left, in order, added
-// there (variable lengths: the node it ran out at, then the values not
-// tried on the way up).
+// As implications_over, on at most `nodes` nodes of the search. Returns false
+// when it ran out of them; the matrices given to emit are then the first of
+// the unit's. With `rest`, the prefixes of what is left are added there in
+// order: the node it ran out at, then the values not tried on the way up
+// (prefixes of several lengths).
 bool implications_within(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                          const std::function<void(Matrix&)>& emit, std::size_t nodes,
                          SearchCache& cache, std::size_t unit,

@@ -29,10 +29,10 @@ int top_of(const Order& o) {
     return -1;
 }
 
-// The judge's calls after which a least test, not settled, finds the
-// renumberings that keep what it tests and walks again passing over their
-// prefixes: a candidate that is not least is most often shown so in a few
-// calls, and one with many automorphisms would walk them all.
+// A least test that is not settled after so many calls of the judge finds
+// the renumberings that keep what it tests, and walks again, passing over
+// their prefixes. A candidate that is not least is most often shown so in a
+// few calls; one with many automorphisms would walk them all.
 constexpr int SETTLED = 64;
 
 // Whether judge finds a renumbering of the group under which what it judges
@@ -165,11 +165,12 @@ PermGroup keeping_negation(const PermGroup& group, const std::vector<int>& w) {
     });
 }
 
-// Whether negation w is the least of its conjugates under the group: a
+// Whether negation w is the least of its conjugates under the group. A
 // renumbering a carries w onto the negation whose value at y is
-// a^-1(w(a(y))), known on a prefix where a(y) and some x with a(x) = w(a(y))
-// are known, and else, when a(y) is, an element whose image is not known. When it is, `kept` is
-// left the renumberings that keep it.
+// a^-1(w(a(y))). On a prefix, that value is known where a(y) and some x with
+// a(x) = w(a(y)) are known. Where only a(y) is known, it is an element whose
+// image is not known yet. When w is least, `kept` is left the renumberings
+// that keep it.
 bool least_negation(const std::vector<int>& w, const PermGroup& group, PermGroup& kept) {
     const int n = static_cast<int>(w.size());
     auto judge = [&](int, const PermPrefix& at, int& from) {

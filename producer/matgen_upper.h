@@ -32,11 +32,10 @@ struct Upper {
 };
 std::vector<Upper> uppers_over(const Generation& g, const Order& o);
 
-// The same units one at a time, in the same order, in memory bounded by the
-// size of the order rather than by how many
-// negations and designated sets it has: the negations are found by a
-// backtracking walk that stops at each, the designated sets of one negation
-// at a time.
+// The same units one at a time, in the same order. Memory is bounded by the
+// size of the order, not by how many negations and designated sets it has. A
+// backtracking walk finds the negations and stops at each. The designated
+// sets are found for one negation at a time.
 struct UpperWalk {
     const Generation* g = nullptr;
     Order o;

@@ -1,8 +1,6 @@
 // matcat: joins matrix streams that share one header into one stream, in the
-// order given. The first matrix of each file is written from the highest
-// level at which it differs from the matrix written before it, so the joined
-// stream is one valid stream; -p and -r keep positions of the joined stream,
-// so that one stream can be shared out among machines.
+// order given. -p and -r keep positions of the joined stream, so that one
+// stream can be shared out among machines.
 #include "cli/RM_cmdline.h"
 #include "cli/RM_shared_options.h"
 #include "drivers/RM_join.h"

@@ -70,10 +70,11 @@ struct Join {
         return position % line.modulus == line.residue;
     }
 
-    // The first matrix of a file after one written before: its written
+    // The first matrix of a file after one written before. Its written
     // counters are the output's, forgotten below the highest level at which
-    // it differs from the matrix written last (in full when the last matrix
-    // read was not written, as its tables are not those of the output).
+    // it differs from the matrix written last. They are forgotten in full
+    // when the last matrix read was not written, as its tables are not those
+    // of the output.
     void meet_previous(Matrix& m) {
         if (written == 0) return;
         copy_written_counters(*counters, m);

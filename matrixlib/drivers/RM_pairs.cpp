@@ -1,8 +1,8 @@
-// The pair driver: blocks of outer matrices (rows) are evaluated by the
-// workers of the ordered engine, each block's lines formatted by the worker
-// that evaluated it; this thread prints the blocks in file order, so the
-// output is the single-threaded output byte for byte, and a -1 stops it at
-// the same line. At most a window of rows is evaluated ahead of the printing.
+// The pair driver. The workers of the ordered engine evaluate blocks of outer
+// matrices (rows), and each worker formats the lines of the block it
+// evaluated. This thread prints the blocks in file order. So the output is
+// the single-threaded output byte for byte, and a -1 stops it at the same
+// line. At most a window of rows is evaluated ahead of the printing.
 #include "drivers/RM_pairs.h"
 
 #include "drivers/internal/RM_progress.h"
@@ -31,11 +31,12 @@ bool format_row(const std::vector<signed char>& results, std::size_t outer_numbe
     return true;
 }
 
-// Rows per block, and blocks in flight. At most 2^24 pairs are in flight (a
-// byte of result each, and the lines of the related ones), but two rows per
-// thread at the least, so that a worker finds the next block while this
-// thread prints; a block holds up to 16 rows, fewer when that would leave
-// threads idle.
+// Rows per block, and blocks in flight.
+// - At most 2^24 pairs are in flight: a byte of result each, and the lines of
+//   the related ones.
+// - There are two rows per thread at the least, so that a worker finds the
+//   next block while this thread prints.
+// - A block holds up to 16 rows, fewer when that would leave threads idle.
 struct Blocks {
     std::size_t rows = 1, window = 1;
 };

@@ -16,14 +16,16 @@ struct PairOptions {
     bool end_mark = false; // a complete run ends with "# complete: P pairs"
 };
 
-// Every selected outer matrix (a row) evaluated against every matrix of the
-// file, 1 related, 0 not, -1 stop (and nothing after it); the related pairs
-// are printed as "LABEL mI mJ", in whole lines only: a run that is killed
-// leaves no cut line, and with end_mark a complete run says so at the end.
-// Rows are evaluated a block at a time, so that what a row function learns of
-// each inner matrix serves several rows: it fills results[r] (one entry per
-// matrix) for row outer[r], r < rows. make_block is called once per thread
-// for a function with state of its own.
+// Evaluates every selected outer matrix (a row) against every matrix of the
+// file: 1 related, 0 not, -1 stop (and nothing after it).
+// - The related pairs are printed as "LABEL mI mJ", in whole lines only. A
+//   run that is killed leaves no cut line. With end_mark, a complete run says
+//   so at the end.
+// - Rows are evaluated a block at a time, so that what a row function learns
+//   of each inner matrix serves several rows. It fills results[r] (one entry
+//   per matrix) for row outer[r], r < rows.
+// - make_block is called once per thread, for a function with state of its
+//   own.
 using BlockFn = std::function<void(const std::size_t* outer, std::size_t rows,
                                    std::vector<signed char>* results)>;
 void run_pair_rows(std::size_t matrices, const std::function<BlockFn()>& make_block,

@@ -53,7 +53,18 @@ inline Printer& standard_printer() {
 // print_counter stops the program through Abort. Without a printer, the
 // standard printer prints.
 int printmat(Printer& p, Matrix& m, PrintMode mode, int print_counter, FILE* stream);
+
+// Most matrices of a stream bring a new entry of the deepest level only, and
+// the stream mode writes nothing else for them: that entry alone, without
+// the print counters loaded or the climb. False, with nothing written, for
+// any other matrix (the first of the stream among them).
+bool uu_print_deepest(Printer& p, Matrix& m, int print_counter);
+
+// printmat through the standard printer. The stream mode's short way is
+// taken here, inline, since it is most of what a pass-through does.
 inline int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream) {
+    if (mode == PrintMode::stream && uu_print_deepest(standard_output_printer, m, print_counter))
+        return 0;
     return printmat(standard_output_printer, m, mode, print_counter, stream);
 }
 

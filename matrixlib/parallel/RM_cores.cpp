@@ -1,8 +1,8 @@
-// How many cores a run may use: those of the process's affinity mask (which
-// taskset, a batch system or a container's cpuset narrows) and no more than
-// its cgroup's CPU quota allows (a container limited to two CPUs' time on a
-// machine of 64 cores runs best on two threads, not 64 that the quota
-// throttles in turn).
+// How many cores a run may use. It takes the cores of the process's
+// affinity mask, which taskset, a batch system or a container's cpuset
+// narrows. It takes no more than its cgroup's CPU quota allows: a container
+// limited to two CPUs' time on a machine of 64 cores runs best on two
+// threads, not on 64 that the quota throttles in turn.
 #include "parallel/RM_cores.h"
 
 #include <cstdio>

@@ -38,9 +38,9 @@ struct alignas(64) OrderedRun {
 bool run_ordered(const OrderedRun& run, int workers);
 
 // The turn of the items of one run, for a worker that writes its item's
-// results itself once they are too many to hold: the consumer passes the
-// turn on as it takes each item, and such a worker waits for its item's
-// turn, when every item before it is written.
+// results itself once they are too many to hold. The consumer passes the
+// turn on as it takes each item. Such a worker waits for its item's turn,
+// when every item before it is written.
 class OrderedTurns {
   public:
     void wait(std::size_t k);

@@ -1,12 +1,14 @@
-// The ordered task tree, beside the ordered engine: for work whose pieces
-// are unknown until it is under way. A task is searched by a worker, which
-// either finishes it or hands on what it did and cuts the rest into
-// subtasks that follow it in its place; the calling thread consumes what the
-// tasks hand on in the order of the tree (a task's own, then its subtasks'
-// in their order), as they are done, and performs a task it waits for itself when no worker has
-// taken it. Workers take the earliest task waiting, so what is finished and
-// not yet consumed stays near the front, and none while what the finished
-// tasks hold is `most_held` or more.
+// The ordered task tree, beside the ordered engine, for work whose pieces are
+// unknown until it is under way.
+// - A worker takes a task. It either finishes it, or hands on what it did
+//   and cuts the rest into subtasks that follow it in its place.
+// - The calling thread consumes what the tasks hand on in the order of the
+//   tree (a task's own, then its subtasks' in their order), as they are
+//   done. It performs a task it waits for itself when no worker has taken
+//   it.
+// - Workers take the earliest task waiting, so what is finished and not yet
+//   consumed stays near the front. They take none while the finished tasks
+//   hold `most_held` or more.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The order is turned into bit sets of upper and lower bounds once per order
-// entry; join, meet and fusion are then the lowest (or highest) bit of an
-// intersection, which is exactly the first index the upward (or downward) scan
-// over k would find.
+// entry. Join, meet and fusion are then the lowest (or highest) bit of an
+// intersection. That is exactly the first index the upward (or downward)
+// scan over k would find.
 #include "reader/RM_derived.h"
 
 #include <bit>

@@ -89,10 +89,10 @@ int read_table(Input& in, Matrix& m, int level, int max, int (*table)[MAXEL], in
     return 1;
 }
 
-// An entry of a level: read at once from a feed, or from the text when it is
-// small (a row, or a table of up to three elements) and in the writer's
-// layout, else its first value (false at an end mark or a fault) and the
-// rest.
+// An entry of a level. It is read at once from a feed, or from the text when
+// it is small (a row, or a table of up to three elements) and in the
+// writer's layout. Else its first value is read (false at an end mark or a
+// fault), then the rest.
 [[gnu::always_inline]] inline bool read_row_entry(Input& in, Matrix& m, int level, int max,
                                                   int* row) {
     if (in.feed != nullptr ? feed_entry(in, row, 1, m.siz + 1, 0, max) == 1

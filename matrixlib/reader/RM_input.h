@@ -64,12 +64,12 @@ void input_fd(Input& in, int fd, std::size_t block);
 void input_from_string(Input& in, const std::string& bytes);
 void input_close(Input& in);
 
-// From the next unread byte on, the text is made into values on `threads`
-// other threads (at least one), a block of about `block_bytes` at a time, and
-// the read steps take them from there: the same matrices, faults and
-// messages as from the text, for a reader that has the cores to spare (a
-// driver on several threads). Reads ahead of the read steps, and holds a few
-// blocks at a time; input_end_feed or input_close ends it.
+// From the next unread byte on, `threads` other threads (at least one) turn
+// the text into values, a block of about `block_bytes` at a time. The read
+// steps take the values from there, with the same matrices, faults and
+// messages as from the text. It serves a reader that has cores to spare (a
+// driver on several threads). The feed reads ahead of the read steps and
+// holds a few blocks at a time. input_end_feed or input_close ends it.
 constexpr std::size_t FEED_BLOCK = std::size_t{1} << 16;
 void input_feed(Input& in, int threads, std::size_t block_bytes = FEED_BLOCK);
 // Ends the feed, if the input has one, when nothing more is to be read: its

@@ -1,9 +1,11 @@
-// The token feed: a thread of its own runs the ordered engine over the rest
-// of the input, whose producer reads the text in blocks cut after a blank,
-// whose workers make each block into its tokens, and whose consumer queues
-// the blocks in order for the read steps. The read steps take values from
-// the blocks as they would from the text; a bad token's message is made from
-// its text in the block, and a line from the line ends counted before it.
+// The token feed. A thread of its own runs the ordered engine over the rest
+// of the input:
+// - its producer reads the text in blocks cut after a blank;
+// - its workers make each block into its tokens;
+// - its consumer queues the blocks in order for the read steps.
+// The read steps take values from the blocks as they would from the text. A
+// bad token's message is made from its text in the block, and its line from
+// the line ends counted before it.
 #include "reader/internal/RM_feed.h"
 
 #include "parallel/RM_ordered.h"

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-// The number of bits set. With the instruction in the build (-mpopcnt, or
-// an -march that has it) it is the instruction; without it, a few shifts and
-// adds inline, where the compiler's builtin would be a call into its
-// library, which the searches over orders pay for on every test.
+// The number of bits set. With the instruction in the build (-mpopcnt, or an
+// -march that has it), it is the instruction. Without it, it is a few shifts
+// and adds inline. The compiler's builtin would then be a call into its
+// library, which the searches over orders would pay for on every test.
 inline int count_bits(std::uint32_t x) {
 #if defined(__POPCNT__)
     return __builtin_popcount(x);

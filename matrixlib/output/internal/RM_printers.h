@@ -55,11 +55,6 @@ void write_header(Printer& p, const Matrix& m);
 // written in this mode is on the printer's descriptor after it.
 void uend_print(Printer& p, const Matrix& m);
 void uu_print(Printer& p, const Matrix& m);
-// Most matrices of a stream bring a new entry of the deepest level only, and
-// nothing else is written for them: that entry alone, without the print
-// counters loaded or the climb. False, with nothing written, for any other
-// matrix (the first of the stream among them).
-bool uu_print_deepest(Printer& p, Matrix& m, int print_counter);
 // Hands what the stream writer holds to the printer's descriptor.
 void flush_stream_writer(Printer& p);
 

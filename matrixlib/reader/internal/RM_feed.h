@@ -37,8 +37,8 @@ void tokenize(TokenBlock& b);
 Scan feed_int(Input& in, int& v);
 int feed_cells(Input& in, int* dst, int count, int max);
 void feed_token_line(Input& in);
-// A whole entry of `rows` rows of `row_length` plain values 0..max, `stride`
-// apart, from the block at once: 1 when it was, 0 (and nothing read) when the
-// careful way must read it (an end mark, a value out of range or a bad token
-// among them, the block's end inside it).
+// Takes a whole entry from the block at once: `rows` rows of `row_length`
+// plain values 0..max, `stride` apart. Returns 1 when it took it. Returns 0,
+// with nothing read, when the careful way must read it: an end mark, a value
+// out of range or a bad token among them, or the block's end inside it.
 int feed_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);

@@ -53,10 +53,10 @@ inline Scan scan_int(Input& in, int& v) {
 // many it took; it stops before anything unusual, which the caller then reads
 // with scan_int.
 int scan_cells(Input& in, int* dst, int count, int max);
-// A whole entry of at most 15 values in the writer's layout, one digit each
-// (what streams of small matrices are made of), taken at once into `rows`
-// rows of `row_length` values, `stride` apart: 1 when it was, 0 (and
-// nothing read) when the careful way must read it.
+// Takes a whole entry of at most 15 values at once, in the writer's layout,
+// one digit each: what streams of small matrices are made of. The values go
+// into `rows` rows of `row_length` values, `stride` apart. Returns 1 when it
+// took the entry, 0 (and nothing read) when the careful way must read it.
 // Text only: with a feed the read steps ask feed_entry instead.
 int scan_entry(Input& in, int* dst, int rows, int row_length, int stride, int max);
 

@@ -80,13 +80,14 @@ inline Scan token_value(Input& in, const char* start, std::size_t length, int& v
 }
 
 #if defined(__SSE2__)
-// The values of one and two digits sixteen bytes at a time: the blanks and
-// digits of a block are bit masks, every value of the block is made at once,
-// and a token is taken when the blank after it lies in the block, inside the
-// buffered bytes and before anything unusual, and its value is at most max.
-// p points at a blank (or at the end); it is left at the blank after the
-// last token taken. Returns the count taken and adds the line ends passed to
-// `lines`.
+// Takes values of one and two digits sixteen bytes at a time.
+// - The blanks and digits of a block are bit masks, and every value of the
+//   block is made at once.
+// - A token is taken when the blank after it lies in the block, inside the
+//   buffered bytes and before anything unusual, and its value is at most max.
+// - p points at a blank (or at the end). It is left at the blank after the
+//   last token taken.
+// Returns the count taken, and adds the line ends passed to `lines`.
 inline int scan_blocks(const char*& p, const char* end, int* dst, int count, int max, long& lines) {
     int k = 0;
     const __m128i nine = _mm_set1_epi8(9);
