@@ -45,17 +45,6 @@ bool read_connective(const char* text, Connective& c) {
 
 using Row = OptionRow<MatgenLine>;
 
-Row value_row(char letter, const char* value, const char* help, const char* fault,
-              bool (*read)(MatgenLine&, const char*)) {
-    Row r;
-    r.letter = letter;
-    r.value = value;
-    r.help = help;
-    r.fault = fault;
-    r.read = read;
-    return r;
-}
-
 Row request_flag(char letter, const char* help, bool (*set)(MatgenLine&, const char*)) {
     Row r;
     r.letter = letter;
@@ -65,29 +54,30 @@ Row request_flag(char letter, const char* help, bool (*set)(MatgenLine&, const c
 }
 
 const Row rows[] = {
-    value_row(
-        's', "SIZES", "the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)",
+    value_row<MatgenLine>(
+        's', nullptr, "SIZES", "the numbers of elements: N or MIN-MAX, from 2 to 16 (default 2-4)",
         SIZES_FAULT,
         [](MatgenLine& l, const char* v) { return parse_sizes(v, l.request.low, l.request.high); }),
-    value_row(
-        'o', "ORDERS", "chain, lattice (the default), distributive or poset",
+    value_row<MatgenLine>(
+        'o', nullptr, "ORDERS", "chain, lattice (the default), distributive or poset",
         "Option -o wants chain, lattice, distributive or poset",
         [](MatgenLine& l, const char* v) {
             return kind_of(v, {"chain", "lattice", "distributive", "poset"}, l.request.orders);
         }),
-    value_row(
-        'N', "NEGATIONS",
+    value_row<MatgenLine>(
+        'N', nullptr, "NEGATIONS",
         "none (the default), involution, reversing or any (every map,\n"
         "as the axioms decide)",
         "Option -N wants none, involution, reversing or any",
         [](MatgenLine& l, const char* v) {
             return kind_of(v, {"none", "involution", "reversing", "any"}, l.request.g.negations);
         }),
-    value_row('d', "DESIGNATED", "filter (the default), upset, top or any",
-              "Option -d wants filter, upset, top or any",
-              [](MatgenLine& l, const char* v) {
-                  return kind_of(v, {"filter", "upset", "top", "any"}, l.request.g.designated);
-              }),
+    value_row<MatgenLine>(
+        'd', nullptr, "DESIGNATED", "filter (the default), upset, top or any",
+        "Option -d wants filter, upset, top or any",
+        [](MatgenLine& l, const char* v) {
+            return kind_of(v, {"filter", "upset", "top", "any"}, l.request.g.designated);
+        }),
     request_flag('R', "the implication is residuated by the fusion derived from it",
                  [](MatgenLine& l, const char*) { return l.request.g.residuated = true; }),
     request_flag(
@@ -95,17 +85,18 @@ const Row rows[] = {
         [](MatgenLine& l, const char*) { return l.request.g.order_by_designation = true; }),
     request_flag('b', "a necessity too (! in the formulas)",
                  [](MatgenLine& l, const char*) { return l.request.g.necessity = true; }),
-    value_row('C', "NAME/ARITY",
-              "a connective too, of arity 0, 1 or 2, written NAME, NAME(A) or\n"
-              "NAME(A, B) in the formulas; repeat for more",
-              "Option -C wants NAME/ARITY: a name of letters, digits and _ (a letter first, 15 "
-              "at most) and an arity 0, 1 or 2",
-              [](MatgenLine& l, const char* v) {
-                  Connective c;
-                  if (!read_connective(v, c)) return false;
-                  l.request.g.connectives.push_back(c);
-                  return true;
-              }),
+    value_row<MatgenLine>(
+        'C', nullptr, "NAME/ARITY",
+        "a connective too, of arity 0, 1 or 2, written NAME, NAME(A) or\n"
+        "NAME(A, B) in the formulas; repeat for more",
+        "Option -C wants NAME/ARITY: a name of letters, digits and _ (a letter first, 15 "
+        "at most) and an arity 0, 1 or 2",
+        [](MatgenLine& l, const char* v) {
+            Connective c;
+            if (!read_connective(v, c)) return false;
+            l.request.g.connectives.push_back(c);
+            return true;
+        }),
     formula_row<MatgenLine>('n', "a formula valid in none of the matrices"),
     formula_row<MatgenLine>('f',
                             "formulas one per line; # starts a comment, \"not \" a -n formula"),

@@ -18,13 +18,9 @@ struct MatcatLine : CommandLine {
 };
 
 OptionRow<MatcatLine> sizes_row() {
-    OptionRow<MatcatLine> r;
-    r.letter = 's';
-    r.value = "SIZES";
-    r.help = "only the matrices of N or MIN to MAX elements";
-    r.fault = SIZES_FAULT;
-    r.read = [](MatcatLine& line, const char* v) { return parse_sizes(v, line.low, line.high); };
-    return r;
+    return value_row<MatcatLine>(
+        's', nullptr, "SIZES", "only the matrices of N or MIN to MAX elements", SIZES_FAULT,
+        [](MatcatLine& line, const char* v) { return parse_sizes(v, line.low, line.high); });
 }
 
 const OptionRow<MatcatLine> matcat_rows[] = {

@@ -17,11 +17,7 @@ struct MatconvLine : CommandLine {
 OptionRow<MatconvLine> word_value_row(const char* word, const char* value, const char* help,
                                       const char* fault, const char* MatconvLine::*text,
                                       bool first) {
-    OptionRow<MatconvLine> r;
-    r.word = word;
-    r.value = value;
-    r.help = help;
-    r.fault = fault;
+    OptionRow<MatconvLine> r = value_row<MatconvLine>(0, word, value, help, fault, nullptr);
     r.text = text;
     r.first = first;
     return r;

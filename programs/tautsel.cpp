@@ -25,16 +25,12 @@ struct TautselLine : CommandLine {
 };
 
 OptionRow<TautselLine> e_row() {
-    OptionRow<TautselLine> r;
-    r.letter = 'e';
-    r.value = "FORMULA";
-    r.help = "a formula that must hold in a kept matrix";
-    r.fault = "Option -e wants a formula";
-    r.read = [](TautselLine& line, const char* v) {
-        line.e.push_back(v);
-        return true;
-    };
-    return r;
+    return value_row<TautselLine>(
+        'e', nullptr, "FORMULA", "a formula that must hold in a kept matrix",
+        "Option -e wants a formula", [](TautselLine& line, const char* v) {
+            line.e.push_back(v);
+            return true;
+        });
 }
 
 const OptionRow<TautselLine> tautsel_rows[] = {

@@ -57,44 +57,41 @@ template <typename S> constexpr OptionRow<S> threads_row(const char* help) {
     return r;
 }
 
-template <typename S> constexpr OptionRow<S> split_row(const char* help) {
+// An option whose value `read` takes: a letter, or with letter 0 a word.
+template <typename S>
+constexpr OptionRow<S> value_row(char letter, const char* word, const char* value, const char* help,
+                                 const char* fault, bool (*read)(S&, const char*)) {
     OptionRow<S> r;
-    r.letter = 'r';
-    r.value = "RES/MOD";
+    r.letter = letter;
+    r.word = word;
+    r.value = value;
     r.help = help;
-    r.fault = SPLIT_FAULT;
-    r.read = [](S& s, const char* v) { return read_split(s, v); };
+    r.fault = fault;
+    r.read = read;
     return r;
 }
 
+template <typename S> constexpr OptionRow<S> split_row(const char* help) {
+    return value_row<S>('r', nullptr, "RES/MOD", help, SPLIT_FAULT,
+                        [](S& s, const char* v) { return read_split(s, v); });
+}
+
 template <typename S> constexpr OptionRow<S> positions_row(const char* help) {
-    OptionRow<S> r;
-    r.letter = 'p';
-    r.value = "FROM-TO";
-    r.help = help;
-    r.fault = POSITIONS_FAULT;
-    r.read = [](S& s, const char* v) { return read_positions(s, v); };
-    return r;
+    return value_row<S>('p', nullptr, "FROM-TO", help, POSITIONS_FAULT,
+                        [](S& s, const char* v) { return read_positions(s, v); });
 }
 
 // -n FORMULA and -f FILE, kept in the order given.
 template <typename S> constexpr OptionRow<S> formula_row(char letter, const char* help) {
-    OptionRow<S> r;
-    r.letter = letter;
-    r.value = letter == 'n' ? "FORMULA" : "FILE";
-    r.help = help;
-    r.fault = letter == 'n' ? FORMULA_FAULT : FORMULA_FILE_FAULT;
     if (letter == 'n')
-        r.read = [](S& s, const char* v) {
+        return value_row<S>('n', nullptr, "FORMULA", help, FORMULA_FAULT, [](S& s, const char* v) {
             s.formulas.push_back({'n', v});
             return true;
-        };
-    else
-        r.read = [](S& s, const char* v) {
-            s.formulas.push_back({'f', v});
-            return true;
-        };
-    return r;
+        });
+    return value_row<S>('f', nullptr, "FILE", help, FORMULA_FILE_FAULT, [](S& s, const char* v) {
+        s.formulas.push_back({'f', v});
+        return true;
+    });
 }
 
 template <typename S> constexpr OptionRow<S> text_row(const char* text, bool heading = false) {
