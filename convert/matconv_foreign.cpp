@@ -40,7 +40,37 @@ std::string stream_name(const ForeignAlgebra& a, const std::string& written) {
     return written;
 }
 
+// The arity a built-in name must have, or -1 for a connective's name.
+int builtin_arity(const std::string& name) {
+    if (name == "neg" || name == "box") return 1;
+    if (name == "aro" || derived_name(name)) return 2;
+    return -1;
+}
+
+// What no matrix can hold: a built-in table of another arity, and two
+// tables of one name (two connectives, or a second implication, order or
+// designated set).
+std::string unplaced(const ForeignAlgebra& a) {
+    for (std::size_t k = 0; k < a.operations.size(); ++k) {
+        const ForeignTable& t = a.operations[k];
+        const int arity = builtin_arity(t.name);
+        if (arity >= 0 && t.arity != arity)
+            return "operation " + printable(t.name) + "/" + std::to_string(t.arity) +
+                   " has no place in a matrix (" + t.name + " has arity " + std::to_string(arity) +
+                   ")";
+        for (std::size_t j = 0; j < k; ++j)
+            if (a.operations[j].name == t.name) return "two operations named " + printable(t.name);
+    }
+    for (std::size_t k = 0; k < a.relations.size(); ++k)
+        for (std::size_t j = 0; j < k; ++j)
+            if (a.relations[j].name == a.relations[k].name)
+                return "two relations named " + printable(a.relations[k].name);
+    return {};
+}
+
 std::string header_of(const ForeignAlgebra& a, Matrix& h) {
+    std::string error = unplaced(a);
+    if (!error.empty()) return error;
     for (int& f : h.flags) f = 0;
     set_flag(h, FLAG_NEG, find(a.operations, "neg", 1) != nullptr);
     set_flag(h, FLAG_FUS, find(a.operations, "fus", 2) != nullptr);
@@ -58,6 +88,8 @@ std::string header_of(const ForeignAlgebra& a, Matrix& h) {
     for (int c = 0; c < h.ncon; ++c) {
         const ForeignTable& t = *cons[static_cast<std::size_t>(c)];
         const std::string name = stream_name(a, t.name);
+        for (int before = 0; before < c; ++before)
+            if (name == h.conname[before]) return "two connectives named " + printable(name);
         if (t.arity > 2)
             return "operation " + printable(t.name) + " has arity " + std::to_string(t.arity) +
                    ": a matrix holds connectives of arity 0, 1 or 2";
@@ -160,26 +192,25 @@ std::string fill_tables(const ForeignAlgebra& a, Matrix& m) {
 
 } // namespace
 
-std::string add_algebra(AlgebraStream& stream, const ForeignAlgebra& a) {
+std::string foreign_matrix(const ForeignAlgebra& a, Matrix& m, const Matrix* header) {
     if (a.size < 2 || a.size > MAXEL)
         return "size " + std::to_string(a.size) + ": a matrix has 2 to 16 elements";
+    std::string error = header_of(a, m);
+    if (!error.empty()) return error;
+    if (header != nullptr && !same_operations(*header, m))
+        return "other operations than the first algebra's";
+    m.siz = a.size - 1;
+    return fill_tables(a, m);
+}
+
+std::string add_algebra(AlgebraStream& stream, const ForeignAlgebra& a) {
     Matrix& m = *stream.next;
-    std::unique_ptr<Matrix> h = mat_initial();
-    std::string error = header_of(a, *h);
+    std::string error = foreign_matrix(a, m, stream.have_header ? stream.header.get() : nullptr);
     if (!error.empty()) return error;
     if (!stream.have_header) {
-        *stream.header = *h;
+        *stream.header = m;
         stream.have_header = true;
-    } else if (!same_operations(*stream.header, *h)) {
-        return "other operations than the first algebra's";
     }
-    std::memcpy(m.flags, h->flags, sizeof m.flags);
-    m.ncon = h->ncon;
-    std::memcpy(m.conarity, h->conarity, sizeof m.conarity);
-    std::memcpy(m.conname, h->conname, sizeof m.conname);
-    m.siz = a.size - 1;
-    error = fill_tables(a, m);
-    if (!error.empty()) return error;
     ++stream.count;
     m.totread = m.totwritten = stream.count;
     write_produced(stream.out, stream.next, PrintMode::stream);
@@ -223,8 +254,16 @@ void carried_header(const std::string& text, ForeignAlgebra& a) {
     std::memcpy(a.flags, flags, sizeof flags);
 }
 
-void foreign_fault(AlgebraStream& stream, long line, const std::string& what) {
-    end_algebras(stream);
+void no_algebra(const char* looked_for) {
+    std::string message = "no algebra in ";
+    message.append(input_name()).append(" (").append(looked_for).append(" was looked for)");
+    Abort_text(message.c_str());
+}
+
+void foreign_fault(AlgebraStream&, long line, const std::string& what) {
+    // The stream written so far ends without its end marks, so that a reader
+    // after this one sees it is incomplete.
+    flush_output();
     std::string message = input_name();
     message.append(": line ").append(std::to_string(line)).append(": ").append(what);
     Abort_text(message.c_str());

@@ -62,16 +62,14 @@ void end_algebras(AlgebraStream& stream);
 // "stream header flags", and every "connective N (NAME) is written as SYMBOL".
 void carried_header(const std::string& text, ForeignAlgebra& a);
 
-// Ends the stream written so far and the program through Abort: "INPUT:
-// line N: what".
+// Ends the program through Abort: "INPUT: line N: what". The stream written
+// so far is left without its end marks.
 [[noreturn]] void foreign_fault(AlgebraStream& stream, long line, const std::string& what);
+// Ends the program through Abort when the input held no algebra at all:
+// "no algebra in INPUT (WHAT was looked for)". Nothing is written.
+[[noreturn]] void no_algebra(const char* looked_for);
 
-// The readers: every algebra of standard input into the stream on standard
-// output; a fault ends through Abort naming the line, after the stream
-// written so far is closed.
-void stream_from_ua(FILE* in);
-void stream_from_ladr(FILE* in);
-
-// The LADR interpretation of a matrix, as the model finders print them: the
-// same names as above, the order as "le" and the designated set as "des".
-void ladr_matrix(const Matrix& m, FILE* out);
+// The algebra as a matrix in m: its header and every table. With `header`,
+// the algebra must have that header's operations. What is wrong with it, or
+// empty. Nothing is written.
+std::string foreign_matrix(const ForeignAlgebra& a, Matrix& m, const Matrix* header = nullptr);

@@ -21,8 +21,9 @@ constexpr std::size_t MAX_LINE = std::size_t{1} << 24;
 
 // The stream written so far is closed first, as the selection programs close
 // theirs (with no matrix yet, the end marks alone: an empty stream).
-[[noreturn]] void bad_line(long line, const std::string& what, const Matrix& m) {
-    write_trailer(m, PrintMode::stream);
+// The stream written so far ends without its end marks, so that a reader
+// after this one sees it is incomplete.
+[[noreturn]] void bad_line(long line, const std::string& what, const Matrix&) {
     flush_output();
     std::string message =
         std::string(input_name()) + ": line " + std::to_string(line) + ": " + what;
@@ -137,8 +138,7 @@ void stream_from_json(FILE* in) {
             if (f->kind != Json::array || f->items.size() != NFLAGS)
                 r.fail("\"flags\" needs 7 values");
             for (int k = 0; k < NFLAGS; ++k)
-                flags[k] = r.integer(&f->items[static_cast<std::size_t>(k)], "flags", -2147483647,
-                                     2147483647);
+                flags[k] = r.integer(&f->items[static_cast<std::size_t>(k)], "flags", 0, 1);
         }
         int ncon = 0, arity[MAXCON];
         char names[MAXCON][NAMELEN];
@@ -176,8 +176,9 @@ void stream_from_json(FILE* in) {
         before = m;
         m.siz = n - 1;
         if (has_neg(m)) r.row(r.field(obj, "neg"), "neg", n, m.siz, m.neg);
-        r.table(r.field(obj, "ord"), "ord", n, 2147483647, m.ord);
-        r.row(r.field(obj, "des"), "des", n, 2147483647, m.des);
+        // The order and the designated set are relations: 0 or 1.
+        r.table(r.field(obj, "ord"), "ord", n, 1, m.ord);
+        r.row(r.field(obj, "des"), "des", n, 1, m.des);
         r.table(r.field(obj, "aro"), "aro", n, m.siz, m.aro);
         if (has_box(m)) r.row(r.field(obj, "box"), "box", n, m.siz, m.box);
         if (m.ncon > 0) {

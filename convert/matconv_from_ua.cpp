@@ -1,5 +1,7 @@
 // matconv --from ua: UACalc's XML algebra files into a matrix stream, one
 // <algebra> at a time, so that memory does not grow with the file.
+#include "convert/matconv_from_ua.h"
+
 #include "convert/matconv_foreign.h"
 
 #include <algorithm>
@@ -116,7 +118,8 @@ bool integers(const std::string& text, std::vector<int>& out) {
         errno = 0;
         char* end = nullptr;
         long v = std::strtol(p, &end, 10);
-        if (errno != 0 || v < -1000000 || v > 1000000) return false;
+        // A sign without digits is no number.
+        if (end == p || errno != 0 || v < -1000000 || v > 1000000) return false;
         out.push_back(static_cast<int>(v));
         p = end;
     }
@@ -156,9 +159,16 @@ void carried_tables(const std::string& desc, ForeignAlgebra& a) {
     for (std::size_t k = 0; k < v.size(); k += 2) a.ord[v[k]][v[k + 1]] = 1;
 }
 
-// One <algebra> element; what is wrong with it, or empty.
-std::string parse_algebra(const std::string& text, std::size_t from, std::size_t to,
-                          ForeignAlgebra& a) {
+long lines_in(const std::string& text, std::size_t from, std::size_t to) {
+    long lines = 0;
+    for (std::size_t k = from; k < to; ++k) lines += text[k] == '\n';
+    return lines;
+}
+
+} // namespace
+
+std::string parse_ua_algebra(const std::string& text, std::size_t from, std::size_t to,
+                             ForeignAlgebra& a) {
     std::size_t b, e, after;
     if (!element(text, from, to, "cardinality", b, e, after)) return "no <cardinality>";
     std::vector<int> size;
@@ -194,14 +204,6 @@ std::string parse_algebra(const std::string& text, std::size_t from, std::size_t
     return {};
 }
 
-long lines_in(const std::string& text, std::size_t from, std::size_t to) {
-    long lines = 0;
-    for (std::size_t k = from; k < to; ++k) lines += text[k] == '\n';
-    return lines;
-}
-
-} // namespace
-
 void stream_from_ua(FILE* in) {
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
@@ -230,7 +232,7 @@ void stream_from_ua(FILE* in) {
             ++number;
             const long at = line + lines_in(text, 0, b);
             ForeignAlgebra a;
-            std::string error = parse_algebra(text, b, e, a);
+            std::string error = parse_ua_algebra(text, b, e, a);
             if (error.empty()) error = add_algebra(stream, a);
             if (!error.empty())
                 foreign_fault(stream, at, "algebra " + std::to_string(number) + ": " + error);
@@ -250,5 +252,6 @@ void stream_from_ua(FILE* in) {
     if (opening(text, 0, "algebra") != std::string::npos)
         foreign_fault(stream, line + lines_in(text, 0, text.size()),
                       "the input ends inside an <algebra>");
+    if (stream.count == 0) no_algebra("a UACalc <algebra>");
     end_algebras(stream);
 }

@@ -8,6 +8,8 @@
 //
 // A table lists its values row by row; a constant is function(c, [v]).
 // "%" starts a comment that runs to the end of the line.
+#include "convert/matconv_ladr.h"
+
 #include "convert/matconv_foreign.h"
 
 #include "record/RM_levels.h"
@@ -50,14 +52,27 @@ void ladr_matrix(const Matrix& m, FILE* out) {
     // A connective whose name the format cannot read, or that is a built-in
     // name, is written as con<i>, and the comment says so.
     std::vector<std::string> names;
+    auto builtin = [](const std::string& name) {
+        return name == "aro" || name == "neg" || name == "box" || name == "fus" || name == "meet" ||
+               name == "join" || name == "le" || name == "des";
+    };
+    // A new name must be no other connective's name in the stream either,
+    // or the reader could not tell the two apart.
+    auto taken = [&](const std::string& name) {
+        if (builtin(name)) return true;
+        for (const std::string& before : names)
+            if (before == name) return true;
+        for (int k = 0; k < m.ncon; ++k)
+            if (name == m.conname[k]) return true;
+        return false;
+    };
     for (int c = 0; c < m.ncon; ++c) {
         std::string name = m.conname[c];
-        bool clash = !ladr_symbol(m.conname[c]) || name == "aro" || name == "neg" ||
-                     name == "box" || name == "fus" || name == "meet" || name == "join" ||
-                     name == "le" || name == "des";
+        bool clash = !ladr_symbol(m.conname[c]) || builtin(name);
         for (const std::string& before : names) clash = clash || before == name;
         if (clash) {
             std::string renamed = "con" + std::to_string(c);
+            while (taken(renamed)) renamed += "_";
             std::fprintf(out, "%% connective %d (%s) is written as %s\n", c,
                          printable(name).c_str(), renamed.c_str());
             name = renamed;
@@ -164,7 +179,8 @@ struct Scanner {
     }
 };
 
-// One interpretation; what is wrong with it, or empty.
+} // namespace
+
 std::string parse_interpretation(const std::string& text, ForeignAlgebra& a) {
     Scanner s{text};
     std::string w;
@@ -206,8 +222,6 @@ std::string parse_interpretation(const std::string& text, ForeignAlgebra& a) {
     if (!s.take(']') || !s.take(')') || !s.take('.')) return "]). missing at the end";
     return {};
 }
-
-} // namespace
 
 void stream_from_ladr(FILE* in) {
     static char outbuf[1 << 16];
@@ -272,5 +286,6 @@ void stream_from_ladr(FILE* in) {
             foreign_fault(stream, line, "one interpretation to a line at most");
     }
     if (!text.empty()) foreign_fault(stream, begun, "the input ends inside an interpretation");
+    if (stream.count == 0) no_algebra("an interpretation(...)");
     end_algebras(stream);
 }

@@ -2,6 +2,8 @@
 
 #include "convert/matconv.h"
 #include "convert/matconv_foreign.h"
+#include "convert/matconv_from_ua.h"
+#include "convert/matconv_ladr.h"
 #include "output/RM_output.h"
 #include "reader/RM_input.h"
 
@@ -79,7 +81,12 @@ void stream_to(ToFormat format, const char* pairs, const char* labels) {
     // The document is closed before a fault is reported, as the selection
     // programs close theirs.
     if (format == ToFormat::ua) ua_end(stdout);
-    if (format == ToFormat::text) write_trailer(m, PrintMode::full);
+    if (format == ToFormat::text) {
+        if (in.failed)
+            write_fault_trailer(m, PrintMode::full);
+        else
+            write_trailer(m, PrintMode::full);
+    }
     flush_output();
     if (!whole)
         std::fputs("matconv: some algebras lack an operation the suite uses, which has missing "

@@ -1,9 +1,11 @@
 #!/bin/sh
 # One table of bad inputs, run against every program of the suite: each case must end
 # with its exit status and its one-line message on standard error (after the
-# fixed banner and the program's name), and standard output must still be a well-formed stream or
-# document of what was completed before the fault (the pair programs print
-# nothing before they have read their whole file).
+# fixed banner and the program's name). A run that succeeds writes a
+# well-formed stream. A run that fails leaves what it completed before the
+# fault, recognisably incomplete: a stream without its end marks, which the
+# next reader refuses; a document that says the input was faulty. The pair
+# programs print nothing before they have read their whole file.
 #   tests/bad_input.sh BUILD_BIN_DIR
 bin_dir=$1
 PATH=$bin_dir:$PATH
@@ -51,14 +53,23 @@ check() { # program case status message stdout-kind
     fi
     case $kind in
     stream)
-        if ! passthrough < out > /dev/null 2> reread.err || [ -s reread.err ]; then
-            echo "$prog $name: output is not a well-formed stream"
+        if [ "$want_status" = 0 ]; then
+            if ! passthrough < out > /dev/null 2> reread.err || [ -s reread.err ]; then
+                echo "$prog $name: output is not a well-formed stream"
+                failures=$((failures + 1))
+            fi
+        elif passthrough < out > /dev/null 2> /dev/null; then
+            echo "$prog $name: the output of a failed run reads as a whole stream"
             failures=$((failures + 1))
         fi
         ;;
     latex)
         if [ "$(tail -c 15 out)" != '\end{document}' ]; then
             echo "$prog $name: the document is not closed"
+            failures=$((failures + 1))
+        fi
+        if [ "$want_status" != 0 ] && ! grep -q 'The input is faulty' out; then
+            echo "$prog $name: the document does not say the input was faulty"
             failures=$((failures + 1))
         fi
         ;;

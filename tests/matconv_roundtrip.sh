@@ -15,7 +15,9 @@ for seed in 1 2 3 4 5 6 7 8 9 10 11 12; do
     f=$tmp/s$seed.txt
     case $seed in
     1|2|3|4) streamgen -s "$seed" -m 60 -z 1-6 -x > "$f" ;;
-    5|6|7|8) streamgen -s "$seed" -m 60 -z 1-6 -o poset -w > "$f" ;;
+    # Partial orders. (Order and designated values other than 0 and 1, which
+    # the stream carries, are refused by --from json: they are relations.)
+    5|6|7|8) streamgen -s "$seed" -m 60 -z 1-6 -o poset > "$f" ;;
     *) streamgen -s "$seed" -m 60 -z 1-6 -p -o any > "$f" ;;
     esac
     matconv --to json < "$f" > "$f.json" || status=1

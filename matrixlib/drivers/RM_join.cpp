@@ -35,33 +35,72 @@ struct Join {
     bool previous_written = false; // the last matrix read was written
     long long position = 0, written = 0;
 
-    // What ends the output: the trailer of the stream written so far, or
-    // with -c the count.
-    void finish(bool complete) {
+    // What ends a complete output: the trailer of the stream, or with -c the
+    // count.
+    void finish() {
         if (line.by_size) {
-            if (!complete) return;
             for (int n = 2; n <= MAXEL; ++n)
                 if (of_size[n] > 0) std::printf("%d elements: %lld matrices\n", n, of_size[n]);
             std::printf("Total: %lld matrices\n", written);
             return;
         }
         if (line.count) {
-            if (complete) std::printf("%lld\n", written);
+            std::printf("%lld\n", written);
             return;
         }
         // The end marks follow the header (one a connective), which every
-        // file shares; the record of the last file read may not be filled
-        // yet when the fault is in the first file.
+        // file shares.
         Matrix& m = *header;
         m.totread = position;
         m.totwritten = written;
         write_trailer(m, PrintMode::stream);
     }
 
+    // A fault ends the output without its end marks, so that a reader after
+    // this one sees it is incomplete; the counts are not written.
     [[noreturn]] void fail(const std::string& message) {
-        finish(false);
         flush_output();
         Abort_text(message.c_str());
+    }
+
+    // Takes the header of a file: the first gives the stream's, every other
+    // must be the same. False for a file of end marks only.
+    bool take_header(Input& in, Matrix& m) {
+        read_header(in, m);
+        if (in.failed) fail(in.error);
+        if (in.no_header) return false;
+        if (!have_header) {
+            *header = m;
+            counters->ncon = m.ncon;
+            header_file = in.path;
+            have_header = true;
+        } else if (!same_header(*header, m)) {
+            fail(printable(in.path) + ": another header than that of " + printable(header_file));
+        }
+        return true;
+    }
+
+    [[noreturn]] void cannot_open(const char* path) {
+        const int error = errno; // before anything else can change it
+        fail("cannot open '" + printable(path) + "': " + std::strerror(error));
+    }
+
+    // Every header is read before anything is written: a file that cannot be
+    // opened, or has a bad or another header, fails with nothing written.
+    // Standard input and what is not a regular file (a pipe) are read once,
+    // in their turn.
+    void check_headers(const std::vector<const char*>& files) {
+        for (const char* path : files) {
+            struct stat st {};
+            if (std::strcmp(path, "-") == 0 || (stat(path, &st) == 0 && !S_ISREG(st.st_mode)))
+                continue;
+            Input in;
+            if (!input_open(in, path)) cannot_open(path);
+            in.derive = false;
+            in.fusion = FusionUse::never;
+            take_header(in, *current);
+            input_close(in);
+        }
     }
 
     bool wanted(const Matrix& m) const {
@@ -89,25 +128,14 @@ struct Join {
             input_stdin(in);
             in.path = "standard input";
         } else if (!input_open(in, path)) {
-            const int error = errno; // before anything else can change it
-            fail("cannot open '" + printable(path) + "': " + std::strerror(error));
+            cannot_open(path);
         }
         in.derive = false;
         in.fusion = FusionUse::never;
         Matrix& m = *current;
-        read_header(in, m);
-        if (in.failed) fail(in.error);
-        if (in.no_header) {
+        if (!take_header(in, m)) {
             input_close(in);
             return true;
-        }
-        if (!have_header) {
-            *header = m;
-            counters->ncon = m.ncon;
-            header_file = in.path;
-            have_header = true;
-        } else if (!same_header(*header, m)) {
-            fail(printable(in.path) + ": another header than that of " + printable(header_file));
         }
         bool first = true, more_wanted = true;
         for (int more = newsiz(in, m); more == 1; more = newcase(in, m)) {
@@ -155,7 +183,8 @@ void refuse_output_as_input(const std::vector<const char*>& files) {
 
 void join_streams(const std::vector<const char*>& files, const JoinOptions& options) {
     Join join{options};
+    join.check_headers(files);
     for (const char* path : files)
         if (!join.read(path)) break;
-    join.finish(true);
+    join.finish();
 }

@@ -111,7 +111,12 @@ bool run_phases(Input& in, const Judge& judge, PrintMode mode, int threads, Head
     // ends the program.
     input_end_feed(in);
     if (totals != nullptr) *totals = {rm.totread, rm.totwritten};
-    write_trailer(rm, mode);
+    // A fault met after the predicate stopped the run is not reported: the
+    // single-threaded driver would not have read that far.
+    if (in.failed && end != PhaseEnd::stopped)
+        write_fault_trailer(rm, mode);
+    else
+        write_trailer(rm, mode);
     flush_output();
     return end == PhaseEnd::stopped;
 }

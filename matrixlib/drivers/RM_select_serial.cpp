@@ -47,7 +47,10 @@ void select_loop(Input& in, Predicate predicate, PrintMode mode, HeaderHook hook
     int more = in.failed ? 0 : newsiz(in, m);
     while (more == 1 && select_one(m, predicate, mode)) more = newcase(in, m);
     if (totals != nullptr) *totals = {m.totread, m.totwritten};
-    write_trailer(m, mode);
+    if (in.failed)
+        write_fault_trailer(m, mode);
+    else
+        write_trailer(m, mode);
     flush_output();
 }
 
@@ -69,7 +72,10 @@ bool select_staged_loop(Input& in, const StagedPredicate& staged, PrintMode mode
             stopped = true;
             break;
         }
-    write_trailer(m, mode);
+    if (in.failed && !stopped)
+        write_fault_trailer(m, mode);
+    else
+        write_trailer(m, mode);
     flush_output();
     return stopped;
 }

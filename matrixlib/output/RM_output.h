@@ -73,6 +73,15 @@ inline int printmat(Matrix& m, PrintMode mode, int print_counter, FILE* stream) 
 void write_trailer(Printer& p, const Matrix& m, PrintMode mode);
 void write_trailer(const Matrix& m, PrintMode mode);
 
+// What ends the output of a run that stopped at a fault of its input, so
+// that whatever reads it next sees that it is incomplete. The stream mode
+// writes no end marks: every reader after it fails with "input ends before
+// the level is closed". The plain-text and LaTeX modes say FAULTY_INPUT
+// after the matrices.
+inline constexpr const char* FAULTY_INPUT =
+    " The input is faulty: the matrices above are those read before the fault.";
+void write_fault_trailer(const Matrix& m, PrintMode mode);
+
 // Matrices that a program makes instead of reading them (renumbered,
 // generated) are written from the highest level at which each differs from
 // the one written before it, with written counters that follow what was

@@ -80,6 +80,27 @@ void write_trailer(const Matrix& m, PrintMode mode) {
     write_trailer(standard_printer(), m, mode);
 }
 
+void write_fault_trailer(const Matrix& m, PrintMode mode) {
+    Printer& p = standard_printer();
+    switch (mode) {
+    case PrintMode::plain:
+    case PrintMode::full:
+        std::fprintf(stdout, "\n\n Total read: %lld\n Total written: %lld\n\n%s\n\n", m.totread,
+                     m.totwritten, FAULTY_INPUT);
+        break;
+    case PrintMode::stream:
+        // No end marks: every reader after this one fails at the open levels.
+        flush_stream_writer(p);
+        break;
+    case PrintMode::tex:
+        if (m.totwritten == 0) tex_header();
+        std::fprintf(stdout, "\n\n%s\n\n\\end{document}\n", FAULTY_INPUT);
+        break;
+    default:
+        break;
+    }
+}
+
 void write_trailer(Printer& p, const Matrix& m, PrintMode mode) {
     switch (mode) {
     case PrintMode::plain:

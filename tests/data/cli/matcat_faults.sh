@@ -1,7 +1,9 @@
 # matcat's faults: a file of another header, a truncated or bad file, a file
 # that cannot be opened, and an input that is the output. Each ends with one
-# message naming the file (and the line), status 1, and the stream written
-# before it closed, so nothing written is lost.
+# message naming the file (and the line) and status 1. Every header is read
+# before anything is written, so a bad or another header leaves the output
+# empty. A fault inside a later file leaves the matrices before it without
+# their end marks, so the next reader sees the output is incomplete.
 streams=$PWD/streams
 dir=$(mktemp -d)
 cd "$dir" || exit 1
@@ -9,7 +11,7 @@ run() { # the command's standard error, its status, then what it wrote
     "$@" > out.txt 2> err.txt
     status=$?
     tail -n 1 err.txt
-    echo "status $status; written: $(matcat -c out.txt 2>&1) matrices"
+    echo "status $status; $(wc -c < out.txt) bytes written; read back: $(matcat -c out.txt 2>&1 | tail -n 1)"
 }
 matgen -q -s 2-3 -o chain -d top 'p -> (q -> p)' > two.txt
 cp "$streams/boolean2.txt" boolean2.txt
@@ -30,12 +32,12 @@ matcat two.txt -p 2>&1 | tail -n 2
 matcat -r 2/2 two.txt 2>&1 | tail -n 2
 matcat -j 2 two.txt 2>&1 | tail -n 2
 # A first file cut off in the middle, its header with a necessity and three
-# connectives: the stream written so far is closed with the eight end marks
-# that header needs, so it reads as a whole stream.
+# connectives: the stream written so far has no end marks, so it does not
+# read as a whole stream.
 streamgen -s 7 -z 2-3 -m 30 -f 1000001 -c 0:t,1:s,2:d > levels.txt
 head -c 400 levels.txt > cut.txt
 matcat cut.txt > out.txt 2> err.txt
 echo "status $?; $(tail -n 1 err.txt)"
 tail -n 1 out.txt
-echo "written: $(matcat -c out.txt 2>&1) matrices"
+echo "read back: $(matcat -c out.txt 2>&1 | tail -n 1)"
 cd / && rm -rf "$dir"
