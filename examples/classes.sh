@@ -15,6 +15,6 @@ echo "Boolean algebras with a normal necessity:"
 matgen -c -s 2-8 -o distributive -N involution -d top -O -b "$@"
 matgen -s 4 -o distributive -N involution -d top -O -b "$@" > modal4.txt
 echo "Chains with a least constant and an involution:"
-matgen -c -s 2-6 -o chain -d top -O -R -C e/0 -C f/1 'p o q -> q o p' \
-    'e -> p' 'f(f(p)) -> p' 'p -> f(f(p))' '(p -> q) -> (f(q) -> f(p))'
+matgen -c -s 2-6 -o chain -d top -O -R -C bot/0 -C f/1 'p o q -> q o p' \
+    'bot -> p' 'f(f(p)) -> p' 'p -> f(f(p))' '(p -> q) -> (f(q) -> f(p))'
 echo "the modal algebras of four elements: $(isosel -c modal4.txt) in modal4.txt"

@@ -1,9 +1,11 @@
 // The parser: prefix operators bind strongest, then fusion (o, *), meet (&),
 // join (v, |), and implication (->, to the right). A connective of the header
 // is written by its name: a nullary one as an atom, a unary one as name(A), a
-// binary one as name(A, B); its name wins over a variable of the same
-// spelling. A variable is a lower-case letter other than v and o, with digits
-// after it if wanted.
+// binary one as name(A, B). A variable is a lower-case letter other than v
+// and o, with digits after it if wanted. A nullary connective spelt like a
+// variable could be read as either, so a formula that names one is refused;
+// a unary or binary one is never read as a variable, since its arguments
+// follow it.
 #include "formula/formula.h"
 
 #include "reader/RM_input.h"
@@ -208,6 +210,11 @@ struct Parser {
         std::size_t length;
         int con = connective_at(pos, length);
         if (con >= 0) {
+            if (h.conarity[con] == 0 && is_variable(h.conname[con]))
+                return fail(at, "'" + printable(h.conname[con]) +
+                                    "' is a constant of the header and a variable alike: "
+                                    "rename the connective"),
+                       -1;
             pos += length;
             if (h.conarity[con] == 0) {
                 Node n;

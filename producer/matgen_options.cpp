@@ -29,6 +29,16 @@ bool kind_of(const char* text, std::initializer_list<const char*> words, Kind& k
     return k >= 0;
 }
 
+// Whether a name is spelt like a variable of the formulas: a lower-case
+// letter other than v and o, with digits after it if any.
+bool variable_like(const std::string& name) {
+    if (name.empty() || name[0] < 'a' || name[0] > 'z' || name[0] == 'v' || name[0] == 'o')
+        return false;
+    for (std::size_t k = 1; k < name.size(); ++k)
+        if (std::isdigit(static_cast<unsigned char>(name[k])) == 0) return false;
+    return true;
+}
+
 // NAME/ARITY: a name the formulas can write and the stream can carry.
 bool read_connective(const char* text, Connective& c) {
     const char* slash = std::strrchr(text, '/');
@@ -139,6 +149,13 @@ void check_request(const MatgenLine& line, const ProgramSpec& program) {
             }
         if (k == MAXCON) option_fault(program, "at most 32 connectives (-C)");
     }
+    for (const Connective& c : cons)
+        if (c.arity == 0 && variable_like(c.name)) {
+            const std::string what = "-C " + c.name + "/0: a constant named like a variable " +
+                                     "would change what the axioms mean; give it a name " +
+                                     "that is not a letter with digits";
+            option_fault(program, what.c_str());
+        }
     if (r.g.designated == DesignatedKind::top && r.orders == OrderKind::poset)
         option_fault(program, "-d top needs a top: give -o chain, lattice or distributive");
     if (r.orders_only &&

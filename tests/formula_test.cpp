@@ -67,14 +67,21 @@ TEST(Formulas, ModusPonensHoldsExactlyWhereTheDesignatedSetIsClosedUnderIt) {
 }
 
 TEST(Formulas, BindingAndNames) {
-    // A header with a nullary t, a unary s and a binary b; "s" also names
-    // the connective, not a variable.
-    std::string s = " 1 0 0 0 1 1 0\n 3 0 t 1 s 2 b\n 1\n 1 0\n 1 1 0 1\n 0 1\n 1 1 0 1\n1\n 1 0\n"
+    // A header with a nullary tt, a unary s and a binary b; "s" names the
+    // connective, not a variable, since its argument follows it.
+    std::string s = " 1 0 0 0 1 1 0\n 3 0 tt 1 s 2 b\n 1\n 1 0\n 1 1 0 1\n 0 1\n 1 1 0 1\n1\n 1 0\n"
                     " 0 0 0 1\n -1 -1 -1 -1 -1 -1 -1 -1\n";
     Matrix m = read_all(s).at(0);
     Formula f;
-    EXPECT_EQ(compile_formula("b(p, t) -> s(p)", m, f), "");
+    EXPECT_EQ(compile_formula("b(p, tt) -> s(p)", m, f), "");
     EXPECT_EQ(f.nvars, 1);
+    // A constant spelt like a variable could mean either: refused.
+    std::string t = s;
+    t.replace(t.find(" tt "), 4, " t ");
+    Matrix with_t = read_all(t).at(0);
+    EXPECT_EQ(
+        compile_formula("b(p, t) -> p", with_t, f),
+        "column 6: 't' is a constant of the header and a variable alike: rename the connective");
     // Implication groups to the right; & binds tighter than v, o tighter than &.
     EXPECT_EQ(valid("(p -> q -> p) -> (p -> (q -> p))", m), 1);
     EXPECT_EQ(valid("(p v q & r) -> (p v (q & r))", m), 1);

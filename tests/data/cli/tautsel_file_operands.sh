@@ -9,5 +9,7 @@ tautsel -c -f streams/axioms.txt ../../examples/lukasiewicz.txt
 tautsel -c ../../examples/lukasiewicz.txt < ../../examples/lukasiewicz.txt 2>&1 | tail -n 1
 printf 'p -> p\n' > "$tmp/formulas.txt"
 tautsel -f "$tmp/formulas.txt" - < ../../examples/lukasiewicz.txt | matcat -c
-tautsel -p -e 'p -> p' -n '~t' streams/connectives.txt 2>&1 | grep -m 1 'Falsifies' || true
+# (The stream's constant t is spelt like a variable: it is renamed top here.)
+sed '2s/ 0 t / 0 top /' streams/connectives.txt > "$tmp/top.txt"
+tautsel -p -e 'p -> p' -n '~top' "$tmp/top.txt" 2>&1 | grep -m 1 'Falsifies' || true
 rm -rf "$tmp"
