@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -54,14 +55,39 @@ std::unique_ptr<TokenBlock> spare_block(FeedState& s) {
     return b;
 }
 
+// A pipe that pauses: no byte within PAUSE_MS after a short read. The
+// block read so far is handed on then, so that a fault in it is reported as
+// soon as the reader on one thread would report it.
+constexpr int PAUSE_MS = 5;
+
+bool has_blank(const std::vector<char>& text) {
+    for (char c : text)
+        if (is_space(c)) return true;
+    return false;
+}
+
+bool pauses(int fd) {
+    struct pollfd p {};
+    p.fd = fd;
+    p.events = POLLIN;
+    int r;
+    do r = poll(&p, 1, PAUSE_MS);
+    while (r < 0 && errno == EINTR);
+    return r == 0;
+}
+
 // The next block's text: what was carried, and reads up to block_bytes;
-// cut after its last blank unless the input ended.
+// cut after its last blank unless the input ended. A read that comes short
+// of what was asked (a pipe) is followed by a wait of PAUSE_MS at most: a
+// block with a blank in it is handed on when nothing comes.
 void fill_text(FeedState& s, TokenBlock& b) {
     b.text.swap(s.carried);
     s.carried.clear();
     b.last = false;
     b.error = 0;
+    bool came_short = false;
     while (!s.input_ended && b.text.size() < s.block_bytes) {
+        if (came_short && s.fd >= 0 && has_blank(b.text) && pauses(s.fd)) break;
         const std::size_t had = b.text.size();
         b.text.resize(std::max(s.block_bytes, had + 4096));
         ssize_t n;
@@ -73,6 +99,7 @@ void fill_text(FeedState& s, TokenBlock& b) {
             b.text.resize(had);
             break;
         }
+        came_short = static_cast<std::size_t>(n) < b.text.size() - had;
         b.text.resize(had + static_cast<std::size_t>(n));
     }
     if (s.input_ended) {
