@@ -19,10 +19,13 @@
 
 #include "algebra/partition.h"
 #include "algebra/perm_group.h"
+#include "reader/RM_derived.h"
 #include "record/RM_bits.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -138,6 +141,9 @@ bool twins(const IsoTables& t, int x, int y) {
 
 struct Search {
     const IsoTables& t;
+    // When set, only candidates it accepts count; the least of those is
+    // taken. Automorphisms keep what it judges, so the pruning stays sound.
+    const std::function<bool(const std::uint8_t* number)>* eligible = nullptr;
     bool have_best = false;
     std::vector<std::uint8_t> best, key;
     CanonicalForm form;
@@ -157,6 +163,7 @@ struct Search {
     void leaf(const Partition& p) {
         std::uint8_t number[MAXEL];
         for (int i = 0; i < t.n; ++i) number[p.elem[i]] = static_cast<std::uint8_t>(i);
+        if (eligible != nullptr && !(*eligible)(number)) return;
         renumbered_key(t, number, key);
         if (!have_best || key < best) {
             have_best = true;
@@ -275,10 +282,15 @@ bool bounds_follow_the_order(const Matrix& m) {
         for (int j = 0; j < n; ++j) {
             const int up = m.join[i][j], down = m.meet[i][j];
             if (up < 0 || up >= n || down < 0 || down >= n) return false;
-            // The bound is one, and every other bound lies beyond it.
+            // The bound is one, every other bound lies beyond it, and no
+            // other bound lies below it (over a relation that is not
+            // antisymmetric, two bounds below each other leave the choice
+            // to the numbering).
             const std::uint32_t uppers = above[i] & above[j], lowers = below[i] & below[j];
             if ((uppers >> up & 1u) == 0 || (uppers & ~above[up]) != 0) return false;
             if ((lowers >> down & 1u) == 0 || (lowers & ~below[down]) != 0) return false;
+            if ((uppers & below[up]) != 1u << up || (lowers & above[down]) != 1u << down)
+                return false;
         }
     return true;
 }
@@ -358,6 +370,42 @@ void renumbered_key(const IsoTables& t, const std::uint8_t* number,
 CanonicalForm canonical_form(const IsoTables& t) {
     Search search(t);
     search.node(first_partition(t));
+    return search.form;
+}
+
+bool numbering_decides_derived(const Matrix& m, const IsoTables& t) {
+    int read = 1; // the implication
+    for (int i = 0; i < m.ncon; ++i) read += m.conarity[i] == 2 ? 1 : 0;
+    return t.nbin > read;
+}
+
+bool rederives_alike(const Matrix& m, const std::uint8_t* number) {
+    std::unique_ptr<Matrix> out = mat_initial(), again = mat_initial();
+    renumber(m, number, *out);
+    *again = *out;
+    derive_lattice(*again);
+    derive_fusion(*again);
+    const int n = m.siz + 1;
+    const bool lattice = has_lat(m) && !bounds_follow_the_order(m);
+    const bool fusion = has_fus(m) && m.fus_ok == 0;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            if (lattice &&
+                (again->join[x][y] != out->join[x][y] || again->meet[x][y] != out->meet[x][y]))
+                return false;
+            if (fusion && again->fus[x][y] != out->fus[x][y]) return false;
+        }
+    return !fusion || again->fus_ok == out->fus_ok;
+}
+
+CanonicalForm canonical_form_rederived(const Matrix& m, const IsoTables& t) {
+    Search search(t);
+    const std::function<bool(const std::uint8_t*)> eligible = [&m](const std::uint8_t* number) {
+        return rederives_alike(m, number);
+    };
+    search.eligible = &eligible;
+    search.node(first_partition(t));
+    if (!search.have_best) search.form.n = 0;
     return search.form;
 }
 

@@ -3,8 +3,10 @@
 // exactly when their tables, renumbered, are equal. Isomorphisms carry every
 // table that the stream has: negation, order, designated set, implication,
 // necessity and each extra connective by position. The numbering is a linear
-// extension of the order (a below b gets the lower number), so a matrix
-// written in it keeps the reader's join and meet right.
+// extension of the order (a below b gets the lower number). Where the
+// numbering decides a derived table (join and meet over an order that is no
+// lattice, a fusion that does not residuate), a matrix written in it may be
+// derived otherwise by the reader: see canonical_form_rederived.
 #pragma once
 
 #include "record/RM.h"
@@ -38,6 +40,17 @@ CanonicalForm canonical_form(const IsoTables& t);
 inline CanonicalForm canonical_form(const Matrix& m) {
     return canonical_form(iso_tables(m));
 }
+
+// Whether the tables carry derived ones that the numbering decides.
+bool numbering_decides_derived(const Matrix& m, const IsoTables& t);
+// Whether a reader that reads m written in `number` derives those tables
+// again as m's own, renumbered.
+bool rederives_alike(const Matrix& m, const std::uint8_t* number);
+// The least canonical candidate under which rederives_alike holds: the same
+// for every matrix of a class, since an isomorphism carries the derived
+// tables and so the candidates that keep them. n is 0 when no candidate
+// does.
+CanonicalForm canonical_form_rederived(const Matrix& m, const IsoTables& t);
 
 // The tables renumbered by `number` (a permutation of 0..n-1), packed into
 // bytes: equal for two matrices of one stream exactly when the numberings

@@ -19,14 +19,30 @@ void write_canonical(CanonicalWriter& w, const Matrix& m, const CanonicalForm& f
     write_produced(w.stream, w.next, mode);
 }
 
-// What the judge leaves for the matrix: its canonical numbering (MAXEL
-// bytes), then its key.
-void judge_matrix(Matrix& m, std::vector<std::uint8_t>& found) {
+// The numbering a matrix is written in with -C: the canonical one, where
+// the reader derives the derived tables again as they were. Else the least
+// canonical candidate under which it does, a class invariant too. Else, when
+// no candidate does, the matrix's own numbering: it is written as it was
+// read, the same algebra, if not in a numbering its class shares.
+void written_numbering(const Matrix& m, const IsoTables& tables, CanonicalForm& form) {
+    if (!numbering_decides_derived(m, tables) || rederives_alike(m, form.number)) return;
+    const CanonicalForm kept = canonical_form_rederived(m, tables);
+    if (kept.n != 0) {
+        form = kept;
+        return;
+    }
+    for (int x = 0; x < form.n; ++x) form.number[x] = static_cast<std::uint8_t>(x);
+}
+
+// What the judge leaves for the matrix: the numbering to write it in
+// (MAXEL bytes), then its class's key, from the canonical numbering.
+void judge_matrix(Matrix& m, std::vector<std::uint8_t>& found, bool written) {
     IsoTables tables = iso_tables(m);
     CanonicalForm form = canonical_form(tables);
     static_assert(sizeof form.number == MAXEL);
     std::vector<std::uint8_t> key;
     renumbered_key(tables, form.number, key);
+    if (written) written_numbering(m, tables, form);
     found.assign(form.number, form.number + MAXEL);
     found.insert(found.end(), key.begin(), key.end());
 }
@@ -35,7 +51,10 @@ void judge_matrix(Matrix& m, std::vector<std::uint8_t>& found) {
 
 StagedPredicate iso_predicate(IsoSelection& s) {
     StagedPredicate staged;
-    staged.judge = judge_matrix;
+    const bool written = s.canonical;
+    staged.judge = [written](Matrix& m, std::vector<std::uint8_t>& found) {
+        judge_matrix(m, found, written);
+    };
     staged.decide = [&s](Matrix& m, const std::vector<std::uint8_t>& found) {
         s.read = m.totread;
         s.key.assign(found.begin() + MAXEL, found.end());
