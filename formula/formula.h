@@ -18,7 +18,13 @@ struct Node {
     int level = -1;       // the highest variable the node depends on, -1 for none
 };
 
-// A formula, or a rule A1, ..., An / B, as given on the command line.
+// What the conclusion must do in every assignment: be designated (a
+// formula), equal the left side (an equation s = t), or lie above it in the
+// order (an inequality s <= t).
+enum class Claim : std::uint8_t { designated, equal, below };
+
+// A formula, or a rule A1, ..., An / B, as given on the command line. B may
+// be an equation or an inequality.
 struct Formula {
     std::string text;
     bool must_fail = false;       // given with -n (or "not " in a file)
@@ -26,6 +32,8 @@ struct Formula {
     std::vector<int> level_start; // first node of each level, for re-evaluation
     std::vector<int> premises;    // root nodes of the premises; empty for a formula
     int conclusion = -1;
+    Claim claim = Claim::designated;
+    int left = -1; // the left side of an equation or inequality
     int nvars = 0;
     bool uses_fus = false, uses_meet = false, uses_join = false;
 };

@@ -274,6 +274,7 @@ void order_by_level(Formula& f) {
     nodes = sorted;
     for (int& p : f.premises) p = where[static_cast<std::size_t>(p)];
     f.conclusion = where[static_cast<std::size_t>(f.conclusion)];
+    if (f.left >= 0) f.left = where[static_cast<std::size_t>(f.left)];
     // level_start[i + 1]: the first node whose level is at least i.
     f.level_start.assign(static_cast<std::size_t>(f.nvars) + 2, static_cast<int>(nodes.size()));
     for (int l = f.nvars; l >= -1; --l) {
@@ -309,6 +310,18 @@ std::string compile_formula(const std::string& text, const Matrix& header, Formu
         if (parts.size() > 1)
             return "column " + std::to_string(p.pos + 1) + ": expected '/' after the premises";
         f.conclusion = parts[0];
+    }
+    // The conclusion may be an equation s = t or an inequality s <= t.
+    const bool below = p.take("<=");
+    if (below || p.take("=")) {
+        f.claim = below ? Claim::below : Claim::equal;
+        f.left = f.conclusion;
+        f.conclusion = p.formula();
+        if (f.conclusion < 0) return p.error;
+        p.skip();
+        if (p.pos < text.size() && (text[p.pos] == ',' || text[p.pos] == '/'))
+            return "column " + std::to_string(p.pos + 1) +
+                   ": an equation or inequality stands alone or as the conclusion of a rule";
     }
     p.skip();
     if (p.pos < text.size())

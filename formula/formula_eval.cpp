@@ -138,7 +138,11 @@ int valid_in(const Formula& f, const Matrix& m, int* falsifying) {
         for (int j = 0; j < last; ++j) {
             bool premises = true;
             for (int p : f.premises) premises = premises && m.des[arg(p, j)] != 0;
-            if (premises && m.des[arg(f.conclusion, j)] == 0) {
+            const int c = arg(f.conclusion, j);
+            const bool holds = f.claim == Claim::designated ? m.des[c] != 0
+                               : f.claim == Claim::equal    ? arg(f.left, j) == c
+                                                            : m.ord[arg(f.left, j)][c] != 0;
+            if (premises && !holds) {
                 if (falsifying != nullptr) {
                     for (int v = 0; v + 1 < k; ++v) falsifying[v] = assignment[v];
                     if (k > 0) falsifying[k - 1] = j;

@@ -109,7 +109,15 @@ Verdict judge(const Propagation& p, const Propagation::Instance& in, Open& open,
         if (d == 0) return Verdict::holds;
         premises = premises && d == 1;
     }
-    const int d = designated(f.conclusion);
+    // 1 holds, 0 fails, -1 not known yet.
+    auto related = [&]() {
+        if (f.claim == Claim::designated) return designated(f.conclusion);
+        const int x = v[f.left], y = v[f.conclusion];
+        if (x < 0 || y < 0) return -1;
+        if (f.claim == Claim::equal) return x == y ? 1 : 0;
+        return below(*p.o, x, y) ? 1 : 0;
+    };
+    const int d = related();
     if (d == 1) return Verdict::holds;
     if (d == 0 && premises) return Verdict::fails;
     return Verdict::open;
@@ -323,7 +331,8 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
                 if (f.nodes[k].op == NodeOp::aro && argument[k] == 0) by_order[k] = 1;
             };
             for (int r : f.premises) mark(r);
-            mark(f.conclusion);
+            // The sides of an equation are values, not designated roots.
+            if (f.claim == Claim::designated) mark(f.conclusion);
         }
         p.root_by_order.push_back(std::move(by_order));
     }

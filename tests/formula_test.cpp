@@ -260,3 +260,43 @@ TEST(Formulas, CompiledEvaluationAgreesWithPlainRecursion) {
 }
 
 } // namespace
+
+// Equations and inequalities against plain recursion over every assignment:
+// s = t holds when both sides agree, s <= t when the left lies below.
+TEST(Formulas, EquationsAgreeWithPlainRecursion) {
+    int checked = 0, held = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        GenOptions o;
+        o.seed = seed;
+        o.max_siz = 3;
+        o.max_matrices = 6;
+        o.size_entries = 6;
+        o.random_header = false;
+        for (int k = 0; k < 7; ++k) o.flags[k] = static_cast<int>(seed >> (k % 4)) & 1;
+        for (const Matrix& m : read_all(generate_stream(o, nullptr))) {
+            std::uint64_t s = seed * 991 + static_cast<std::uint64_t>(checked);
+            for (int k = 0; k < 4; ++k) {
+                const Tree left = random_tree(s, m, 3), right = random_tree(s, m, 3);
+                for (const char* claim : {" = ", " <= "}) {
+                    const std::string text = text_of(left) + claim + text_of(right);
+                    Formula f;
+                    ASSERT_EQ(compile_formula(text, m, f), "") << text;
+                    if (!defined_in(f, m)) continue;
+                    int expect = 1;
+                    const int n = m.siz + 1;
+                    for (int code = 0; code < n * n * n && expect; ++code) {
+                        int a[3] = {code % n, code / n % n, code / (n * n)};
+                        const int x = eval(left, m, a), y = eval(right, m, a);
+                        expect = claim[1] == '=' ? x == y : m.ord[x][y] != 0;
+                    }
+                    ASSERT_EQ(valid_in(f, m, nullptr), expect) << text;
+                    held += expect;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_GT(held, 10);
+    EXPECT_LT(held, checked - 10);
+}
