@@ -1,5 +1,6 @@
 #include "producer/matgen_generate.h"
 
+#include "formula/formula.h"
 #include "producer/matgen_progress.h"
 #include "producer/matgen_run.h"
 #include "reader/RM_derived.h"
@@ -36,9 +37,22 @@ struct Totals {
     long long total = 0, of_size = 0;
 };
 
+// Whether the order as a matrix satisfies the axioms (each valid, each
+// refuted formula not), with its join and meet derived.
+bool satisfies(const Generation& g, Matrix& m) {
+    derive_lattice(m);
+    derive_truth(m);
+    for (const Formula& f : g.axioms)
+        if (!defined_in(f, m) || valid_in(f, m, nullptr) != 1) return false;
+    for (const Formula& f : g.refuted)
+        if (defined_in(f, m) && valid_in(f, m, nullptr) == 1) return false;
+    return true;
+}
+
 // The orders alone are given as they are grown, never held. The parts of -r
-// are subtrees of the growth, numbered across the sizes.
-void orders_of_size(const GenerateRun& run, int n, Matrix& header, Totals& t,
+// are subtrees of the growth, numbered across the sizes. With axioms, each
+// order is tested as a matrix and given only when it satisfies them.
+void orders_of_size(const Generation& g, const GenerateRun& run, int n, Matrix& header, Totals& t,
                     long long& parts_before, const std::function<void(const Matrix&)>& write) {
     OrderWalk walk;
     walk.kind = run.orders;
@@ -50,14 +64,15 @@ void orders_of_size(const GenerateRun& run, int n, Matrix& header, Totals& t,
     walk.parts_before = parts_before;
     std::function<void(const Order&)> visit;
     const bool lattices = run.orders != OrderKind::poset;
-    if (!run.count)
+    const bool tested = !g.axioms.empty() || !g.refuted.empty();
+    if (!run.count || tested)
         visit = [&](const Order& o) {
             fill(header, o, lattices);
-            write(header);
+            if (!tested || satisfies(g, header)) write(header);
         };
     const WalkCount walked = walk_orders(walk, visit);
     parts_before += walked.parts;
-    if (run.count) {
+    if (run.count && !tested) {
         t.total += walked.orders;
         t.of_size += walked.orders;
     }
@@ -120,7 +135,7 @@ long long generate(const Generation& g, const GenerateRun& run, Matrix& header) 
         t.of_size = 0;
         progress.begin(n, 0);
         if (run.orders_only)
-            orders_of_size(run, n, header, t, parts_before, write);
+            orders_of_size(g, run, n, header, t, parts_before, write);
         else
             matrices_of_size(g, run, n, header, t, progress, write);
         // Each size's count is shown when the size is done.

@@ -10,7 +10,8 @@
 // any: every unary operation, searched with the tables below the designated
 // set under the axioms.
 enum class NegationKind { none, involution, reversing, any };
-enum class DesignatedKind { filter, upset, top, any };
+// maximal: the maximal elements, one set for each order.
+enum class DesignatedKind { filter, upset, top, any, maximal };
 
 struct Connective {
     std::string name;
@@ -22,7 +23,10 @@ struct Generation {
     DesignatedKind designated = DesignatedKind::filter;
     bool residuated = false;           // -R: the derived fusion residuates the implication
     bool order_by_designation = false; // -O: a <= b exactly when a -> b is designated
-    bool necessity = false;            // a necessity searched too
+    // -I right: the implication is not searched but fixed, a -> b = b, as the
+    // orders alone have it: a class without an implication of its own.
+    bool fixed_implication = false;
+    bool necessity = false; // a necessity searched too
     std::vector<Connective> connectives;
     std::vector<Formula> axioms;  // valid in every matrix written
     std::vector<Formula> refuted; // -n: valid in none

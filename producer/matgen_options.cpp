@@ -83,11 +83,23 @@ const Row rows[] = {
             return kind_of(v, {"none", "involution", "reversing", "any"}, l.request.g.negations);
         }),
     value_row<MatgenLine>(
-        'd', nullptr, "DESIGNATED", "filter (the default), upset, top or any",
-        "Option -d wants filter, upset, top or any",
+        'd', nullptr, "DESIGNATED",
+        "filter (the default), upset, top, any, or maximal (the maximal\n"
+        "elements)",
+        "Option -d wants filter, upset, top, any or maximal",
         [](MatgenLine& l, const char* v) {
-            return kind_of(v, {"filter", "upset", "top", "any"}, l.request.g.designated);
+            return kind_of(v, {"filter", "upset", "top", "any", "maximal"}, l.request.g.designated);
         }),
+    value_row<MatgenLine>('I', nullptr, "IMPLICATION",
+                          "search (the default), or right: a -> b = b, fixed, for a class\n"
+                          "without an implication of its own",
+                          "Option -I wants search or right",
+                          [](MatgenLine& l, const char* v) {
+                              const bool right = std::strcmp(v, "right") == 0;
+                              if (!right && std::strcmp(v, "search") != 0) return false;
+                              l.request.g.fixed_implication = right;
+                              return true;
+                          }),
     request_flag('R', "the implication is residuated by the fusion derived from it",
                  [](MatgenLine& l, const char*) { return l.request.g.residuated = true; }),
     request_flag(
@@ -186,11 +198,7 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
 
 void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramSpec& program) {
     Generation& g = line.request.g;
-    if (!line.request.orders_only) {
-        for (const GivenFormula& f : given_formulas(line))
-            compile(f.text.c_str(), header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms,
-                    program);
-    } else if (!line.operands.empty() || !line.formulas.empty()) {
-        option_fault(program, "--orders takes no formulas");
-    }
+    for (const GivenFormula& f : given_formulas(line))
+        compile(f.text.c_str(), header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms,
+                program);
 }

@@ -28,6 +28,7 @@ extern const std::span<const OptionRow<MatgenLine>> matgen_rows;
 void check_request(const MatgenLine& line, const ProgramSpec& program);
 
 // Compiles the axioms and the -n formulas of the command line against the
-// header into the request's generation. A formula that does not compile,
-// or one given with --orders, ends through option_fault.
+// header into the request's generation. A formula that does not compile ends
+// through option_fault. With --orders the formulas speak of the order's
+// operations (&, v) and of a -> b = b.
 void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramSpec& program);

@@ -307,6 +307,10 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
     for (int x = 0; x < n; ++x)
         if (m.des[x] != 0) designated |= 1u << x;
     bool fine = true;
+    // A fixed implication leaves each of its cells one value: a -> b = b.
+    if (g.fixed_implication)
+        for (int x = 0; x < n && fine; ++x)
+            for (int y = 0; y < n && fine; ++y) fine = restrict_cell(p, c.aro + x * n + y, 1u << y);
     if (g.order_by_designation)
         for (int x = 0; x < n && fine; ++x)
             for (int y = 0; y < n && fine; ++y)

@@ -221,6 +221,13 @@ std::vector<std::uint32_t> designated_sets(const Order& o, DesignatedKind kind,
     case DesignatedKind::any:
         for (std::uint32_t d = 1; d <= all; ++d) candidates.push_back(d);
         break;
+    case DesignatedKind::maximal: {
+        std::uint32_t maximal = 0;
+        for (int a = 0; a < n; ++a)
+            if (o.above[a] == bit(a)) maximal |= bit(a);
+        candidates.push_back(maximal);
+        break;
+    }
     }
     std::vector<std::uint32_t> out;
     for (std::uint32_t d : candidates)

@@ -17,11 +17,9 @@
 #include <memory>
 
 #define USAGE                                                                                      \
-    "usage: matgen [-u|-p|-P|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED] [-R] "   \
-    "[-O] [-b]\n"                                                                                  \
-    "              [-C NAME/ARITY]... [-n FORMULA]... [-f FILE] [-r RES/MOD] [-j N] [-q] [-v] "    \
-    "[--orders]\n"                                                                                 \
-    "              [AXIOM...]"
+    "usage: matgen [-u|-p|-P|-t|-c] [-s SIZES] [-o ORDERS] [-N NEGATIONS] [-d DESIGNATED]\n"       \
+    "              [-I IMPLICATION] [-R] [-O] [-b] [-C NAME/ARITY]... [-n FORMULA]... [-f FILE]\n" \
+    "              [-r RES/MOD] [-j N] [-q] [-v] [--orders] [AXIOM...]"
 
 const Program<MatgenLine> program{
     {"matgen", USAGE,

@@ -194,8 +194,8 @@ mattex;--print;unknown option --print;usage: mattex [INFILE [OUTFILE]]
 handpick;-x;unknown option -x;usage: handpick [INFILE [OUTFILE]]
 homomorphic;-z f;unknown option -z;usage: homomorphic $pair_usage
 nonconst;--all f;unknown option --all;usage: nonconst $pair_usage
-matgen;-z p;unknown option -z;             [AXIOM...]
-matgen;-s 17 p;Option -s wants SIZES: N or MIN-MAX, from 2 to 16, not '17';             [AXIOM...]
+matgen;-z p;unknown option -z;             [-r RES/MOD] [-j N] [-q] [-v] [--orders] [AXIOM...]
+matgen;-s 17 p;Option -s wants SIZES: N or MIN-MAX, from 2 to 16, not '17';             [-r RES/MOD] [-j N] [-q] [-v] [--orders] [AXIOM...]
 EOT
 printf "$base -1 -1 -1 -1 -1\n" > case.txt
 while IFS=';' read -r prog args message usage; do

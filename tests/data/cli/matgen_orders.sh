@@ -10,4 +10,5 @@ matgen --orders -s 2-6 -o poset | isosel -x -c
 matgen --orders -p -s 3 -o poset | grep -c 'Order table'
 matgen --orders -s 0-3; echo "status $?"
 matgen --orders -o tree; echo "status $?"
-matgen --orders -s 3 'p -> p'; echo "status $?"
+# Formulas with --orders speak of the order's operations.
+matgen --orders -c -s 2-6 'p & (q v r) = (p & q) v (p & r)'; echo "status $?"
