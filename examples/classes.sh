@@ -2,7 +2,7 @@
 # Classes matgen makes from their axioms: one without residuation (the
 # MV-algebras), a modal one (Boolean algebras with a normal necessity) and
 # one with connectives of their own (commutative residuated chains with a
-# least constant e and an order-reversing involution f), each counted size
+# least constant bot and an order-reversing involution f), each counted size
 # by size, and the modal ones of four elements printed.
 set -eu
 echo "MV-algebras:"

@@ -195,6 +195,7 @@ struct Runner {
         std::vector<Segment> segments;   // the units not written yet
         std::size_t bytes = 0;           // that they hold
         bool writing = false;            // the units are written as they are searched
+        long long counted = 0;           // with -c, of the units not held
     };
 
     // Writes what a segment holds (with -c hands its count on), then for a
@@ -228,7 +229,17 @@ struct Runner {
                     flush(seg);
                     continue;
                 }
-                slot.bytes += seg.found.size();
+                // A unit with nothing to write and nothing left is not held:
+                // with -c its count is carried. So memory grows with what is
+                // found, not with the number of units (millions of negations
+                // of one order under -N reversing).
+                if (!seg.heavy && seg.found.empty()) {
+                    slot.counted += seg.counted;
+                    continue;
+                }
+                slot.bytes += seg.found.size() + sizeof(Segment);
+                for (const std::vector<std::uint8_t>& prefix : seg.left)
+                    slot.bytes += prefix.size();
                 slot.segments.push_back(std::move(seg));
                 if (slot.bytes < FOUND_BYTES || turns == nullptr) continue;
                 turns->wait(item);
@@ -300,6 +311,7 @@ struct Runner {
             slot.segments.clear();
             slot.bytes = 0;
             slot.writing = false;
+            slot.counted = 0;
             return true;
         };
         outer.work = [&](int worker, std::size_t s) {
@@ -311,6 +323,7 @@ struct Runner {
         };
         outer.consume = [&](std::size_t k, std::size_t s) {
             OrderSlot& slot = slots[s];
+            if (run.count) run.counted(slot.counted);
             for (Segment& seg : slot.segments) flush(seg);
             slot.segments.clear();
             run.beat(before + slot.last);
