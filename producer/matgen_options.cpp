@@ -150,7 +150,7 @@ const Row rows[] = {
 
 const std::span<const OptionRow<MatgenLine>> matgen_rows = rows;
 
-void check_request(const MatgenLine& line, const ProgramSpec& program) {
+void check_request(const MatgenLine& line, const ProgramInfo& program) {
     const Request& r = line.request;
     const std::vector<Connective>& cons = r.g.connectives;
     for (std::size_t k = 0; k < cons.size(); ++k) {
@@ -178,7 +178,7 @@ void check_request(const MatgenLine& line, const ProgramSpec& program) {
 namespace {
 
 void compile(const char* text, const Matrix& header, const char* where, std::vector<Formula>& to,
-             const ProgramSpec& program) {
+             const ProgramInfo& program) {
     // matgen reads no stream: what a formula lacks comes from its options.
     OperationSources sources;
     sources.negation = "-N involution, reversing or any";
@@ -196,7 +196,7 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
 
 } // namespace
 
-void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramSpec& program) {
+void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramInfo& program) {
     Generation& g = line.request.g;
     for (const GivenFormula& f : given_formulas(line))
         compile(f.text.c_str(), header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms,

@@ -25,10 +25,10 @@ extern const std::span<const OptionRow<MatgenLine>> matgen_rows;
 // What the rows cannot check one at a time: a connective given twice, more
 // than 32, -d top over posets, --orders with tables to search. Ends through
 // option_fault.
-void check_request(const MatgenLine& line, const ProgramSpec& program);
+void check_request(const MatgenLine& line, const ProgramInfo& program);
 
 // Compiles the axioms and the -n formulas of the command line against the
 // header into the request's generation. A formula that does not compile ends
 // through option_fault. With --orders the formulas speak of the order's
 // operations (&, v) and of a -> b = b.
-void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramSpec& program);
+void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramInfo& program);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     // The terminal first: without one nothing is opened, and an OUTFILE is
     // left as it was.
     if (!open_terminal()) Abort("needs a terminal for its answers: cannot open /dev/tty", -1);
-    open_operands(program.spec, line.operands);
+    open_operands(program.info, line.operands);
     stop_on_signals();
     selectmats(choose, PrintMode::stream);
     int status = close_output();

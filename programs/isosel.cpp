@@ -61,6 +61,6 @@ int main(int argc, char** argv) {
     input_close(in);
     const long long read = selection.read;
     int status = close_output();
-    if (line.summary) write_summary(program.spec.name, read, selection.kept, start);
+    if (line.summary) write_summary(program.info.name, read, selection.kept, start);
     return status;
 }

@@ -60,20 +60,20 @@ int main(int argc, char** argv) {
     std::vector<const char*> also_read;
     if (line.pairs != nullptr) also_read.push_back(line.pairs);
     if (line.labels != nullptr) also_read.push_back(line.labels);
-    open_operands(program.spec, line.operands, also_read);
+    open_operands(program.info, line.operands, also_read);
     const bool html = line.to != nullptr && std::strcmp(line.to, "html") == 0;
     if (!html && (line.pairs != nullptr || line.labels != nullptr))
-        option_fault(program.spec, "--pairs and --labels go with --to html");
+        option_fault(program.info, "--pairs and --labels go with --to html");
     if (line.to != nullptr) {
         ToFormat format = ToFormat::html;
         if (!to_format_of(line.to, format))
-            option_value_fault(program.spec, "--to wants ua, json, dot, ladr, text or html",
+            option_value_fault(program.info, "--to wants ua, json, dot, ladr, text or html",
                                line.to);
         stream_to(format, line.pairs, line.labels);
     } else {
         FromFormat format = FromFormat::json;
         if (!from_format_of(line.from, format))
-            option_value_fault(program.spec, "--from wants json, ua or ladr", line.from);
+            option_value_fault(program.info, "--from wants json, ua or ladr", line.from);
         stream_from(format);
     }
     return close_output();

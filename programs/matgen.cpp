@@ -33,11 +33,11 @@ const Program<MatgenLine> program{
 int main(int argc, char** argv) {
     MatgenLine line = parse_command_line(argc, argv, program);
     const auto start = std::chrono::steady_clock::now();
-    check_request(line, program.spec);
+    check_request(line, program.info);
     Request& request = line.request;
     std::unique_ptr<Matrix> header = mat_initial();
     generation_header(request.g, request.orders != OrderKind::poset, *header);
-    compile_axioms(line, *header, program.spec);
+    compile_axioms(line, *header, program.info);
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     GenerateRun run;

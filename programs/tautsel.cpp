@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
                 files_named = true;
             }
         if (!files_named) what += ": give FORMULA, -e FORMULA or -f FILE";
-        option_fault(program.spec, what.c_str());
+        option_fault(program.info, what.c_str());
     }
-    open_operands(program.spec, operands);
+    open_operands(program.info, operands);
     select_formulas(given);
     // A formula can name the fusion only when the header has it.
-    return run_selection(line, program.spec, taut, compile_selected_formulas,
+    return run_selection(line, program.info, taut, compile_selected_formulas,
                          FusionUse::when_has_fus);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-[[noreturn]] void unknown_option(const ProgramSpec& program, const char* option) {
+[[noreturn]] void unknown_option(const ProgramInfo& program, const char* option) {
     std::string what = "unknown option ";
     what += printable(option);
     option_fault(program, what.c_str());
@@ -44,7 +44,7 @@ constexpr long MAX_MODULUS = 1000000;
 // --help and --version are answered before the options are read (the
 // parser would read --help as -h -e -l -p), and so are -help and -h, as the
 // field's filters take them; "--" ends the search.
-void answer_help_and_version(int argc, char** argv, const ProgramSpec& program,
+void answer_help_and_version(int argc, char** argv, const ProgramInfo& program,
                              const std::string& help) {
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--") == 0) return;
@@ -103,7 +103,7 @@ long find_word(const std::vector<RowView>& rows, const char* word) {
 
 // The value of an option that takes one: the rest of the word when there is
 // a rest, else the next word.
-const char* value_of(const ProgramSpec& program, const RowView& r, const char* rest, int argc,
+const char* value_of(const ProgramInfo& program, const RowView& r, const char* rest, int argc,
                      char** argv, int& k) {
     if (rest != nullptr && *rest != 0) return rest;
     if (k + 1 < argc) return argv[++k];
@@ -135,7 +135,7 @@ bool read_positions(CommandLine& line, const char* text) {
            parse_position(dash + 1, dash + std::strlen(dash), line.last) && line.first <= line.last;
 }
 
-std::string help_text(const ProgramSpec& program, const std::vector<RowView>& rows) {
+std::string help_text(const ProgramInfo& program, const std::vector<RowView>& rows) {
     std::string help = program.help_usage != nullptr ? program.help_usage : program.usage;
     help.append("\n").append(program.about).append("Options:\n");
     for (const RowView& r : rows) {
@@ -162,7 +162,7 @@ std::string help_text(const ProgramSpec& program, const std::vector<RowView>& ro
     return help;
 }
 
-void parse_rows(int argc, char** argv, const ProgramSpec& program, const std::vector<RowView>& rows,
+void parse_rows(int argc, char** argv, const ProgramInfo& program, const std::vector<RowView>& rows,
                 const std::string& help,
                 void (*apply)(void* context, std::size_t row, const char* value), void* context,
                 CommandLine& line) {
@@ -247,7 +247,7 @@ void refuse_output_that_is(const char* input, int input_fd) {
     Abort_text(message.c_str());
 }
 
-void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands,
+void open_operands(const ProgramInfo& program, const std::vector<const char*>& operands,
                    const std::vector<const char*>& also_read) {
     if (operands.size() > 2) option_fault(program, "takes at most an input and an output file");
     const char* in = operands.size() > 0 ? operands[0] : "-";
@@ -297,13 +297,13 @@ void open_operands(const ProgramSpec& program, const std::vector<const char*>& o
     }
 }
 
-void option_fault(const ProgramSpec& program, const char* what) {
+void option_fault(const ProgramInfo& program, const char* what) {
     std::string message = what;
     message.append("\n ").append(program.usage);
     Abort_text(message.c_str());
 }
 
-void option_value_fault(const ProgramSpec& program, const char* what, const char* value) {
+void option_value_fault(const ProgramInfo& program, const char* what, const char* value) {
     std::string shown = printable(value != nullptr ? value : "");
     if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
     std::string message = what;

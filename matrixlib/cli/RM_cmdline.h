@@ -37,7 +37,7 @@ struct CommandLine {
 };
 
 // What a program declares of itself.
-struct ProgramSpec {
+struct ProgramInfo {
     const char* name;
     const char* usage; // the usage line, "usage: PROGRAM ...", shown with every fault
     const char* about; // what the program does: the help's lines before "Options:"
@@ -77,7 +77,7 @@ template <typename S> struct OptionRow {
     // Reads the value into the settings; false when it is bad, and the
     // parser reports `fault` with the value.
     bool (*read)(S& settings, const char* value) = nullptr;
-    bool first = false;   // must be the first word (see ProgramSpec::first_fault)
+    bool first = false;   // must be the first word (see ProgramInfo::first_fault)
     bool operand = false; // the help line of an operand (INFILE), not an option
     bool heading = false; // a line of the help alone, at the left (else indented)
 };
@@ -90,21 +90,21 @@ template <typename S> struct OptionTable {
 
 // A program and its options. The tables are printed in order.
 template <typename S> struct Program {
-    ProgramSpec spec;
+    ProgramInfo info;
     std::vector<OptionTable<S>> tables;
 };
 
 // Ends the program through Abort with `what` and the program's usage line.
-[[noreturn]] void option_fault(const ProgramSpec& program, const char* what);
+[[noreturn]] void option_fault(const ProgramInfo& program, const char* what);
 // The same for a value that is wrong, shown after `what`.
-[[noreturn]] void option_value_fault(const ProgramSpec& program, const char* what,
+[[noreturn]] void option_value_fault(const ProgramInfo& program, const char* what,
                                      const char* value);
 
 // [INFILE [OUTFILE]] in place of standard input and output ("-" or none: they
 // stay). An output that is the input, or one of the other files the program
 // reads (`also_read`), however it was opened, is refused before anything is
 // read or lost.
-void open_operands(const ProgramSpec& program, const std::vector<const char*>& operands,
+void open_operands(const ProgramInfo& program, const std::vector<const char*>& operands,
                    const std::vector<const char*>& also_read = {});
 // Ends the program through Abort when standard output is the regular file
 // open as `input_fd` (named `input` in the message, when not null).
@@ -129,13 +129,13 @@ struct RowView {
 // The parser over the rows, for any settings: `apply(k, value)` takes row k
 // with its value (null for a row that takes none). The operands are left in
 // `line`. Before anything else it answers --help with `help` and --version.
-void parse_rows(int argc, char** argv, const ProgramSpec& program, const std::vector<RowView>& rows,
+void parse_rows(int argc, char** argv, const ProgramInfo& program, const std::vector<RowView>& rows,
                 const std::string& help,
                 void (*apply)(void* context, std::size_t row, const char* value), void* context,
                 CommandLine& line);
 // The --help text of a program: the usage line, what it does, "Options:",
 // one line or more per row, and its manual page.
-std::string help_text(const ProgramSpec& program, const std::vector<RowView>& rows);
+std::string help_text(const ProgramInfo& program, const std::vector<RowView>& rows);
 
 template <typename S> RowView row_view(const OptionRow<S>& r, int column) {
     return {r.letter, r.word, r.value, r.help, r.fault, r.first, r.operand, r.heading, column};
@@ -163,11 +163,11 @@ template <typename S> S parse_command_line(int argc, char** argv, const Program<
         if (r.mode != nullptr) x.line.*r.mode = r.mode_value;
         if (r.text != nullptr) x.line.*r.text = value;
         if (r.number != nullptr && !parse_number(value, r.lo, r.hi, x.line.*r.number))
-            option_value_fault(x.program.spec, r.fault, value);
+            option_value_fault(x.program.info, r.fault, value);
         if (r.read != nullptr && !r.read(x.line, value))
-            option_value_fault(x.program.spec, r.fault, value);
+            option_value_fault(x.program.info, r.fault, value);
     };
-    parse_rows(argc, argv, program.spec, views, help_text(program.spec, views), apply, &context,
+    parse_rows(argc, argv, program.info, views, help_text(program.info, views), apply, &context,
                context.line);
     return context.line;
 }

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
-int run_selection(const CommandLine& line, const ProgramSpec& program, Predicate predicate,
+int run_selection(const CommandLine& line, const ProgramInfo& program, Predicate predicate,
                   HeaderHook hook, FusionUse fusion) {
     const auto start = std::chrono::steady_clock::now();
     // With -c nothing is printed until the count.
@@ -24,7 +24,7 @@ int run_selection(const CommandLine& line, const ProgramSpec& program, Predicate
 int selection_main(int argc, char** argv, const Program<CommandLine>& program, Predicate predicate,
                    FusionUse fusion) {
     CommandLine line = parse_command_line(argc, argv, program);
-    return run_selection(line, program.spec, predicate, nullptr, fusion);
+    return run_selection(line, program.info, predicate, nullptr, fusion);
 }
 
 PairOptions pair_options(const CommandLine& line) {

@@ -16,7 +16,7 @@ int selection_main(int argc, char** argv, const Program<CommandLine>& program, P
 // The run's selection. With -c (line.count) only the number kept is written,
 // and with -v the totals and the time go to standard error at the end.
 // Returns the exit status.
-int run_selection(const CommandLine& line, const ProgramSpec& program, Predicate predicate,
+int run_selection(const CommandLine& line, const ProgramInfo& program, Predicate predicate,
                   HeaderHook hook, FusionUse fusion);
 
 // The options of a pair program's command line.
