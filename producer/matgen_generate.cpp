@@ -1,6 +1,7 @@
 #include "producer/matgen_generate.h"
 
 #include "formula/formula.h"
+#include "producer/matgen_lattice_laws.h"
 #include "producer/matgen_progress.h"
 #include "producer/matgen_run.h"
 #include "reader/RM_derived.h"
@@ -33,6 +34,13 @@ void fill(Matrix& m, const Order& o, bool lattices) {
     }
 }
 
+// The walk of lattices cuts every node whose newest down-set fails a
+// lattice law of the axioms: no lattice grown from it satisfies the law.
+void cut_by_laws(OrderWalk& walk, const LatticeLaws& laws) {
+    if (!laws.laws.empty())
+        walk.keeps = [&laws, n = walk.n](const Order& o) { return may_lead_to_laws(laws, o, n); };
+}
+
 struct Totals {
     long long total = 0, of_size = 0;
 };
@@ -62,6 +70,8 @@ void orders_of_size(const Generation& g, const GenerateRun& run, int n, Matrix& 
     walk.residue = run.residue;
     walk.modulus = run.modulus;
     walk.parts_before = parts_before;
+    const LatticeLaws laws = lattice_laws(g);
+    cut_by_laws(walk, laws);
     std::function<void(const Order&)> visit;
     const bool lattices = run.orders != OrderKind::poset;
     const bool tested = !g.axioms.empty() || !g.refuted.empty();
@@ -108,6 +118,8 @@ void matrices_of_size(const Generation& g, const GenerateRun& run, int n, const 
     walk.kind = run.orders;
     walk.n = n;
     walk.threads = run.threads;
+    const LatticeLaws laws = lattice_laws(g);
+    cut_by_laws(walk, laws);
     walk_orders(walk, [&](const Order& o) {
         batch.push_back(o);
         if (batch.size() < ORDER_BATCH) return;

@@ -294,6 +294,8 @@ struct Scratch {
     std::vector<std::uint8_t> mine, other;
 };
 
+using OrderTest = std::function<bool(const Order&)>;
+
 constexpr std::uint32_t REJECTED = ~0u;
 constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 
@@ -465,9 +467,10 @@ void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scr
 // keep D exchange twins of the child. With the exchanges of t's twins they
 // are the child's group. So most orders are known without a search of their
 // group.
+// A child that `keeps` (where not empty) refuses is not visited.
 template <typename Visit>
-void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limit, Scratch& s,
-                 Visit&& visit) {
+void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limit,
+                 const OrderTest& keeps, Scratch& s, Visit&& visit) {
     const Order& o = *p.o;
     auto twins = [&](int x, int y) {
         return (p.down[y] & ~bit(y)) == (p.down[x] & ~bit(x)) &&
@@ -482,7 +485,8 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     };
     auto child = [&](std::uint32_t d, std::uint32_t tied) {
         tied &= ~TWIN;
-        if (tied == 0 || canonical_child(p, d, tied, s)) visit(d, twins_alone && tied == 0);
+        if ((tied == 0 || canonical_child(p, d, tied, s)) && (!keeps || keeps(with_maximal(o, d))))
+            visit(d, twins_alone && tied == 0);
     };
     if (twins_alone) {
         // The sets are the first of their orbits as they come.
@@ -544,7 +548,7 @@ std::vector<Order> next_level(OrderKind kind, const std::vector<Order>& level, i
     std::vector<Order> next;
     Scratch s;
     for (const Order& o : level)
-        children_of(kind, parent_of(o), false, false, limit, s,
+        children_of(kind, parent_of(o), false, false, limit, {}, s,
                     [&](std::uint32_t d, bool) { next.push_back(with_maximal(o, d)); });
     return next;
 }
@@ -557,10 +561,15 @@ struct Tree {
     int leaves = 1; // the size of the orders at the leaves
     int n = 1;      // the size of the orders given
     bool numbered = true;
+    OrderTest keeps; // the walk's
 
-    Order finished(const Order& leaf) const {
-        Order o = leaf.n < n ? with_maximal(leaf, (1u << leaf.n) - 1) : leaf;
-        return numbered ? canonical(o) : o;
+    // What is made of a leaf (a lattice is topped), if the test keeps it;
+    // in its canonical numbering where that is `wanted`.
+    bool finish(const Order& leaf, bool wanted, Order& made) const {
+        made = leaf.n < n ? with_maximal(leaf, (1u << leaf.n) - 1) : leaf;
+        if (leaf.n < n && keeps && !keeps(made)) return false;
+        if (wanted && numbered) made = canonical(made);
+        return true;
     }
 
     // Counts the leaves below o, depth first, and with `wanted` calls visit
@@ -570,13 +579,15 @@ struct Tree {
                  long long& count) const {
         const Order& o = *p.o;
         if (o.n == leaves) {
+            Order made;
+            if (!finish(o, wanted, made)) return;
             ++count;
-            if (wanted) visit(finished(o));
-        } else if (o.n + 1 == leaves && !wanted) {
-            children_of(kind, p, twins_alone, true, n, *scratch,
+            if (wanted) visit(made);
+        } else if (o.n + 1 == leaves && !wanted && !keeps) {
+            children_of(kind, p, twins_alone, true, n, keeps, *scratch,
                         [&](std::uint32_t, bool) { ++count; });
         } else {
-            children_of(kind, p, twins_alone, o.n + 1 == leaves, n, *scratch,
+            children_of(kind, p, twins_alone, o.n + 1 == leaves, n, keeps, *scratch,
                         [&](std::uint32_t d, bool known) {
                             const Order child = with_maximal(o, d);
                             descend(grown(p, child, d), known, scratch + 1, wanted, visit, count);
@@ -586,8 +597,8 @@ struct Tree {
 };
 
 // The nodes below which the tree is walked depth first: the first level
-// with `split` nodes or more, or the leaves. It depends on the kind and size
-// alone, so the parts of -r are the same on every machine.
+// with `split` nodes or more, or the leaves. It depends on the kind, the size
+// and the test alone, so the parts of -r are the same on every machine.
 // Each node is told whether its automorphisms are known to be exchanges of
 // twins (see children_of).
 struct Node {
@@ -597,11 +608,11 @@ struct Node {
 std::vector<Node> split_level(const Tree& tree, std::size_t split) {
     std::vector<Node> level{{one_element(), true}};
     Scratch s;
-    while (level.size() < split && level[0].o.n < tree.leaves) {
+    while (!level.empty() && level.size() < split && level[0].o.n < tree.leaves) {
         std::vector<Node> next;
         for (const Node& node : level)
             children_of(tree.kind, parent_of(node.o), node.twins_alone, node.o.n + 1 == tree.leaves,
-                        tree.n, s, [&](std::uint32_t d, bool known) {
+                        tree.n, tree.keeps, s, [&](std::uint32_t d, bool known) {
                             next.push_back({with_maximal(node.o, d), known});
                         });
         level.swap(next);
@@ -647,14 +658,15 @@ struct BudgetWalk {
     void walk(const Parent& p, bool twins_alone, Scratch* scratch) {
         const Order& o = *p.o;
         if (o.n == tree.leaves) {
-            const Order made = tree.finished(o);
+            Order made;
+            if (!tree.finish(o, true, made)) return;
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(&made);
             out.held.insert(out.held.end(), bytes, bytes + sizeof(Order));
             ++out.count;
             out.cut = static_cast<std::size_t>(out.count) >= budget;
             return;
         }
-        children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, *scratch,
+        children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, tree.keeps, *scratch,
                     [&](std::uint32_t d, bool known) {
                         const Order child = with_maximal(o, d);
                         if (out.cut) {
@@ -810,6 +822,7 @@ WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Orde
         tree.n = walk.n;
         tree.leaves = walk.kind == OrderKind::poset ? walk.n : walk.n - 1;
         tree.numbered = walk.numbered;
+        if (walk.kind == OrderKind::lattice) tree.keeps = walk.keeps;
         return walk_tree(tree, walk, visit);
     }
     // A few orders: each its own part.

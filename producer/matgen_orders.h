@@ -45,6 +45,12 @@ struct OrderWalk {
     // its subtree is cut into pieces: what waits for its turn is bounded by
     // that, and a large subtree is shared among the threads.
     std::size_t held = 4096;
+    // Where not empty, whether a node of the growth of lattices is kept. It
+    // is called with each child (its new element last) and with each lattice
+    // before it is given (its top last, in the numbering it was grown in). A
+    // node cut takes with it everything grown from it, so it must hold of
+    // every node on the way to a lattice it keeps.
+    std::function<bool(const Order&)> keeps;
 };
 struct WalkCount {
     long long parts = 0;  // of the size, taken or not
