@@ -36,9 +36,14 @@ void fill(Matrix& m, const Order& o, bool lattices) {
 
 // The walk of lattices cuts every node whose newest down-set fails a
 // lattice law of the axioms: no lattice grown from it satisfies the law.
-void cut_by_laws(OrderWalk& walk, const LatticeLaws& laws) {
-    if (!laws.laws.empty())
-        walk.keeps = [&laws, n = walk.n](const Order& o) { return may_lead_to_laws(laws, o, n); };
+// Under an involution, it gives only the lattices that may be self-dual.
+void cut_walk(OrderWalk& walk, const Generation& g, const LatticeLaws& laws) {
+    const bool dual = g.negations == NegationKind::involution;
+    if (laws.laws.empty() && !dual) return;
+    walk.keeps = [&laws, dual, n = walk.n](const Order& o) {
+        if (dual && o.n == n && !may_be_self_dual(o)) return false;
+        return may_lead_to_laws(laws, o, n);
+    };
 }
 
 struct Totals {
@@ -71,7 +76,7 @@ void orders_of_size(const Generation& g, const GenerateRun& run, int n, Matrix& 
     walk.modulus = run.modulus;
     walk.parts_before = parts_before;
     const LatticeLaws laws = lattice_laws(g);
-    cut_by_laws(walk, laws);
+    cut_walk(walk, g, laws);
     std::function<void(const Order&)> visit;
     const bool lattices = run.orders != OrderKind::poset;
     const bool tested = !g.axioms.empty() || !g.refuted.empty();
@@ -119,7 +124,7 @@ void matrices_of_size(const Generation& g, const GenerateRun& run, int n, const 
     walk.n = n;
     walk.threads = run.threads;
     const LatticeLaws laws = lattice_laws(g);
-    cut_by_laws(walk, laws);
+    cut_walk(walk, g, laws);
     walk_orders(walk, [&](const Order& o) {
         batch.push_back(o);
         if (batch.size() < ORDER_BATCH) return;

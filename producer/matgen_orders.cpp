@@ -26,6 +26,7 @@
 #include "record/RM_bits.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -687,12 +688,21 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
             taken.push_back(k);
     WalkCount result;
     result.parts = static_cast<long long>(roots.size());
-    if (walk.threads <= 1 || taken.size() < 2) {
+    // A short walk keeps to the calling thread: its subtrees are walked in
+    // turn until `serial` has passed, and only the rest goes to the threads.
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
         std::vector<Scratch> scratch(MAXEL + 1);
-        for (std::size_t k : taken)
+        std::size_t first = 0;
+        while (first < taken.size() && (walk.threads <= 1 || taken.size() - first < 2 ||
+                                        Clock::now() - start < walk.serial)) {
+            const std::size_t k = taken[first++];
             tree.descend(parent_of(roots[k].o), roots[k].twins_alone, scratch.data(),
                          static_cast<bool>(visit), visit, result.orders);
-        return result;
+        }
+        taken.erase(taken.begin(), taken.begin() + static_cast<long>(first));
+        if (taken.empty()) return result;
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
     if (visit) {
@@ -849,4 +859,22 @@ std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads) 
     std::vector<Order> orders;
     walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
     return orders;
+}
+
+bool may_be_self_dual(const Order& o) {
+    // A map sending x to y reverses the order only if y has as many elements
+    // below as x above, and as many above as x below. The two collections of
+    // counts are compared by a sum of a mix of each, which equal collections
+    // make equal (a sum that differs proves them different).
+    int below[MAXEL] = {};
+    for (int y = 0; y < o.n; ++y)
+        for (std::uint32_t s = o.above[y]; s != 0; s &= s - 1) ++below[__builtin_ctz(s)];
+    std::uint64_t counts = 0, swapped = 0;
+    for (int x = 0; x < o.n; ++x) {
+        const auto b = static_cast<std::uint64_t>(below[x]);
+        const auto a = static_cast<std::uint64_t>(count_bits(o.above[x]));
+        counts += mix(b, a);
+        swapped += mix(a, b);
+    }
+    return counts == swapped;
 }

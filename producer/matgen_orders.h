@@ -4,9 +4,11 @@
 #pragma once
 
 #include "algebra/perm_group.h"
+#include "parallel/RM_cores.h"
 #include "record/RM.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,6 +47,9 @@ struct OrderWalk {
     // its subtree is cut into pieces: what waits for its turn is bounded by
     // that, and a large subtree is shared among the threads.
     std::size_t held = 4096;
+    // How long the walk keeps to the calling thread before it starts the
+    // others.
+    std::chrono::nanoseconds serial = SERIAL_START;
     // Where not empty, whether a node of the growth of lattices is kept. It
     // is called with each child (its new element last) and with each lattice
     // before it is given (its top last, in the numbering it was grown in). A
@@ -59,3 +64,8 @@ struct WalkCount {
 // Calls visit, on the calling thread, with each order of the parts taken;
 // with an empty visit the orders are only counted.
 WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit);
+
+// Whether the order may be self-dual (carry an order-reversing bijection, as
+// an involution of -N involution is): each element's counts of elements
+// below and above, swapped, must be another's. False proves it is not.
+bool may_be_self_dual(const Order& o);

@@ -9,12 +9,14 @@
 //   undone becomes a task tree of prefixes, searched on every thread. That
 //   keeps the cores busy when one unit holds most of the work.
 // - A size starts on the calling thread. The threads start only when it has
-//   taken SERIAL, since starting them costs more than a small size takes.
+//   taken SERIAL_START, since starting them costs more than a small size
+//   takes.
 // - With -r the items are the fixed shares of every unit, the same on every
 //   machine.
 #include "producer/matgen_run.h"
 
 #include "cli/RM_cmdline.h"
+#include "parallel/RM_cores.h"
 #include "parallel/RM_ordered.h"
 #include "parallel/RM_tasks.h"
 #include "producer/matgen_cells.h"
@@ -32,7 +34,6 @@ namespace {
 constexpr std::size_t FOUND_BYTES = std::size_t{1} << 20;
 // The nodes a unit is searched on before it counts as heavy.
 constexpr std::size_t PROBE_NODES = 4096;
-constexpr auto SERIAL = std::chrono::milliseconds(20);
 // What a run of orders handed to a thread should cost at least, and how
 // many runs a thread has of a batch at least.
 constexpr double ITEM_NS = 200e3;
@@ -265,14 +266,14 @@ struct Runner {
 
     // A size without -r: runs of orders are the items, each searched by one
     // thread with its units; in the size's first batch the calling thread
-    // takes the first orders alone until SERIAL has passed. `order_ns`, what
+    // takes the first orders alone until SERIAL_START has passed. `order_ns`, what
     // an order has cost so far, is brought up to date.
     void by_orders(bool first_batch, double& order_ns) {
         using Clock = std::chrono::steady_clock;
         const std::size_t orders = run.orders->size();
         std::size_t next = 0;
         const auto start = Clock::now();
-        while (first_batch && next < orders && Clock::now() - start < SERIAL) {
+        while (first_batch && next < orders && Clock::now() - start < SERIAL_START) {
             OrderSlot slot;
             slot.first = next++;
             slot.last = next;

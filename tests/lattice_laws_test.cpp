@@ -58,6 +58,7 @@ std::vector<Order> walked(const Laws* l, int n, int threads, std::size_t split, 
     walk.split = split;
     walk.residue = residue;
     walk.modulus = modulus;
+    walk.serial = {}; // threads from the start, however short the walk
     if (l != nullptr)
         walk.keeps = [l, n](const Order& o) { return may_lead_to_laws(l->laws, o, n); };
     std::vector<Order> orders;

@@ -135,6 +135,7 @@ std::vector<Order> walked(OrderKind kind, int n, int threads, std::size_t split,
     walk.held = held;
     walk.residue = residue;
     walk.modulus = modulus;
+    walk.serial = {}; // threads from the start, however short the walk
     std::vector<Order> orders;
     walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
     return orders;
@@ -285,3 +286,38 @@ TEST(MatgenOrders, ATieLeavesNoElementOfTheOrbitAndNoOther) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether some bijection reverses the order, by trying every one.
+bool self_dual(const Order& o) {
+    std::vector<std::uint8_t> p(static_cast<std::size_t>(o.n));
+    std::iota(p.begin(), p.end(), 0);
+    do {
+        bool reverses = true;
+        for (int x = 0; x < o.n && reverses; ++x)
+            for (int y = 0; y < o.n && reverses; ++y)
+                reverses = (o.above[x] >> y & 1u) == (o.above[p[y]] >> p[x] & 1u);
+        if (reverses) return true;
+    } while (std::next_permutation(p.begin(), p.end()));
+    return false;
+}
+
+} // namespace
+
+// The self-duality test never refuses a self-dual order, and refuses most
+// of the others.
+TEST(MatgenOrders, NoSelfDualOrderIsRefusedAsNotSelfDual) {
+    int refused = 0, others = 0;
+    for (int n = 1; n <= 7; ++n)
+        for (OrderKind kind : {OrderKind::lattice, OrderKind::poset})
+            for (const Order& o : orders_up_to_isomorphism(kind, n)) {
+                if (self_dual(o)) {
+                    ASSERT_TRUE(may_be_self_dual(o)) << "n " << n;
+                } else {
+                    ++others;
+                    refused += may_be_self_dual(o) ? 0 : 1;
+                }
+            }
+    EXPECT_GT(refused, others / 2);
+}

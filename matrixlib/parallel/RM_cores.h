@@ -1,7 +1,12 @@
 // How many cores a run may use, and how many threads it gives its workers.
 #pragma once
 
+#include <chrono>
 #include <string>
+
+// A run keeps to the calling thread until it has taken this long: starting
+// the other threads costs more than a short run takes.
+inline constexpr std::chrono::milliseconds SERIAL_START{20};
 
 // The cores this process may use: its affinity mask, at most its cgroup's
 // CPU quota (rounded up).
