@@ -41,7 +41,7 @@ void cut_walk(OrderWalk& walk, const Generation& g, const LatticeLaws& laws) {
     const bool dual = g.negations == NegationKind::involution;
     if (laws.laws.empty() && !dual) return;
     walk.keeps = [&laws, dual, n = walk.n](const Order& o) {
-        if (dual && o.n == n && !may_be_self_dual(o)) return false;
+        if (dual && !(o.n == n ? may_be_self_dual(o) : may_grow_self_dual(o, n))) return false;
         return may_lead_to_laws(laws, o, n);
     };
 }

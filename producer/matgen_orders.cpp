@@ -878,3 +878,62 @@ bool may_be_self_dual(const Order& o) {
     }
     return counts == swapped;
 }
+
+namespace {
+
+// Whether the node's m elements, with_point[v] of them at point v (from 1),
+// go one to one into ranges of values: [1, 1] (the top), room - 1 times
+// [2, room] (the elements to come), and for each element of the node with
+// measure a (from 1), [a + 1, a + room]. Taken by increasing point, each goes
+// to the open range that ends first: if that leaves one without a range,
+// there is none (the greedy choice is optimal for points and intervals).
+bool matched(const int* with_point, const int* with_measure, int m, int room) {
+    // The ranges in the order of their ends, each opened at its start.
+    int end[MAXEL + 1];
+    std::uint32_t starting[MAXEL + 2] = {};
+    int ranges = 0;
+    auto range = [&](int from, int to) {
+        starting[from] |= 1u << ranges;
+        end[ranges++] = to;
+    };
+    range(1, 1);
+    for (int k = 0; k + 1 < room; ++k) range(2, room);
+    for (int a = 1; a <= m; ++a)
+        for (int k = 0; k < with_measure[a]; ++k) range(a + 1, a + room);
+    std::uint32_t open = 0;
+    int ended = 0;
+    for (int v = 1; v <= m; ++v) {
+        open |= starting[v];
+        while (ended < ranges && end[ended] < v) open &= ~(1u << ended++);
+        for (int k = 0; k < with_point[v]; ++k) {
+            if (open == 0) return false;
+            open &= open - 1; // the open range that ends first
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool may_grow_self_dual(const Order& node, int n) {
+    // An order-reversing bijection of the lattice sends each element x of
+    // the node (m elements, n - m to come with the top) to one with as many
+    // elements above as x has below. What the node says of those counts:
+    // - the top has 1 element above;
+    // - an element to come has 2 to n - m above: itself, the top, and at most
+    //   the others to come;
+    // - an element y of the node has those above it in the node, the top, and
+    //   at most the others to come: above(y) + 1 to above(y) + n - m.
+    // The elements below an element of the node are those of the lattice. So
+    // the node's elements must go one to one into those ranges.
+    const int m = node.n, room = n - m;
+    int below[MAXEL] = {};
+    for (int y = 0; y < m; ++y)
+        for (std::uint32_t s = node.above[y]; s != 0; s &= s - 1) ++below[__builtin_ctz(s)];
+    int with_below[MAXEL + 1] = {}, with_above[MAXEL + 1] = {};
+    for (int x = 0; x < m; ++x) {
+        ++with_below[below[x]];
+        ++with_above[count_bits(node.above[x])];
+    }
+    return matched(with_below, with_above, m, room);
+}

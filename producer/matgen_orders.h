@@ -69,3 +69,11 @@ WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Orde
 // an involution of -N involution is): each element's counts of elements
 // below and above, swapped, must be another's. False proves it is not.
 bool may_be_self_dual(const Order& o);
+
+// Whether a node of the growth of the lattices of n elements may grow into a
+// self-dual lattice. A self-dual lattice has as many elements with at most k
+// elements below as with at most k above. The node is a down-set of every
+// lattice grown from it, without the top: so its elements with at most k
+// below must be matched by the new elements, the top, and its own elements
+// with fewer than k above them in the node.
+bool may_grow_self_dual(const Order& node, int n);
