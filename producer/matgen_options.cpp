@@ -2,6 +2,7 @@
 
 #include "cli/RM_shared_options.h"
 #include "formula/formula_file.h"
+#include "producer/matgen_implied_laws.h"
 
 #include <cctype>
 #include <cstring>
@@ -201,4 +202,5 @@ void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramInfo& p
     for (const GivenFormula& f : given_formulas(line))
         compile(f.text.c_str(), header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms,
                 program);
+    add_implied_laws(g, header);
 }

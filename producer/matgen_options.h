@@ -30,5 +30,6 @@ void check_request(const MatgenLine& line, const ProgramInfo& program);
 // Compiles the axioms and the -n formulas of the command line against the
 // header into the request's generation. A formula that does not compile ends
 // through option_fault. With --orders the formulas speak of the order's
-// operations (&, v) and of a -> b = b.
+// operations (&, v) and of a -> b = b. The laws the axioms imply are added
+// (add_implied_laws).
 void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramInfo& program);

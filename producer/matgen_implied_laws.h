@@ -1,0 +1,22 @@
+// Laws that the axioms imply, put in place of axioms that say the same in a
+// form the search cuts less well, so that its speed does not depend on how
+// the axioms are written. The class is the same; the order in which the
+// search finds its matrices may change, as it does with any axiom that
+// narrows cells sooner.
+#pragma once
+
+#include "producer/matgen_generation.h"
+#include "record/RM.h"
+
+// Under -R and -O (so a o b <= c exactly when a <= b -> c, and a <= b exactly
+// when a -> b is designated), each axiom below is matched up to the names of
+// its variables:
+// - (q -> (r -> p)) -> ((q o r) -> p) and its converse together say
+//   q -> (r -> p) = (q o r) -> p, which says x o (q o r) = (x o q) o r for
+//   every x: both are put as the one law (p o q) o r = p o (q o r).
+// - With the designated set the elements above one element d, the exchange
+//   law (p -> (q -> r)) -> (q -> (p -> r)) makes the fusion commutative: it
+//   says (x o q) o p <= (x o p) o q for every x, and d o b = b (d o b <= c
+//   exactly when b <= c). So p o q = q o p is added. With associativity as
+//   well, commutativity gives the exchange law back, and it is dropped.
+void add_implied_laws(Generation& g, const Matrix& header);
