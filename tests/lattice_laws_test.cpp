@@ -3,6 +3,7 @@
 // and on several, and the parts of -r share them out. The cut walk gives
 // only lattices that satisfy the laws.
 #include "formula/formula.h"
+#include "order_walks.h"
 #include "producer/matgen_lattice_laws.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_upper.h"
@@ -58,20 +59,9 @@ std::vector<Order> walked(const Laws* l, int n, int threads, std::size_t split, 
     walk.split = split;
     walk.residue = residue;
     walk.modulus = modulus;
-    walk.serial = {}; // threads from the start, however short the walk
     if (l != nullptr)
         walk.keeps = [l, n](const Order& o) { return may_lead_to_laws(l->laws, o, n); };
-    std::vector<Order> orders;
-    walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
-    return orders;
-}
-
-bool same(const std::vector<Order>& a, const std::vector<Order>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k].n != b[k].n || !std::equal(a[k].above, a[k].above + a[k].n, b[k].above))
-            return false;
-    return true;
+    return orders_walked(walk);
 }
 
 const struct {
@@ -109,7 +99,7 @@ TEST(LatticeLaws, TheCutWalkIsTheWholeWalkFiltered) {
                 if (valid(*l, o)) filtered.push_back(o);
             for (int threads : {1, 4})
                 for (std::size_t split : {std::size_t{1}, std::size_t{64}, std::size_t{4096}})
-                    ASSERT_TRUE(same(walked(l, n, threads, split), filtered))
+                    ASSERT_TRUE(same_orders(walked(l, n, threads, split), filtered))
                         << name << " n " << n << " threads " << threads << " split " << split;
             std::size_t parts = 0;
             for (int residue = 0; residue < 3; ++residue)

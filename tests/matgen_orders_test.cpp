@@ -2,6 +2,7 @@
 // isomorphism, and each one of its kind, numbered along a linear extension,
 // and no two of one size isomorphic.
 #include "algebra/canonical.h"
+#include "order_walks.h"
 #include "producer/matgen_order_group.h"
 #include "producer/matgen_orders.h"
 
@@ -135,18 +136,7 @@ std::vector<Order> walked(OrderKind kind, int n, int threads, std::size_t split,
     walk.held = held;
     walk.residue = residue;
     walk.modulus = modulus;
-    walk.serial = {}; // threads from the start, however short the walk
-    std::vector<Order> orders;
-    walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
-    return orders;
-}
-
-bool same(const std::vector<Order>& a, const std::vector<Order>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k].n != b[k].n || !std::equal(a[k].above, a[k].above + a[k].n, b[k].above))
-            return false;
-    return true;
+    return orders_walked(walk);
 }
 
 // The walk gives the same orders in the same order on any number of
@@ -162,10 +152,10 @@ TEST(MatgenOrders, WalksAreTheSameOnEveryThreadAndTheirPartsMakeTheWhole) {
         const std::vector<Order> whole = orders_up_to_isomorphism(c.kind, c.n);
         for (std::size_t split : {std::size_t{1}, std::size_t{16}, std::size_t{4096}})
             for (int threads : {1, 4}) {
-                ASSERT_TRUE(same(walked(c.kind, c.n, threads, split), whole))
+                ASSERT_TRUE(same_orders(walked(c.kind, c.n, threads, split), whole))
                     << "n " << c.n << " split " << split << " threads " << threads;
                 // Threads that hold 3 orders and then visit theirs in turn.
-                ASSERT_TRUE(same(walked(c.kind, c.n, threads, split, 0, 1, 3), whole))
+                ASSERT_TRUE(same_orders(walked(c.kind, c.n, threads, split, 0, 1, 3), whole))
                     << "n " << c.n << " split " << split << " threads " << threads;
             }
         std::map<std::string, int> seen;
