@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (compile_formula(text, m, again) != error) std::abort();
     if (!error.empty()) return 0;
     if (!defined_in(f, m)) std::abort();
+    // Validity takes 2^n assignments of n variables: a formula of 30 would
+    // hold the fuzzer for hours on one input, so those of more than a few
+    // million node evaluations are only compiled.
+    if (f.nvars > 24 || (std::size_t{1} << f.nvars) * f.nodes.size() > (std::size_t{1} << 24))
+        return 0;
     int falsifying[3 * NOTEVALS] = {};
     const int valid = valid_in(f, m, falsifying);
     if (valid != 0 && valid != 1) std::abort();
