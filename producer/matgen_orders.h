@@ -71,9 +71,9 @@ WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Orde
 bool may_be_self_dual(const Order& o);
 
 // Whether a node of the growth of the lattices of n elements may grow into a
-// self-dual lattice. A self-dual lattice has as many elements with at most k
-// elements below as with at most k above. The node is a down-set of every
-// lattice grown from it, without the top: so its elements with at most k
-// below must be matched by the new elements, the top, and its own elements
-// with fewer than k above them in the node.
+// self-dual lattice. The node is a down-set of every lattice grown from it,
+// without the top. An order-reversing bijection sends each element of the
+// node to one with as many elements above as it has below: the top, an
+// element to come, or an element of the node with at most the elements to
+// come added above it. False when the node's elements cannot be matched so.
 bool may_grow_self_dual(const Order& node, int n);
