@@ -73,3 +73,26 @@ void add_implied_laws(Generation& g, const Matrix& header) {
     else
         g.axioms.push_back(compiled("p o q = q o p"));
 }
+
+namespace {
+
+// Whether the formula is the equation ~~p = p or p = ~~p.
+bool is_double_negation_law(const Formula& f) {
+    if (!f.premises.empty() || f.claim != Claim::equal || f.nvars != 1) return false;
+    auto node = [&](int k) -> const Node& { return f.nodes[static_cast<std::size_t>(k)]; };
+    auto double_negation = [&](int k) {
+        return node(k).op == NodeOp::neg && node(node(k).a).op == NodeOp::neg &&
+               node(node(node(k).a).a).op == NodeOp::var;
+    };
+    const int l = f.left, r = f.conclusion;
+    return (double_negation(l) && node(r).op == NodeOp::var) ||
+           (double_negation(r) && node(l).op == NodeOp::var);
+}
+
+} // namespace
+
+void narrow_negations_by_axioms(Generation& g) {
+    if (g.negations != NegationKind::reversing) return;
+    for (const Formula& f : g.axioms)
+        if (is_double_negation_law(f)) g.negations = NegationKind::involution;
+}

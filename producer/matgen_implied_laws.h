@@ -1,8 +1,8 @@
-// Laws that the axioms imply, put in place of axioms that say the same in a
-// form the search cuts less well, so that its speed does not depend on how
-// the axioms are written. The class is the same; the order in which the
-// search finds its matrices may change, as it does with any axiom that
-// narrows cells sooner.
+// What the axioms imply, put in place of what says the same in a form the
+// search cuts less well (laws of the fusion, the kind of negation), so that
+// its speed does not depend on how the axioms are written. The class is the
+// same. Where laws are replaced, the order in which the search finds the
+// matrices may change, as it does with any axiom that narrows cells sooner.
 #pragma once
 
 #include "producer/matgen_generation.h"
@@ -20,3 +20,9 @@
 //   exactly when b <= c). So p o q = q o p is added. With associativity as
 //   well, commutativity gives the exchange law back, and it is dropped.
 void add_implied_laws(Generation& g, const Matrix& header);
+
+// Under -N reversing, an axiom ~~p = p (or p = ~~p, up to the name of its
+// variable) leaves the order-reversing involutions alone: exactly what
+// -N involution walks, in the same order. The kind is narrowed to it, so
+// that the walk of lattices grows only those that may be self-dual.
+void narrow_negations_by_axioms(Generation& g);

@@ -63,4 +63,33 @@ TEST(ImpliedLaws, ResiduationInImplicationFormBecomesLawsOfTheFusion) {
         EXPECT_EQ(after(c.designated, c.by_designation, c.given), c.wanted) << c.given[0];
 }
 
+// An order-reversing negation with ~~p = p is an involution, and is walked
+// as one; nothing else narrows the kind.
+TEST(ImpliedLaws, DoubleNegationMakesReversingNegationsInvolutions) {
+    const struct {
+        NegationKind given;
+        const char* axiom;
+        NegationKind wanted;
+    } cases[] = {
+        {NegationKind::reversing, "~~p = p", NegationKind::involution},
+        {NegationKind::reversing, "q = ~~q", NegationKind::involution},
+        {NegationKind::reversing, "~~p <= p", NegationKind::reversing},
+        {NegationKind::reversing, "~~p = q", NegationKind::reversing},
+        {NegationKind::reversing, "~p = p", NegationKind::reversing},
+        {NegationKind::reversing, "~~p -> p", NegationKind::reversing},
+        {NegationKind::any, "~~p = p", NegationKind::any},
+    };
+    for (const auto& c : cases) {
+        Generation g;
+        g.negations = c.given;
+        std::unique_ptr<Matrix> header = mat_initial();
+        generation_header(g, true, *header);
+        Formula f;
+        ASSERT_EQ(compile_formula(c.axiom, *header, f), "") << c.axiom;
+        g.axioms.push_back(f);
+        narrow_negations_by_axioms(g);
+        EXPECT_EQ(g.negations, c.wanted) << c.axiom;
+    }
+}
+
 } // namespace
