@@ -295,8 +295,6 @@ struct Scratch {
     std::vector<std::uint8_t> mine, other;
 };
 
-using OrderTest = std::function<bool(const Order&)>;
-
 constexpr std::uint32_t REJECTED = ~0u;
 constexpr std::uint32_t TWIN = 1u << 31; // t has a twin
 

@@ -27,6 +27,9 @@ struct Order {
 // found on `threads` threads, each in its canonical numbering.
 std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads = 1);
 
+// A test of an order of the growth (see OrderWalk::keeps).
+using OrderTest = std::function<bool(const Order&)>;
+
 // The orders of one size, given one at a time in the same order, without
 // holding them. They are grown depth first below the nodes of the first
 // level of the growth with `split` orders or more (or of the last level).
@@ -55,7 +58,7 @@ struct OrderWalk {
     // before it is given (its top last, in the numbering it was grown in). A
     // node cut takes with it everything grown from it, so it must hold of
     // every node on the way to a lattice it keeps.
-    std::function<bool(const Order&)> keeps;
+    OrderTest keeps;
 };
 struct WalkCount {
     long long parts = 0;  // of the size, taken or not
