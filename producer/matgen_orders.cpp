@@ -716,7 +716,8 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         }
         std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
         const std::size_t budget = std::max<std::size_t>(walk.held, 1);
-        tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out) {
+        tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
+                            TaskShare&) {
             BudgetWalk b{tree, budget, out};
             for (std::size_t at = 0; at < task.size();) {
                 const std::size_t begins = at;

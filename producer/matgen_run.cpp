@@ -23,6 +23,7 @@
 #include "producer/matgen_parts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,16 @@ constexpr std::size_t PROBE_NODES = 4096;
 // many runs a thread has of a batch at least.
 constexpr double ITEM_NS = 200e3;
 constexpr std::size_t ITEMS_A_THREAD = 16;
+// The window of a run of orders: WINDOW_ITEMS items a thread. An item with
+// a heavy unit takes 4096 nodes before it is known to be one, up to 20 ms,
+// and the consumer waits for it in order while the other threads go on
+// filling the window: at 4 items a thread they ran out of items within
+// 2 ms (integral commutative residuated lattices of 11: 2.81 s against
+// 2.34 s at 64). What the window holds is bounded in bytes all the same:
+// WINDOW_BYTES a thread, past which a worker waits for its item's turn and
+// writes from then on.
+constexpr std::size_t WINDOW_ITEMS = 64;
+constexpr std::size_t WINDOW_BYTES = 4 * FOUND_BYTES;
 
 struct Slot {
     Part part;
@@ -57,6 +68,7 @@ struct Runner {
     std::vector<std::unique_ptr<Matrix>> records; // a thread's, made when it first writes
     std::unique_ptr<Matrix> made;                 // the calling thread's
     std::unique_ptr<Matrix> made_for_flush;       // whoever holds the turn
+    std::atomic<std::size_t> window_bytes{0};     // what the slots of a run of orders hold
 
     Runner(const SizeRun& r, int size, std::size_t orders_before)
         : run(r), n(size), before(orders_before), layout(cells_for(*r.g, size)),
@@ -141,14 +153,15 @@ struct Runner {
         TaskTree tree;
         tree.roots = std::move(left);
         std::vector<SearchCache> caches(threads + 1);
-        tree.perform = [&](int worker, const std::vector<std::uint8_t>& prefix, TaskOutcome& out) {
+        tree.perform = [&](int worker, const std::vector<std::uint8_t>& prefix, TaskOutcome& out,
+                           TaskShare& share) {
             Slot slot;
             slot.part = part;
             std::vector<std::vector<std::uint8_t>> rest;
-            const bool whole = implications_under(*run.g, *part.order, u, *run.header, root,
-                                                  caches[static_cast<std::size_t>(worker)], number,
-                                                  prefix.data(), static_cast<int>(prefix.size()),
-                                                  collect(slot, nullptr, 0), PROBE_NODES, &rest);
+            const bool whole = implications_under(
+                *run.g, *part.order, u, *run.header, root, caches[static_cast<std::size_t>(worker)],
+                number, prefix.data(), static_cast<int>(prefix.size()), collect(slot, nullptr, 0),
+                PROBE_NODES, &rest, &share);
             out.held = std::move(slot.found);
             out.count = slot.counted;
             out.cut = !whole;
@@ -238,17 +251,29 @@ struct Runner {
                     slot.counted += seg.counted;
                     continue;
                 }
-                slot.bytes += seg.found.size() + sizeof(Segment);
-                for (const std::vector<std::uint8_t>& prefix : seg.left)
-                    slot.bytes += prefix.size();
+                std::size_t bytes = seg.found.size() + sizeof(Segment);
+                for (const std::vector<std::uint8_t>& prefix : seg.left) bytes += prefix.size();
+                slot.bytes += bytes;
+                const std::size_t all = window_bytes += bytes;
                 slot.segments.push_back(std::move(seg));
-                if (slot.bytes < FOUND_BYTES || turns == nullptr) continue;
+                if (turns == nullptr ||
+                    (slot.bytes < FOUND_BYTES && all < WINDOW_BYTES * run_threads()))
+                    continue;
                 turns->wait(item);
-                for (Segment& held : slot.segments) flush(held);
-                slot.segments.clear();
+                release(slot);
                 slot.writing = true;
             }
         }
+    }
+
+    std::size_t run_threads() const { return static_cast<std::size_t>(run.threads); }
+
+    // Writes what the slot holds, in its turn, and frees it.
+    void release(OrderSlot& slot) {
+        for (Segment& seg : slot.segments) flush(seg);
+        slot.segments.clear();
+        window_bytes -= slot.bytes;
+        slot.bytes = 0;
     }
 
     // A unit on a budget of nodes: what it found, and when it ran out what
@@ -298,7 +323,7 @@ struct Runner {
             std::max<std::size_t>(1, std::min(by_cost, left / (ITEMS_A_THREAD * threads)));
         // The time each worker spends on its items.
         std::vector<double> busy(threads, 0.0);
-        std::vector<OrderSlot> slots(threads * 4);
+        std::vector<OrderSlot> slots(threads * WINDOW_ITEMS);
         OrderedTurns turns;
         OrderedRun outer;
         outer.window = slots.size();
@@ -325,8 +350,7 @@ struct Runner {
         outer.consume = [&](std::size_t k, std::size_t s) {
             OrderSlot& slot = slots[s];
             if (run.count) run.counted(slot.counted);
-            for (Segment& seg : slot.segments) flush(seg);
-            slot.segments.clear();
+            release(slot);
             run.beat(before + slot.last);
             turns.pass(k);
             return true;

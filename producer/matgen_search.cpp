@@ -36,6 +36,12 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+// A search that may share its work asks every SHARE_NODES nodes whether a
+// thread waits: a node costs a microsecond or more, the question a load.
+constexpr std::size_t SHARE_NODES = 16;
+} // namespace
+
 struct UnitSearch {
     const Generation& g;
     const Order& o;
@@ -69,6 +75,12 @@ struct UnitSearch {
     // The nodes the search may still visit; `exhausted` once it has none.
     std::size_t budget = SIZE_MAX;
     bool exhausted = false;
+    // Below a prefix on a thread of a task tree: every SHARE_NODES nodes the
+    // search asks whether a thread waits, and then hands it the values not
+    // tried at its shallowest open choice.
+    TaskShare* share = nullptr;
+    std::size_t visited = 0;
+    std::vector<std::uint32_t> open; // by depth, the values not tried yet
 
     // The cell to decide next: the first with the fewest values left, or -1
     // when every cell is decided. The fusion's cells come first when it is
@@ -198,6 +210,7 @@ struct UnitSearch {
                 return;
             }
             --budget;
+            if (share != nullptr && ++visited % SHARE_NODES == 0 && share->wanted()) hand_on(depth);
         }
         if (!is_trivial(group) && !may_be_least()) return;
         const int cell = choose();
@@ -211,19 +224,38 @@ struct UnitSearch {
             return;
         }
         if (replay && forced[depth] == LEAF) return;
-        std::uint32_t values = p.dom[static_cast<std::size_t>(cell)];
-        if (replay) values &= 1u << forced[depth];
-        for (std::uint32_t left = values; left != 0; left &= left - 1) {
+        std::uint32_t& left = open[static_cast<std::size_t>(depth)];
+        left = p.dom[static_cast<std::size_t>(cell)];
+        if (replay) left &= 1u << forced[depth];
+        while (left != 0) {
             const std::uint32_t v = left & (~left + 1);
+            left &= left - 1;
             const std::size_t mark = trail_mark(p);
             path[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(__builtin_ctz(v));
             if (restrict_cell(p, cell, v) && propagate(p)) node(depth + 1);
             undo_to(p, mark);
             if (!exhausted) continue;
-            for (std::uint32_t w = left & (left - 1); w != 0 && rest != nullptr; w &= w - 1) {
+            for (std::uint32_t w = left; w != 0 && rest != nullptr; w &= w - 1) {
                 path[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(__builtin_ctz(w));
                 rest->emplace_back(path.begin(), path.begin() + depth + 1);
             }
+            return;
+        }
+    }
+
+    // Hands on the values not tried at the shallowest choice that has any,
+    // above `depth`: everything else left comes before them in the search.
+    void hand_on(int depth) {
+        for (int d = depth_forced; d < depth; ++d) {
+            std::uint32_t& left = open[static_cast<std::size_t>(d)];
+            if (left == 0) continue;
+            std::vector<std::vector<std::uint8_t>> parts;
+            for (; left != 0; left &= left - 1) {
+                parts.emplace_back(path.begin(), path.begin() + d + 1);
+                parts.back()[static_cast<std::size_t>(d)] =
+                    static_cast<std::uint8_t>(__builtin_ctz(left));
+            }
+            share->hand_on(std::move(parts));
             return;
         }
     }
@@ -234,6 +266,7 @@ struct UnitSearch {
         empty = !start_propagation(p, g, o, m);
         if (!is_trivial(group)) set_places();
         path.assign(static_cast<std::size_t>(p.cells.count) + 1, 0);
+        open.assign(path.size(), 0);
         started = true;
     }
 
@@ -268,9 +301,9 @@ std::unique_ptr<Matrix> upper_levels(const Order& o, const Upper& u, const Matri
 UnitSearch* new_search(const Generation& g, const Order& o, const Upper& u, const Matrix& header) {
     std::unique_ptr<Matrix> m = upper_levels(o, u, header);
     Matrix& record = *m;
-    return new UnitSearch{g,       o,     std::move(m), record,  u.group,  nullptr,
-                          false,   false, {},           {},      nullptr,  0,
-                          nullptr, 0,     {},           nullptr, SIZE_MAX, false};
+    return new UnitSearch{g,     o,       std::move(m), record,  u.group, nullptr, false,
+                          false, {},      {},           nullptr, 0,       nullptr, 0,
+                          {},    nullptr, SIZE_MAX,     false,   nullptr, 0,       {}};
 }
 
 // A copy with its own record; the constraints are set up in it.
@@ -278,9 +311,10 @@ UnitSearch* copy_search(const UnitSearch& s) {
     std::unique_ptr<Matrix> m = mat_initial();
     *m = *s.owner;
     Matrix& record = *m;
-    UnitSearch* copy = new UnitSearch{s.g,       s.o,     std::move(m), record,   s.group,  nullptr,
-                                      s.started, s.empty, s.p,          s.places, nullptr,  0,
-                                      nullptr,   0,       s.path,       nullptr,  SIZE_MAX, false};
+    UnitSearch* copy =
+        new UnitSearch{s.g,     s.o,     std::move(m), record,  s.group, nullptr, s.started,
+                       s.empty, s.p,     s.places,     nullptr, 0,       nullptr, 0,
+                       s.path,  nullptr, SIZE_MAX,     false,   nullptr, 0,       s.open};
     copy->p.m = &copy->m;
     return copy;
 }
@@ -324,14 +358,17 @@ namespace {
 // left as it was found, ready for any other run.
 bool search_on_budget(UnitSearch& search, const std::function<void(Matrix&)>& emit,
                       const std::uint8_t* prefix, int depth, std::size_t nodes,
-                      std::vector<std::vector<std::uint8_t>>* rest) {
+                      std::vector<std::vector<std::uint8_t>>* rest, TaskShare* share) {
     search.emit = &emit;
     search.forced = prefix;
     search.depth_forced = depth;
     search.budget = nodes;
     search.rest = rest;
+    search.share = share;
+    search.visited = 0;
     search.run();
     const bool whole = !search.exhausted;
+    search.share = nullptr;
     search.rest = nullptr;
     search.forced = nullptr;
     search.depth_forced = 0;
@@ -347,7 +384,7 @@ bool implications_within(const Generation& g, const Order& o, const Upper& u, co
                          SearchCache& cache, std::size_t unit,
                          std::vector<std::vector<std::uint8_t>>* rest) {
     return search_on_budget(held_search(g, o, u, header, cache, unit, nullptr), emit, nullptr, 0,
-                            nodes, rest);
+                            nodes, rest, nullptr);
 }
 
 UnitRoot root_of(const SearchCache& cache) {
@@ -405,9 +442,9 @@ bool implications_under(const Generation& g, const Order& o, const Upper& u, con
                         const UnitRoot& root, SearchCache& cache, std::size_t unit,
                         const std::uint8_t* prefix, int depth,
                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
-                        std::vector<std::vector<std::uint8_t>>* rest) {
+                        std::vector<std::vector<std::uint8_t>>* rest, TaskShare* share) {
     return search_on_budget(held_search(g, o, u, header, cache, unit, root), emit, prefix, depth,
-                            nodes, rest);
+                            nodes, rest, share);
 }
 
 void matrices_over(const Generation& g, const Order& o, const Matrix& header,

@@ -4,6 +4,7 @@
 // out one of each isomorphism class without comparing finished matrices.
 #pragma once
 
+#include "parallel/RM_tasks.h"
 #include "producer/matgen_generation.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_upper.h"
@@ -72,12 +73,16 @@ void implications_below(const Generation& g, const Order& o, const Upper& u, con
 
 // The matrices below `prefix` (`depth` choices, as in a plan) on at most
 // `nodes` nodes of the search below it, and what is left, as
-// implications_within.
+// implications_within. With `share`, the search run as a task of a task
+// tree hands prefixes of what is left to waiting threads as it goes (they
+// follow all it still finds). That changes how the unit is cut, never what
+// it holds or its order.
 bool implications_under(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                         const UnitRoot& root, SearchCache& cache, std::size_t unit,
                         const std::uint8_t* prefix, int depth,
                         const std::function<void(Matrix&)>& emit, std::size_t nodes,
-                        std::vector<std::vector<std::uint8_t>>* rest = nullptr);
+                        std::vector<std::vector<std::uint8_t>>* rest = nullptr,
+                        TaskShare* share = nullptr);
 
 // Calls emit(m) for every matrix over the order (a record with the header's
 // flags, every table and the derived ones filled), one of each isomorphism

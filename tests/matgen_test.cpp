@@ -4,6 +4,7 @@
 // (and -R, -O, -n), then reduced to classes by trying every permutation that
 // keeps the order. The search must write exactly one matrix of each class.
 #include "formula/formula.h"
+#include "parallel/RM_tasks.h"
 #include "producer/matgen_orders.h"
 #include "producer/matgen_parts.h"
 #include "producer/matgen_run.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <numeric>
 #include <set>
@@ -538,6 +540,57 @@ TEST(Matgen, RunsOfAPlanSearchedOnTheirOwnAreTheWholeUnit) {
             }
     EXPECT_GT(padded, 0);
     EXPECT_GT(ran_out, 0);
+}
+
+// A unit searched as a task tree whose tasks hand on what they have not
+// tried whenever a thread waits finds the unit's matrices in its order.
+// The threads wait from the start (there is one root), so they are handed
+// tasks: the tasks performed outnumber the roots and the cut parts.
+TEST(Matgen, AUnitHandedOnWhileItIsSearchedIsTheWholeUnit) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    const Generation g = parts_family(*header);
+    std::atomic<long long> performed{0}, cut_parts{0};
+    long long roots = 0;
+    for (int n = 4; n <= 6; ++n)
+        for (const Order& o : orders_up_to_isomorphism(OrderKind::lattice, n))
+            for (const Upper& u : uppers_over(g, o)) {
+                std::vector<int> whole;
+                implications_over(g, o, u, *header, tables_into(whole));
+                for (const std::size_t nodes : {std::size_t{40}, std::size_t{1} << 30}) {
+                    SearchCache first;
+                    std::vector<int> found;
+                    std::vector<std::vector<std::uint8_t>> left;
+                    if (implications_within(g, o, u, *header, tables_into(found), 1, first, 1,
+                                            &left))
+                        continue;
+                    const UnitRoot root = root_of(first);
+                    const int workers = 6;
+                    std::vector<SearchCache> caches(workers + 1);
+                    TaskTree tree;
+                    tree.roots = left;
+                    roots += static_cast<long long>(left.size());
+                    tree.perform = [&](int worker, const std::vector<std::uint8_t>& prefix,
+                                       TaskOutcome& out, TaskShare& share) {
+                        ++performed;
+                        std::vector<int> tables;
+                        std::vector<std::vector<std::uint8_t>> rest;
+                        out.cut = !implications_under(
+                            g, o, u, *header, root, caches[static_cast<std::size_t>(worker)], 1,
+                            prefix.data(), static_cast<int>(prefix.size()), tables_into(tables),
+                            nodes, &rest, &share);
+                        cut_parts += static_cast<long long>(rest.size());
+                        out.parts = std::move(rest);
+                        for (const int t : tables) out.held.push_back(static_cast<std::uint8_t>(t));
+                    };
+                    tree.consume = [&](TaskOutcome& done) {
+                        for (const std::uint8_t t : done.held) found.push_back(t);
+                    };
+                    run_task_tree(tree, workers);
+                    ASSERT_EQ(found, whole) << n << " elements, a budget of " << nodes;
+                }
+            }
+    EXPECT_GT(performed.load(), roots + cut_parts.load())
+        << roots << " roots, " << cut_parts.load() << " cut parts";
 }
 
 // The parts of a run: every unit cut into its shares, each searched on its

@@ -8,10 +8,13 @@
 
 namespace {
 
-// A task is a range [lo, hi) of numbers, as two bytes; a worker cuts a
-// range longer than four into up to two numbers it hands on itself and two
-// to five pieces of random lengths, and hands on a shorter one's numbers. The tree's consumer must
-// see 0 .. N-1 in order, whatever the threads, the cuts and the room.
+// A task is a range [lo, hi) of numbers, as two bytes. A worker first
+// hands on the top of a long range while it runs, once or twice, in one to
+// three pieces (as a search hands on what it has not tried when a thread
+// waits). Then it cuts what is left, if longer than four, into up to two
+// numbers it hands on itself and two to five pieces of random lengths, or
+// hands on a shorter one's numbers. The tree's consumer must see 0 .. N-1
+// in order, whatever the threads, the cuts and the room.
 std::vector<int> run_ranges(int n, int workers, std::size_t most_held, unsigned seed) {
     TaskTree tree;
     for (int lo = 0; lo < n; lo += 50)
@@ -19,14 +22,28 @@ std::vector<int> run_ranges(int n, int workers, std::size_t most_held, unsigned 
             {static_cast<std::uint8_t>(lo), static_cast<std::uint8_t>(lo + 50 < n ? lo + 50 : n)});
     std::vector<std::mt19937> random;
     for (int w = 0; w <= workers; ++w) random.emplace_back(seed + static_cast<unsigned>(w));
-    tree.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out) {
-        const int lo = task[0], hi = task[1];
+    tree.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
+                       TaskShare& share) {
+        std::mt19937& r = random[static_cast<std::size_t>(worker)];
+        const int lo = task[0];
+        int hi = task[1];
+        for (int times = static_cast<int>(r() % 3); times > 0 && hi - lo > 8; --times) {
+            const int from = lo + 4 + static_cast<int>(r() % static_cast<unsigned>(hi - lo - 4));
+            const int pieces = 1 + static_cast<int>(r() % 3);
+            std::vector<std::vector<std::uint8_t>> top;
+            for (int p = 0, at = from; p < pieces && at < hi; ++p) {
+                const int next = p == pieces - 1 ? hi : at + 1 + (hi - at) / 2;
+                top.push_back({static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(next)});
+                at = next;
+            }
+            share.hand_on(std::move(top));
+            hi = from;
+        }
         if (hi - lo <= 4) {
             for (int k = lo; k < hi; ++k) out.held.push_back(static_cast<std::uint8_t>(k));
             out.count = hi - lo;
             return;
         }
-        std::mt19937& r = random[static_cast<std::size_t>(worker)];
         const int pieces = 2 + static_cast<int>(r() % 4);
         out.cut = true;
         int at = lo;
