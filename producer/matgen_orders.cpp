@@ -31,6 +31,10 @@
 
 namespace {
 
+// A walk on a thread of a task tree asks every SHARE_NODES nodes whether a
+// thread waits for work.
+constexpr std::size_t SHARE_NODES = 16;
+
 constexpr std::uint32_t bit(int e) {
     return 1u << e;
 }
@@ -646,15 +650,59 @@ Node task_node(const std::vector<std::uint8_t>& task, std::size_t& at) {
     return node;
 }
 
-// The subtree below a node until it has given `budget` orders: what it
-// gives is held, and once the budget is spent every node not walked yet
-// (the rest of the subtree, in order) becomes a task of its own.
+// The subtrees of a task until they have given `budget` orders: what they
+// give is held, and once the budget is spent every node not walked yet (the
+// rest, in order) becomes a task of its own. While a thread waits with no
+// task waiting, the walk hands it the children not walked yet at its
+// shallowest level that has any: everything else left comes before them.
+// So the children of each node are listed before they are walked.
 struct BudgetWalk {
     const Tree& tree;
     std::size_t budget;
     TaskOutcome& out;
+    TaskShare& share;
+    std::size_t visited = 0;
+    struct Kid {
+        Order o;
+        std::uint32_t d = 0; // below its parent's new element
+        bool known = false;
+    };
+    // By depth: the nodes of the task, then the children of the node walked
+    // at each depth, and the next of them to walk.
+    struct Level {
+        std::vector<Kid> kids;
+        std::size_t next = 0;
+    };
+    std::vector<Level> levels = std::vector<Level>(MAXEL + 2);
 
-    void walk(const Parent& p, bool twins_alone, Scratch* scratch) {
+    void task(const std::vector<std::uint8_t>& nodes, Scratch* scratch) {
+        Level& top = levels[0];
+        top.kids.clear();
+        top.next = 0;
+        for (std::size_t at = 0; at < nodes.size();) {
+            const Node node = task_node(nodes, at);
+            top.kids.push_back({node.o, 0, node.twins_alone});
+        }
+        walk_level(nullptr, 0, scratch);
+    }
+
+    // The nodes of one level, in turn.
+    void walk_level(const Parent* p, int depth, Scratch* scratch) {
+        Level& level = levels[static_cast<std::size_t>(depth)];
+        while (level.next < level.kids.size()) {
+            const Kid kid = level.kids[level.next++];
+            if (out.cut) {
+                out.parts.emplace_back();
+                add_node(out.parts.back(), kid.o, kid.known);
+            } else if (p == nullptr) {
+                walk(parent_of(kid.o), kid.known, depth + 1, scratch);
+            } else {
+                walk(grown(*p, kid.o, kid.d), kid.known, depth + 1, scratch + 1);
+            }
+        }
+    }
+
+    void walk(const Parent& p, bool twins_alone, int depth, Scratch* scratch) {
         const Order& o = *p.o;
         if (o.n == tree.leaves) {
             Order made;
@@ -665,15 +713,32 @@ struct BudgetWalk {
             out.cut = static_cast<std::size_t>(out.count) >= budget;
             return;
         }
+        if (++visited % SHARE_NODES == 0 && share.wanted()) hand_on(depth);
+        Level& level = levels[static_cast<std::size_t>(depth)];
+        level.kids.clear();
+        level.next = 0;
         children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, tree.keeps, *scratch,
                     [&](std::uint32_t d, bool known) {
-                        const Order child = with_maximal(o, d);
-                        if (out.cut) {
-                            out.parts.emplace_back();
-                            add_node(out.parts.back(), child, known);
-                        } else
-                            walk(grown(p, child, d), known, scratch + 1);
+                        level.kids.push_back({with_maximal(o, d), d, known});
                     });
+        walk_level(&p, depth, scratch);
+    }
+
+    // Hands on the nodes not walked yet at the shallowest level above
+    // `depth` that has any.
+    void hand_on(int depth) {
+        for (int l = 0; l < depth; ++l) {
+            Level& level = levels[static_cast<std::size_t>(l)];
+            if (level.next >= level.kids.size()) continue;
+            std::vector<std::vector<std::uint8_t>> parts;
+            for (std::size_t k = level.next; k < level.kids.size(); ++k) {
+                parts.emplace_back();
+                add_node(parts.back(), level.kids[k].o, level.kids[k].known);
+            }
+            level.kids.resize(level.next);
+            share.hand_on(std::move(parts));
+            return;
+        }
     }
 };
 
@@ -717,18 +782,9 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
         const std::size_t budget = std::max<std::size_t>(walk.held, 1);
         tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
-                            TaskShare&) {
-            BudgetWalk b{tree, budget, out};
-            for (std::size_t at = 0; at < task.size();) {
-                const std::size_t begins = at;
-                const Node node = task_node(task, at);
-                if (out.cut)
-                    out.parts.emplace_back(task.begin() + static_cast<long>(begins),
-                                           task.begin() + static_cast<long>(at));
-                else
-                    b.walk(parent_of(node.o), node.twins_alone,
-                           scratch[static_cast<std::size_t>(worker)].data());
-            }
+                            TaskShare& share) {
+            BudgetWalk b{tree, budget, out, share};
+            b.task(task, scratch[static_cast<std::size_t>(worker)].data());
         };
         tasks.consume = [&](TaskOutcome& done) {
             result.orders += done.count;
