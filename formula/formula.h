@@ -47,12 +47,24 @@ struct OperationSources {
     const char* necessity = "has_box, which the stream does not have";
     const char* fusion = "has_fus, which the stream does not have";
     const char* lattice = "has_lat, which the stream does not have";
+    // How a program names a connective it makes ("give it with -C"); else
+    // the message lists the stream's.
+    const char* connective = nullptr;
 };
 
 // Compiles the text against the stream's header. Returns an empty string, or
 // a message with the column (from 1) of the fault.
 std::string compile_formula(const std::string& text, const Matrix& header, Formula& f,
                             const OperationSources& sources = {});
+
+// The syntax of the text alone, before a header is known: any operation may
+// be there, and a name that is no variable may be a connective of the
+// stream. Returns an empty string or the message, as compile_formula.
+std::string check_formula_syntax(const std::string& text);
+
+// Compiles the text with the operations of every flag and no connective: a
+// formula of variables and the operators alone. Returns the message, or "".
+std::string compile_plain_formula(const std::string& text);
 
 // 1 when every assignment designates the formula (for a rule: designates the
 // conclusion wherever it designates every premise). When it fails and

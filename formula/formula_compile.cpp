@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -27,6 +28,9 @@ struct Parser {
     std::size_t pos = 0;
     std::string error;
     int depth = 0; // nested formulas and prefix operators on the way here
+    // Before the header is known: every operation may be there, and a name
+    // that is no variable may be a connective of the stream.
+    bool any_names = false;
 
     bool fail(std::size_t at, const std::string& what) {
         if (error.empty()) error = "column " + std::to_string(at + 1) + ": " + what;
@@ -85,7 +89,7 @@ struct Parser {
     }
 
     bool need(bool flag, const char* op, const char* source, std::size_t at) {
-        if (flag) return true;
+        if (flag || any_names) return true;
         return fail(at, std::string(op) + " needs " + source);
     }
 
@@ -203,6 +207,49 @@ struct Parser {
         return binary_node(arity == 1 ? NodeOp::con1 : NodeOp::con2, a, b, con);
     }
 
+    // The arguments of a connective that is not known yet, from its '('.
+    int any_arguments() {
+        take("(");
+        for (;;) {
+            if (formula() < 0) return -1;
+            if (!take(",")) break;
+        }
+        if (!take(")")) return fail(pos, "expected ')'"), -1;
+        Node n;
+        n.op = NodeOp::con0;
+        return add(n);
+    }
+
+    // The arguments of the '(' at pos, counted by its commas outside
+    // parentheses within: the arity a name would need.
+    int arity_at(std::size_t at) const {
+        int depth_in = 0, commas = 0;
+        for (std::size_t k = at; k < s.size(); ++k) {
+            if (s[k] == '(') ++depth_in;
+            if (s[k] == ')' && --depth_in == 0) break;
+            if (s[k] == ',' && depth_in == 1) ++commas;
+        }
+        return commas + 1;
+    }
+
+    // What the stream (or the program, through `sources`) has of names.
+    std::string names_hint(const std::string& name, int arity) const {
+        if (sources.connective != nullptr)
+            return " (" + std::string(sources.connective) + " " + name + "/" +
+                   std::to_string(arity) + ")";
+        if (h.ncon == 0) return " (the stream has no connectives)";
+        std::string has = " (the stream has ";
+        for (int i = 0; i < h.ncon; ++i)
+            has +=
+                (i > 0 ? ", " : "") + printable(h.conname[i]) + "/" + std::to_string(h.conarity[i]);
+        return has + ")";
+    }
+
+    bool next_is(char c) {
+        skip();
+        return pos < s.size() && s[pos] == c;
+    }
+
     int atom() {
         skip();
         std::size_t at = pos;
@@ -234,13 +281,34 @@ struct Parser {
             std::size_t end = pos;
             while (end < s.size() && word_char(s[end])) ++end;
             std::string w = s.substr(pos, end - pos);
-            if (!is_variable(w)) return fail(at, "unknown name '" + w + "'"), -1;
             pos = end;
+            const bool applied = next_is('(');
+            if (any_names && (applied || !is_variable(w))) {
+                if (applied) return any_arguments();
+                Node n;
+                n.op = NodeOp::con0;
+                return add(n);
+            }
+            if (applied || !is_variable(w))
+                return fail(at, std::string(applied ? "unknown connective '" : "unknown name '") +
+                                    printable(w) + "'" +
+                                    names_hint(w, applied ? arity_at(pos) : 0)),
+                       -1;
             auto it = std::find(vars.begin(), vars.end(), w);
             Node n;
             n.op = NodeOp::var;
             n.var = static_cast<std::uint8_t>(it - vars.begin());
             if (it == vars.end()) vars.push_back(w);
+            return add(n);
+        }
+        // A connective of the stream may be named by other characters.
+        if (any_names && std::strchr("()~!&|-<>=/,*", s[pos]) == nullptr) {
+            while (pos < s.size() && !std::isspace(static_cast<unsigned char>(s[pos])) &&
+                   std::strchr("()~!&|-<>=/,*", s[pos]) == nullptr)
+                ++pos;
+            if (next_is('(')) return any_arguments();
+            Node n;
+            n.op = NodeOp::con0;
             return add(n);
         }
         return fail(at, "unexpected '" + printable(std::string(1, s[pos])) + "'"), -1;
@@ -290,11 +358,14 @@ void order_by_level(Formula& f) {
 
 } // namespace
 
-std::string compile_formula(const std::string& text, const Matrix& header, Formula& f,
-                            const OperationSources& sources) {
+namespace {
+
+std::string compile_with(const std::string& text, const Matrix& header, Formula& f,
+                         const OperationSources& sources, bool any_names) {
     f = Formula{};
     f.text = text;
     Parser p{text, header, f, sources, {}, 0, {}};
+    p.any_names = any_names;
     std::vector<int> parts;
     for (;;) {
         int root = p.formula();
@@ -332,4 +403,27 @@ std::string compile_formula(const std::string& text, const Matrix& header, Formu
     f.nvars = static_cast<int>(p.vars.size());
     order_by_level(f);
     return "";
+}
+
+} // namespace
+
+std::string compile_formula(const std::string& text, const Matrix& header, Formula& f,
+                            const OperationSources& sources) {
+    return compile_with(text, header, f, sources, false);
+}
+
+std::string check_formula_syntax(const std::string& text) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    header->ncon = 0;
+    Formula f;
+    return compile_with(text, *header, f, {}, true);
+}
+
+std::string compile_plain_formula(const std::string& text) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    for (const HeaderFlag flag : {FLAG_NEG, FLAG_BOX, FLAG_FUS, FLAG_LAT})
+        set_flag(*header, flag, true);
+    header->ncon = 0;
+    Formula f;
+    return compile_with(text, *header, f, {}, false);
 }

@@ -186,6 +186,7 @@ void compile(const char* text, const Matrix& header, const char* where, std::vec
     sources.necessity = "-b";
     sources.fusion = "-R";
     sources.lattice = "-o chain, lattice or distributive";
+    sources.connective = "give it with -C";
     Formula f;
     std::string error = compile_formula(text, header, f, sources);
     if (!error.empty()) {

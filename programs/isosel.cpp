@@ -20,11 +20,11 @@
 
 #define USAGE "usage: isosel [-u|-p|-P|-t|-c] [-x] [-C] [-j N] [-v] [INFILE [OUTFILE]]"
 
-// isosel's own rows: a line more for -v, and -C.
+// isosel's own rows: what -c counts, and -C.
 const OptionRow<CommandLine> isosel_rows[] = {
-    text_row<CommandLine>("(-c: the classes; with -x, the copies)"),
     flag_row<CommandLine>('C', &CommandLine::canonical,
                           "write each kept matrix in its canonical numbering"),
+    text_row<CommandLine>("With -c the count is of the classes (with -x, of the copies).", true),
 };
 
 const Program<CommandLine> program{

@@ -4,6 +4,7 @@
 #include "cli/RM_driver_options.h"
 #include "cli/RM_shared_options.h"
 #include "drivers/RM_invert.h"
+#include "formula/formula.h"
 #include "formula/formula_file.h"
 #include "formula/formula_select.h"
 #include "output/RM_output.h"
@@ -11,6 +12,7 @@
 #include "record/RM.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ const OptionRow<TautselLine> tautsel_rows[] = {
     e_row(),
     formula_row<TautselLine>('f', "formulas one per line; # starts a comment, \"not \" a -n "
                                   "formula"),
+};
+
+const OptionRow<TautselLine> operands_heading[] = {
     text_row<TautselLine>("With -e or -f the operands are files, else they are formulas:", true),
 };
 
@@ -53,8 +58,18 @@ const Program<TautselLine> program{
      "tautsel"},
     {{14, SELECTION_ROWS<TautselLine>},
      {14, tautsel_rows},
-     {14, FILE_ROWS<TautselLine>},
-     {14, HELP_ROWS<TautselLine>}}};
+     {14, HELP_ROWS<TautselLine>},
+     {14, operands_heading},
+     {14, FILE_ROWS<TautselLine>}}};
+
+namespace {
+
+bool names_a_file(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     TautselLine line = parse_command_line(argc, argv, program);
@@ -78,6 +93,23 @@ int main(int argc, char** argv) {
             }
         if (!files_named) what += ": give FORMULA, -e FORMULA or -f FILE";
         option_fault(program.info, what.c_str());
+    }
+    // Every formula's syntax is checked before anything is read; its names
+    // once the header is known. An operand that is no formula but a file
+    // was meant as the stream.
+    for (const GivenFormula& g : given) {
+        if (!files && !compile_plain_formula(g.text).empty() && names_a_file(g.text)) {
+            const std::string what = "'" + printable(g.text) +
+                                     "' is a file, not a formula: give formulas with -e or -f "
+                                     "to read it as the stream";
+            option_fault(program.info, what.c_str());
+        }
+        const std::string error = check_formula_syntax(g.text);
+        if (!error.empty()) {
+            const std::string what =
+                "formula '" + shown_formula(g.text) + "' (" + g.where + "): " + error;
+            Abort_text(what.c_str());
+        }
     }
     open_operands(program.info, operands);
     select_formulas(given);

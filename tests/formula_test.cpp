@@ -92,13 +92,23 @@ TEST(Formulas, BindingAndNames) {
     };
     for (const Bad& b :
          {Bad{"p ->", "column 5: a formula is missing"}, Bad{"(p -> q", "column 8: expected ')'"},
-          Bad{"p q", "column 3: unexpected 'q'"}, Bad{"x1y", "column 1: unknown name 'x1y'"},
+          Bad{"p q", "column 3: unexpected 'q'"},
+          Bad{"x1y", "column 1: unknown name 'x1y' (the stream has tt/0, s/1, b/2)"},
+          Bad{"f(p, q) -> p", "column 1: unknown connective 'f' (the stream has tt/0, s/1, b/2)"},
           Bad{"b(p)", "column 4: expected ',' between the arguments"},
           Bad{"s p", "column 3: expected '(' after s"},
           Bad{"!p", "column 1: necessity needs has_box, which the stream does not have"},
           Bad{"p # q", "column 3: unexpected '#'"},
           Bad{"p, q", "column 5: expected '/' after the premises"}})
         EXPECT_EQ(compile_formula(b.text, m, f), b.error) << b.text;
+    // Before a header is known only the syntax is checked: a name that is no
+    // variable may be a connective of the stream, and any operation may be
+    // there.
+    for (const Bad& b :
+         {Bad{"f(p, g(q)) -> lukasiewicz", ""}, Bad{"!p o ~q", ""}, Bad{"\xce\x94(p) = p", ""},
+          Bad{"p -> (q", "column 8: expected ')'"}, Bad{"p q", "column 3: unexpected 'q'"},
+          Bad{"f(p", "column 4: expected ')'"}, Bad{"p ->", "column 5: a formula is missing"}})
+        EXPECT_EQ(check_formula_syntax(b.text), b.error) << b.text;
     Matrix plain =
         read_all(" 0 0 0 0 0 0 0\n 0\n 1\n 1 1 0 1\n 0 1\n 1 1 0 1\n -1 -1 -1 -1\n").at(0);
     EXPECT_EQ(compile_formula("~p", plain, f),

@@ -222,8 +222,9 @@ void parse_rows(int argc, char** argv, const ProgramInfo& program, const std::ve
             if (value != nullptr) break;
         }
     }
+    // The synopsis, then the usage line that says what the options are.
     if (program.operands >= 0 && static_cast<int>(line.operands.size()) != program.operands)
-        Abort(program.synopsis, -1);
+        option_fault(program, program.synopsis);
     if (program.files) open_operands(program, line.operands);
 }
 

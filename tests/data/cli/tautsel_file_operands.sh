@@ -6,7 +6,7 @@ tautsel -c -e 'p -> p' ../../examples/lukasiewicz.txt
 tautsel -e 'p -> (q -> p)' -e 'p v ~p' ../../examples/lukasiewicz.txt "$tmp/kept.txt"
 matcat -c "$tmp/kept.txt"
 tautsel -c -f streams/axioms.txt ../../examples/lukasiewicz.txt
-tautsel -c ../../examples/lukasiewicz.txt < ../../examples/lukasiewicz.txt 2>&1 | tail -n 1
+tautsel -c ../../examples/lukasiewicz.txt < ../../examples/lukasiewicz.txt 2>&1 | grep 'is a file'
 printf 'p -> p\n' > "$tmp/formulas.txt"
 tautsel -f "$tmp/formulas.txt" - < ../../examples/lukasiewicz.txt | matcat -c
 # (The stream's constant t is spelt like a variable: it is renamed top here.)
