@@ -1,6 +1,7 @@
 #include "producer/matgen_generate.h"
 
 #include "formula/formula.h"
+#include "output/RM_output.h"
 #include "producer/matgen_lattice_laws.h"
 #include "producer/matgen_progress.h"
 #include "producer/matgen_run.h"
@@ -189,10 +190,10 @@ long long write_generated(const Generation& g, GenerateRun run, Matrix& header, 
 long long count_generated(const Generation& g, GenerateRun run, Matrix& header) {
     run.count = true;
     run.size_done = [](int n, long long matrices) {
-        std::printf("%d elements: %lld matrices\n", n, matrices);
+        print_size_count(n, matrices);
         flush_output();
     };
     const long long total = generate(g, run, header);
-    std::printf("Total: %lld matrices\n", total);
+    print_total_count(total);
     return total;
 }

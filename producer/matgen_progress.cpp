@@ -1,5 +1,7 @@
 #include "producer/matgen_progress.h"
 
+#include "output/RM_output.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@ void Progress::beat(long long count) {
     if (now - last_ < std::chrono::milliseconds(250)) return;
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::fprintf(stderr, "\r%d elements: %lld matrices, %.0f a second", size_, count,
+    std::fprintf(stderr, "\r%d elements: %lld %s, %.0f a second", size_, count, matrices_word(count),
                  seconds > 0 ? static_cast<double>(count) / seconds : 0.0);
     if (done_ > 0 && orders_ > 0)
         std::fprintf(stderr, ", %zu of %zu orders, about %.0f s left", done_, orders_,

@@ -40,8 +40,8 @@ struct Join {
     void finish() {
         if (line.by_size) {
             for (int n = 2; n <= MAXEL; ++n)
-                if (of_size[n] > 0) std::printf("%d elements: %lld matrices\n", n, of_size[n]);
-            std::printf("Total: %lld matrices\n", written);
+                if (of_size[n] > 0) print_size_count(n, of_size[n]);
+            print_total_count(written);
             return;
         }
         if (line.count) {

@@ -107,6 +107,13 @@ int close_output();
 void write_summary(const char* program, long long read, long long kept,
                    std::chrono::steady_clock::time_point start);
 
+// "matrix" for one, else "matrices".
+const char* matrices_word(long long count);
+// The counts of -c by size on standard output: "N elements: K matrices" for
+// one size, "Total: K matrices" for the run.
+void print_size_count(int n, long long count);
+void print_total_count(long long count);
+
 // Shows the matrix on the terminal, every level, numbered by the read
 // counters, with the prompt after it.
 void displaymat(Matrix& m, const char* prompt);

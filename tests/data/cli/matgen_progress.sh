@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 set -- 'p o q -> q o p' '(p o q) o r -> p o (q o r)' 'p o (q o r) -> (p o q) o r'
 shown() { # the screen's lines, a progress line as the word "progress"
     tr '\r' '\n' <"$dir/screen" | sed 's/\x1b\[K//g' | grep -v '^$' |
-        sed -E 's/^[0-9]+ elements: [0-9]+ matrices, [0-9]+ a second(, [0-9]+ of [0-9]+ orders, about [0-9]+ s left|, [0-9]+ orders)?$/progress/'
+        sed -E 's/^[0-9]+ elements: [0-9]+ matri(x|ces), [0-9]+ a second(, [0-9]+ of [0-9]+ orders, about [0-9]+ s left|, [0-9]+ orders)?$/progress/'
 }
 stopped() { # matgen's arguments
     pty_run '' "$dir/screen" sh -c 'matgen "$@" >/dev/tty 2>/dev/tty & p=$!
@@ -17,7 +17,7 @@ stopped() { # matgen's arguments
 }
 stopped -c -s 6-9 -R -O -j 1 "$@"
 shown | grep -q progress && echo "progress drawn"
-shown | grep -v progress | grep -Ev '^[6-9] elements: [0-9]+ matrices$' | sed 's/^/not whole: /'
+shown | grep -v progress | grep -Ev '^[6-9] elements: [0-9]+ matri(x|ces)$' | sed 's/^/not whole: /'
 stopped -q -c -s 6-8 -R -O -j 1 "$@"
 echo "progress lines with -q: $(shown | grep -c progress)"
 pty_run '' "$dir/screen" sh -c 'matgen -c -s 2-6 -R -O "$@" >/dev/tty 2>/dev/tty' sh "$@"
