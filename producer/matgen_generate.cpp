@@ -114,11 +114,10 @@ void matrices_of_size(const Generation& g, const GenerateRun& run, int n, const 
     size.counted = [&](long long k) {
         t.total += k;
         t.of_size += k;
+        progress.written(t.of_size);
+        InterruptedCount::counted(t.of_size, t.total);
     };
-    size.beat = [&](std::size_t done) {
-        progress.orders_done(done);
-        progress.beat(t.of_size);
-    };
+    size.beat = [&](std::size_t done) { progress.orders_done(done); };
     SizeState state;
     OrderWalk walk;
     walk.kind = run.orders;
@@ -146,18 +145,21 @@ long long generate(const Generation& g, const GenerateRun& run, Matrix& header) 
         ++t.total;
         ++t.of_size;
         progress.written(t.of_size);
+        InterruptedCount::counted(t.of_size, t.total);
         if (!run.count) run.write(made, t.total);
     };
     long long parts_before = 0;
     for (int n = run.low; n <= run.high; ++n) {
         t.of_size = 0;
         progress.begin(n, 0);
+        InterruptedCount::size_begun(n);
         if (run.orders_only)
             orders_of_size(g, run, n, header, t, parts_before, write);
         else
             matrices_of_size(g, run, n, header, t, progress, write);
         // Each size's count is shown when the size is done.
         if (run.count) progress.clear();
+        InterruptedCount::counted(t.of_size, t.total);
         if (run.size_done) run.size_done(n, t.of_size);
     }
     progress.clear();
@@ -189,6 +191,7 @@ long long write_generated(const Generation& g, GenerateRun run, Matrix& header, 
 
 long long count_generated(const Generation& g, GenerateRun run, Matrix& header) {
     run.count = true;
+    const InterruptedCount interrupt;
     run.size_done = [](int n, long long matrices) {
         print_size_count(n, matrices);
         flush_output();

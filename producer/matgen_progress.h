@@ -1,42 +1,62 @@
-// matgen's progress line on a terminal's standard error.
+// matgen's progress line on a terminal's standard error, and what an
+// interrupted count says.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <thread>
 
-// A progress line on a terminal's standard error, four times a second at
-// most: the size at work, its matrices so far and the rate, the orders of
-// the size done and an estimate of the time left. It is drawn from the
-// matrices written and from the parts of the search finished, so that it
-// moves on through a stretch that finds nothing.
+// A progress line on a terminal's standard error, redrawn four times a
+// second by a thread of its own: the size at work, its matrices so far and
+// the rate, the orders of the size done and an estimate of the time left.
+// So it moves on through a stretch that finds nothing, and through a single
+// order that takes minutes. The run only stores what the line shows.
 class Progress {
   public:
     // Shown only when wanted and standard error is a terminal.
     explicit Progress(bool wanted);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
     // The rate is of the size at work, from when it began.
-    void begin(int size, std::size_t orders) {
-        size_ = size;
-        orders_ = orders;
-        done_ = 0;
-        start_ = std::chrono::steady_clock::now();
-    }
-    // For every matrix written: looks at the clock once in 256 matrices.
-    void written(long long count) {
-        if ((count & 255) == 0) beat(count);
-    }
+    void begin(int size, std::size_t orders);
+    // The matrices of the size so far.
+    void written(long long count) { count_.store(count, std::memory_order_relaxed); }
     // The orders of the size whose parts are all written.
-    void orders_done(std::size_t done) { done_ = done; }
+    void orders_done(std::size_t done) { done_.store(done, std::memory_order_relaxed); }
     // How many orders the size has, once they are all grown.
-    void orders_of_size(std::size_t orders) { orders_ = orders; }
-    // Draws the line, at most four times a second.
-    void beat(long long count);
-    // Erases the line, so that what is written to the same terminal next
-    // starts at the left.
+    void orders_of_size(std::size_t orders) { orders_.store(orders, std::memory_order_relaxed); }
+    // Erases the line until the next size begins, so that what is written
+    // to the same terminal next starts at the left.
     void clear();
 
   private:
-    bool shown_, drawn_ = false;
-    int size_ = 0;
-    std::size_t orders_ = 0, done_ = 0;
-    std::chrono::steady_clock::time_point start_, last_;
+    void draw();
+    void loop();
+
+    const bool shown_;
+    std::atomic<int> size_{0};
+    std::atomic<long long> count_{0};
+    std::atomic<std::size_t> orders_{0}, done_{0};
+    std::chrono::steady_clock::time_point start_;
+    std::mutex mu_; // guards the terminal's line and the fields below
+    std::condition_variable wake_;
+    bool drawn_ = false, paused_ = true, over_ = false;
+    std::thread drawer_;
+};
+
+// Until it is destroyed, SIGINT and SIGTERM end a count with what it has
+// counted so far on standard error, marked incomplete, and then the signal's
+// own end. The counts are stored as the run goes.
+class InterruptedCount {
+  public:
+    InterruptedCount();
+    ~InterruptedCount();
+    InterruptedCount(const InterruptedCount&) = delete;
+    InterruptedCount& operator=(const InterruptedCount&) = delete;
+    static void size_begun(int size);
+    static void counted(long long of_size, long long total);
 };

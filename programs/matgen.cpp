@@ -5,6 +5,7 @@
 // other levels are fixed.
 #include "cli/RM_cmdline.h"
 #include "cli/RM_shared_options.h"
+#include "formula/formula_file.h"
 #include "output/RM_output.h"
 #include "parallel/RM_cores.h"
 #include "producer/matgen_generate.h"
@@ -37,7 +38,13 @@ int main(int argc, char** argv) {
     Request& request = line.request;
     std::unique_ptr<Matrix> header = mat_initial();
     generation_header(request.g, request.orders != OrderKind::poset, *header);
+    // Without axioms every table is free: a run grows fast with the size.
+    const bool free = given_formulas(line).empty();
     compile_axioms(line, *header, program.info);
+    if (free && !request.orders_only && !line.quiet)
+        std::fputs("matgen: no axiom was given, so every matrix of the kinds asked for is "
+                   "written, one of each class (-c counts them; -q hides this note)\n",
+                   stderr);
     static char outbuf[1 << 18];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     GenerateRun run;

@@ -32,7 +32,7 @@ if [ "$four" -lt $((one + 49152)) ]; then
 else
     echo "4 threads hold $four KiB, one $one KiB"
 fi
-matgen -s 6 -r 0/64 -q -c 'p -> p' >/dev/null &
+matgen -s 6 -r 0/64 -q -c 'p -> p' >/dev/null 2>&1 &
 pid=$!
 sleep 2
 peak=$(sed -n 's/^VmHWM:[^0-9]*\([0-9]*\).*/\1/p' "/proc/$pid/status")
