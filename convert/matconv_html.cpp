@@ -32,7 +32,7 @@ const char* const STYLE =
     ".label{font-size:.85em;color:#063}"
     "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
     "svg{max-width:100%;height:auto}svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
-    "line{stroke:#444}"
+    "line,svg polyline{stroke:#444;fill:none}"
     "svg text{font-size:9px;text-anchor:middle}";
 
 const char* const SCRIPT =
@@ -88,15 +88,40 @@ bool is_lattice(const Bits& b) {
     return true;
 }
 
-// The Hasse diagram laid out in layers by rank (the longest chain below),
-// each layer ordered by the mean place of the elements it covers and is
-// covered by, a few sweeps down and up, which takes most crossings out.
+// The Hasse diagram laid out in layers by rank (the longest chain below).
+// An edge that spans several layers bends through a point of its own in
+// each layer between, so that no edge runs through an element it does not
+// join. Each layer is ordered by the mean place of the points it meets
+// below and above, a few sweeps down and up, which takes most crossings out.
 struct Layout {
-    int n = 0;
-    double x[MAXEL], y[MAXEL];
+    int n = 0;                     // the elements are points 0 .. n-1; bends follow
+    std::vector<double> x, y;      // of every point
+    std::vector<int> rank;         // the layer of every point
     bool cover[MAXEL][MAXEL] = {}; // cover[a][b]: a is covered by b
+    // For each cover a < b, in order of a then b: its points from a to b.
+    std::vector<std::vector<int>> paths;
     int width = 0, height = 0;
 };
+
+// Whether a segment of a path comes within 9 units (a circle's radius and
+// a margin) of an element's centre that is not the end of its path.
+bool grazes(const Layout& l, const std::vector<std::pair<int, int>>& segments) {
+    for (const auto& [low, high] : segments) {
+        const double x1 = l.x[static_cast<std::size_t>(low)],
+                     y1 = l.y[static_cast<std::size_t>(low)];
+        const double dx = l.x[static_cast<std::size_t>(high)] - x1;
+        const double dy = l.y[static_cast<std::size_t>(high)] - y1;
+        for (int e = 0; e < l.n; ++e) {
+            if (e == low || e == high) continue;
+            const double ex = l.x[static_cast<std::size_t>(e)] - x1;
+            const double ey = l.y[static_cast<std::size_t>(e)] - y1;
+            const double t = std::clamp((ex * dx + ey * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            const double fx = ex - t * dx, fy = ey - t * dy;
+            if (fx * fx + fy * fy < 81.0) return true;
+        }
+    }
+    return false;
+}
 
 Layout layout_of(const Bits& b) {
     Layout l;
@@ -108,32 +133,53 @@ Layout layout_of(const Bits& b) {
             for (int z = 0; z < b.n && !between; ++z) between = below(b, a, z) && below(b, z, c);
             l.cover[a][c] = !between;
         }
-    int rank[MAXEL] = {};
+    l.rank.assign(static_cast<std::size_t>(b.n), 0);
     for (int pass = 0; pass < b.n; ++pass)
         for (int a = 0; a < b.n; ++a)
             for (int c = 0; c < b.n; ++c)
-                if (l.cover[a][c]) rank[c] = std::max(rank[c], rank[a] + 1);
-    const int top = b.n == 0 ? 0 : *std::max_element(rank, rank + b.n);
+                if (l.cover[a][c])
+                    l.rank[static_cast<std::size_t>(c)] =
+                        std::max(l.rank[static_cast<std::size_t>(c)],
+                                 l.rank[static_cast<std::size_t>(a)] + 1);
+    // The bends, and the segments between neighbouring layers.
+    std::vector<std::pair<int, int>> segments; // (lower point, upper point)
+    for (int a = 0; a < b.n; ++a)
+        for (int c = 0; c < b.n; ++c) {
+            if (!l.cover[a][c]) continue;
+            std::vector<int> path{a};
+            for (int k = l.rank[static_cast<std::size_t>(a)] + 1;
+                 k < l.rank[static_cast<std::size_t>(c)]; ++k) {
+                path.push_back(static_cast<int>(l.rank.size()));
+                l.rank.push_back(k);
+            }
+            path.push_back(c);
+            for (std::size_t k = 0; k + 1 < path.size(); ++k)
+                segments.emplace_back(path[k], path[k + 1]);
+            l.paths.push_back(std::move(path));
+        }
+    const std::size_t points = l.rank.size();
+    const int top = points == 0 ? 0 : *std::max_element(l.rank.begin(), l.rank.end());
     std::vector<std::vector<int>> layers(static_cast<std::size_t>(top) + 1);
-    for (int a = 0; a < b.n; ++a) layers[static_cast<std::size_t>(rank[a])].push_back(a);
-    double place[MAXEL] = {};
+    for (std::size_t p = 0; p < points; ++p)
+        layers[static_cast<std::size_t>(l.rank[p])].push_back(static_cast<int>(p));
+    std::vector<double> place(points, 0.0);
     auto number = [&](const std::vector<int>& layer) {
-        for (std::size_t k = 0; k < layer.size(); ++k) place[layer[k]] = static_cast<double>(k);
+        for (std::size_t k = 0; k < layer.size(); ++k)
+            place[static_cast<std::size_t>(layer[k])] = static_cast<double>(k);
     };
     for (const auto& layer : layers) number(layer);
     auto sweep = [&](std::vector<int>& layer, bool from_below) {
-        double key[MAXEL] = {};
-        for (int a : layer) {
-            double sum = 0;
-            int count = 0;
-            for (int z = 0; z < b.n; ++z)
-                if (from_below ? l.cover[z][a] : l.cover[a][z]) {
-                    sum += place[z];
-                    ++count;
-                }
-            key[a] = count > 0 ? sum / count : place[a];
+        std::vector<double> sum(points, 0.0), count(points, 0.0);
+        for (const auto& [low, high] : segments) {
+            const int self = from_below ? high : low, other = from_below ? low : high;
+            sum[static_cast<std::size_t>(self)] += place[static_cast<std::size_t>(other)];
+            count[static_cast<std::size_t>(self)] += 1;
         }
-        std::stable_sort(layer.begin(), layer.end(), [&](int p, int q) { return key[p] < key[q]; });
+        auto key = [&](int p) {
+            const auto q = static_cast<std::size_t>(p);
+            return count[q] > 0 ? sum[q] / count[q] : place[q];
+        };
+        std::stable_sort(layer.begin(), layer.end(), [&](int p, int q) { return key(p) < key(q); });
         number(layer);
     };
     for (int round = 0; round < 4; ++round) {
@@ -143,15 +189,25 @@ Layout layout_of(const Bits& b) {
     std::size_t widest = 1;
     for (const auto& layer : layers) widest = std::max(widest, layer.size());
     l.width = static_cast<int>(widest) * 30 + 26;
-    l.height = static_cast<int>(layers.size()) * 30 + 8;
-    for (std::size_t k = 0; k < layers.size(); ++k) {
-        const auto& layer = layers[k];
-        for (std::size_t j = 0; j < layer.size(); ++j) {
-            // Room on the right for the last element's number.
-            l.x[layer[j]] =
-                (static_cast<double>(j) + 0.5) * (l.width - 14) / static_cast<double>(layer.size());
-            l.y[layer[j]] = l.height - 14 - 30.0 * static_cast<double>(k);
+    l.x.assign(points, 0.0);
+    l.y.assign(points, 0.0);
+    // A segment between two layers meets elements only at its ends' layers,
+    // but a flat one can still graze a circle beside its end. The layers
+    // move apart until no segment comes within a circle (and a margin) of
+    // an element it does not join.
+    for (int gap = 30;; gap += 10) {
+        l.height = static_cast<int>(layers.size()) * gap + 8 - (gap - 30);
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            const auto& layer = layers[k];
+            for (std::size_t j = 0; j < layer.size(); ++j) {
+                const auto p = static_cast<std::size_t>(layer[j]);
+                // Room on the right for the last element's number.
+                l.x[p] = (static_cast<double>(j) + 0.5) * (l.width - 14) /
+                         static_cast<double>(layer.size());
+                l.y[p] = l.height - 14 - gap * static_cast<double>(k);
+            }
         }
+        if (gap >= 150 || !grazes(l, segments)) break;
     }
     return l;
 }
@@ -161,15 +217,26 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
                  "<svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" role=\"img\" "
                  "aria-label=\"Hasse diagram\">",
                  l.width, l.height, l.width, l.height);
-    for (int a = 0; a < l.n; ++a)
-        for (int c = 0; c < l.n; ++c)
-            if (l.cover[a][c])
-                std::fprintf(out, "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>", l.x[a],
-                             l.y[a], l.x[c], l.y[c]);
+    for (const std::vector<int>& path : l.paths) {
+        const auto a = static_cast<std::size_t>(path.front());
+        const auto c = static_cast<std::size_t>(path.back());
+        if (path.size() == 2) {
+            std::fprintf(out, "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>", l.x[a],
+                         l.y[a], l.x[c], l.y[c]);
+            continue;
+        }
+        std::fputs("<polyline points=\"", out);
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            const auto p = static_cast<std::size_t>(path[k]);
+            std::fprintf(out, "%s%.0f,%.0f", k > 0 ? " " : "", l.x[p], l.y[p]);
+        }
+        std::fputs("\"/>", out);
+    }
     for (int a = 0; a < l.n; ++a) {
+        const auto p = static_cast<std::size_t>(a);
         std::fprintf(out, "<circle%s cx=\"%.0f\" cy=\"%.0f\" r=\"7\"/>",
-                     m.des[a] != 0 ? " class=\"d\"" : "", l.x[a], l.y[a]);
-        std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", l.x[a] + 12, l.y[a] + 3, a);
+                     m.des[a] != 0 ? " class=\"d\"" : "", l.x[p], l.y[p]);
+        std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", l.x[p] + 12, l.y[p] + 3, a);
     }
     std::fputs("</svg>", out);
 }

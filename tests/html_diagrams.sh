@@ -1,0 +1,49 @@
+#!/bin/sh
+# The Hasse diagrams of matconv's page never say what the order does not:
+# on every lattice of 2 to 8 elements and every poset of 7, no edge (a line,
+# or a path bent through points between the layers) comes within a circle's
+# radius of an element that is not one of its two ends, each path ends at
+# circles, and a path goes up. Skipped (77) without python3.
+bin=$1
+command -v python3 >/dev/null 2>&1 || { echo "python3 not found: skipped"; exit 77; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+{ "$bin/matgen" -q --orders -s 2-8 -o lattice; } | "$bin/matconv" --to html > "$dir/lattices.html" || exit 1
+"$bin/matgen" -q --orders -s 7 -o poset | "$bin/matconv" --to html > "$dir/posets.html" || exit 1
+python3 - "$dir/lattices.html" "$dir/posets.html" <<'PY'
+import re, sys
+bad = 0
+cards = 0
+for path in sys.argv[1:]:
+    page = open(path).read()
+    for card in re.findall(r'<section class="matrix" id="(m\d+)".*?<svg(.*?)</svg>', page, re.S):
+        name, svg = card
+        cards += 1
+        circles = [(float(x), float(y)) for x, y in re.findall(r'<circle[^>]* cx="([-\d.]+)" cy="([-\d.]+)"', svg)]
+        paths = [[(float(a), float(b)), (float(c), float(d))]
+                 for a, b, c, d in re.findall(r'<line x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)"', svg)]
+        for points in re.findall(r'<polyline points="([^"]*)"', svg):
+            paths.append([tuple(map(float, p.split(','))) for p in points.split()])
+        for pts in paths:
+            ends = []
+            for end in (pts[0], pts[-1]):
+                at = [k for k, c in enumerate(circles) if abs(c[0] - end[0]) < 0.6 and abs(c[1] - end[1]) < 0.6]
+                ends.append(at[0] if at else None)
+            if None in ends:
+                print(name, 'a path does not end at circles', pts); bad += 1; continue
+            if pts[-1][1] >= pts[0][1]:
+                print(name, 'a path does not go up', pts); bad += 1
+            for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+                for k, (cx, cy) in enumerate(circles):
+                    if k in ends:
+                        continue
+                    dx, dy = x2 - x1, y2 - y1
+                    t = max(0.0, min(1.0, ((cx - x1) * dx + (cy - y1) * dy) / (dx * dx + dy * dy)))
+                    px, py = x1 + t * dx, y1 + t * dy
+                    if (px - cx) ** 2 + (py - cy) ** 2 < 7.0 ** 2:
+                        print(name, 'an edge runs through element', k); bad += 1
+if cards < 2000:
+    print('only', cards, 'cards'); bad += 1
+print('%d diagrams, %d faults' % (cards, bad))
+sys.exit(1 if bad else 0)
+PY
