@@ -27,7 +27,13 @@ void json_matrix(const Matrix& m, FILE* out);
 // the page and standard error say so.
 void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out);
 
-// A Graphviz Hasse diagram per matrix.
+// What keeps the matrix's order from being a partial order ("not
+// reflexive", "not antisymmetric", "not transitive"), or null. A stream may
+// hold such a relation; it has no Hasse diagram.
+const char* order_fault(const Matrix& m);
+
+// A Graphviz Hasse diagram per matrix; for a relation that is no partial
+// order, every pair of it, and a label that says so.
 void dot_matrix(const Matrix& m, FILE* out);
 
 // JSON Lines (as json_matrix writes them; derived tables may be absent) into a

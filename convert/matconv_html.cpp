@@ -27,6 +27,13 @@ const char* const STYLE =
     "#cards{display:flex;flex-wrap:wrap;gap:.6em;margin-top:.6em}"
     ".matrix{border:1px solid #bbb;border-radius:4px;padding:.4em;min-width:11em;max-width:26em}"
     ".matrix:target{outline:3px solid #36c}"
+    // A card jumped to lands below the sticky header (its height is set by
+    // the script); off-screen cards are not laid out until they come near.
+    ".matrix{scroll-margin-top:calc(var(--head,8em) + .5em);content-visibility:auto;"
+    "contain-intrinsic-size:auto 14em}"
+    "@media (max-width:40em){.matrix{max-width:100%;flex:1 1 100%}}"
+    "@media print{header{position:static}#cards{display:block}"
+    ".matrix{max-width:none;break-inside:avoid;margin:0 0 .6em;content-visibility:visible}}"
     ".matrix h2{font-size:1em;margin:0 0 .2em}"
     ".facts{font-size:.85em;color:#555}"
     ".label{font-size:.85em;color:#063}"
@@ -39,14 +46,30 @@ const char* const SCRIPT =
     "(function(){"
     "var cards=Array.prototype.slice.call(document.querySelectorAll('.matrix'));"
     "var size=document.getElementById('size'),text=document.getElementById('text'),"
-    "fact=document.getElementById('fact'),shown=document.getElementById('shown');"
+    "fact=document.getElementById('fact'),shown=document.getElementById('shown'),"
+    "head=document.querySelector('header'),gone=document.getElementById('left-out');"
+    // Both sides lowercased by the browser, so that any name matches as typed.
+    "cards.forEach(function(c){c.lower=c.dataset.text.toLowerCase();});"
+    "var left=gone?' ('+gone.dataset.left+' more in the stream are not on the page)':'';"
     "function apply(){var n=0,s=size.value,t=text.value.toLowerCase(),f=fact.value;"
     "cards.forEach(function(c){var ok=(s===''||c.dataset.size===s)&&"
-    "(t===''||c.dataset.text.indexOf(t)>=0)&&(f===''||c.dataset[f]==='1');"
+    "(t===''||c.lower.indexOf(t)>=0)&&(f===''||c.dataset[f]==='1');"
     "c.style.display=ok?'':'none';if(ok)n++;});"
-    "shown.textContent=n+' of '+cards.length+' matrices shown';}"
+    "shown.textContent=n+' of '+cards.length+' matrices shown'+left;"
+    "document.documentElement.style.setProperty('--head',head.offsetHeight+'px');}"
+    // A link to a card the filters hide clears the filters first.
+    "function reveal(){var id=decodeURIComponent(location.hash.slice(1)),"
+    "c=id?document.getElementById(id):null;"
+    "if(c&&c.style.display==='none'){size.value='';text.value='';fact.value='';apply();"
+    "c.scrollIntoView();}}"
     "size.addEventListener('change',apply);text.addEventListener('input',apply);"
-    "fact.addEventListener('change',apply);apply();})();";
+    "fact.addEventListener('change',apply);window.addEventListener('hashchange',reveal);"
+    "window.addEventListener('resize',apply);"
+    "window.addEventListener('beforeprint',function(){"
+    "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
+    "document.title=cards.length+' matrices'+(cards.length?' ('+cards[0].dataset.size+"
+    "' to '+cards[cards.length-1].dataset.size+' elements)':'');"
+    "apply();reveal();})();";
 
 // The elements of the order as bit sets: up[x] holds the y with x <= y.
 struct Bits {
@@ -289,6 +312,7 @@ struct Links {
 };
 struct PairLists {
     std::vector<Links> to, from;
+    long long highest = 0; // the highest position the file names
     void add(long long a, long long b) {
         const auto need = static_cast<std::size_t>(std::max(a, b)) + 1;
         if (to.size() < need) {
@@ -373,6 +397,7 @@ PairLists read_pairs(const char* path, long long limit) {
                                         std::to_string(number) + " is not a pair line (NAME mA mB)";
             Abort_text(message.c_str());
         }
+        pairs.highest = std::max(pairs.highest, std::max(a, b));
         if (a <= limit && b <= limit) pairs.add(a, b);
     }
     close_read_file(f, "pair", path);
@@ -382,7 +407,7 @@ PairLists read_pairs(const char* path, long long limit) {
 // The labels of a selector's full view (-P) of the stream: the lines of each
 // "Matrix mN" block after its last table row (a line with '|'), but for the
 // trailer's totals, joined by "; ".
-std::vector<std::string> read_labels(const char* path, long long limit) {
+std::vector<std::string> read_labels(const char* path, long long limit, long long& highest) {
     std::vector<std::string> labels;
     FILE* f = open_read_file("label", path);
     long long at = -1;
@@ -403,6 +428,7 @@ std::vector<std::string> read_labels(const char* path, long long limit) {
         if (std::sscanf(line.c_str(), " Matrix m%lld%c", &position, &tail) == 1) {
             finish();
             at = position;
+            highest = std::max(highest, position);
         } else if (line.find('|') != std::string::npos) {
             pending.clear();
         } else if (line.find_first_not_of(' ') != std::string::npos &&
@@ -430,16 +456,35 @@ void pair_links(const char* what, const Links* links, FILE* out) {
     std::fputs("</div>", out);
 }
 
+// A label as text, with "Isomorphic to matrix N" a link to that card.
+std::string label_html(const std::string& label) {
+    const std::string words = "Isomorphic to matrix ";
+    const std::size_t at = label.find(words);
+    std::size_t end = at == std::string::npos ? at : at + words.size();
+    while (end != std::string::npos && end < label.size() && label[end] >= '0' && label[end] <= '9')
+        ++end;
+    if (at == std::string::npos || end == at + words.size()) return xml_text(label);
+    const std::string number = label.substr(at + words.size(), end - at - words.size());
+    return xml_text(label.substr(0, at)) + "<a href=\"#m" + number + "\">" +
+           xml_text(label.substr(at, end - at)) + "</a>" + xml_text(label.substr(end));
+}
+
 // One card: the summary, then the tables folded below it.
 void html_card(const Matrix& m, const PairLists* pairs, const std::string& label, FILE* out) {
     const Bits b = bits_of(m);
-    const bool lattice = is_lattice(b);
+    // A relation that is no partial order has no Hasse diagram.
+    const char* fault = order_fault(m);
+    const bool lattice = fault == nullptr && is_lattice(b);
     int designated = 0;
     for (int x = 0; x <= m.siz; ++x) designated += m.des[x] != 0 ? 1 : 0;
     const bool residuated = m.fus_ok != 0;
-    char facts[160];
-    std::snprintf(facts, sizeof facts, "%d elements; %s; %s; %d designated", m.siz + 1,
-                  lattice ? "lattice" : "not a lattice",
+    char facts[200];
+    char order[64];
+    if (fault != nullptr)
+        std::snprintf(order, sizeof order, "the order is %s, so no partial order", fault);
+    else
+        std::snprintf(order, sizeof order, "%s", lattice ? "lattice" : "not a lattice");
+    std::snprintf(facts, sizeof facts, "%d elements; %s; %s; %d designated", m.siz + 1, order,
                   residuated ? "residuated" : "not residuated", designated);
     // What the text filter looks in: the position and the facts, and the
     // names of the connectives.
@@ -453,17 +498,16 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
     }
     search += ' ';
     search += label;
-    std::transform(search.begin(), search.end(), search.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     std::fprintf(out,
                  "<section class=\"matrix\" id=\"m%lld\" data-position=\"%lld\" data-size=\"%d\" "
                  "data-lattice=\"%d\" data-residuated=\"%d\" data-text=\"%s\">",
                  m.totread, m.totread, m.siz + 1, lattice ? 1 : 0, residuated ? 1 : 0,
                  xml_text(search).c_str());
     std::fprintf(out, "<h2>Matrix m%lld</h2>", m.totread);
-    hasse_svg(m, layout_of(b), out);
+    if (fault == nullptr) hasse_svg(m, layout_of(b), out);
     std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
-    if (!label.empty()) std::fprintf(out, "<div class=\"label\">%s</div>", xml_text(label).c_str());
+    if (!label.empty())
+        std::fprintf(out, "<div class=\"label\">%s</div>", label_html(label).c_str());
     if (pairs != nullptr) {
         pair_links("maps to", pairs->of(pairs->to, m.totread), out);
         pair_links("mapped from", pairs->of(pairs->from, m.totread), out);
@@ -496,7 +540,8 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
     PairLists pairs;
     if (pair_file != nullptr) pairs = read_pairs(pair_file, limit);
     std::vector<std::string> labels;
-    if (label_file != nullptr) labels = read_labels(label_file, limit);
+    long long highest_label = 0;
+    if (label_file != nullptr) labels = read_labels(label_file, limit, highest_label);
     const std::string none;
     Input in;
     input_stdin(in);
@@ -506,6 +551,7 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
     read_header(in, m);
     std::fprintf(out,
                  "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                  "<title>Matrices</title><style>%s</style></head><body>\n<header><h1>Matrices</h1>",
                  STYLE);
     std::fputs("<label>Size <select id=\"size\"><option value=\"\">any</option>", out);
@@ -528,11 +574,27 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
                   at < labels.size() ? labels[at] : none, out);
         check_output();
     }
+    // A side file that names matrices the stream does not hold belongs to
+    // another stream: the page is left without its end, as at a fault.
+    auto beyond = [&](const char* what, const char* path, long long highest) {
+        if (path == nullptr || highest <= m.totread) return;
+        flush_output();
+        const std::string message = std::string(what) + " file '" + printable(path) + "' names m" +
+                                    std::to_string(highest) + ", but the stream holds " +
+                                    std::to_string(m.totread) + " " + matrices_word(m.totread) +
+                                    ": it belongs to another stream";
+        Abort_text(message.c_str());
+    };
+    if (!in.failed) {
+        beyond("pair", pair_file, pairs.highest);
+        beyond("label", label_file, highest_label);
+    }
     std::fputs("</div>\n", out);
     if (left_out > 0)
         std::fprintf(out,
-                     "<p id=\"left-out\">%lld matrices after the first %lld are left out.</p>\n",
-                     left_out, limit);
+                     "<p id=\"left-out\" data-left=\"%lld\">%lld matrices after the first %lld "
+                     "are left out.</p>\n",
+                     left_out, left_out, limit);
     std::fprintf(out, "<script>%s</script>\n</body></html>\n", SCRIPT);
     flush_output();
     if (left_out > 0)

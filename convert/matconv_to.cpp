@@ -278,19 +278,41 @@ void json_matrix(const Matrix& m, FILE* out) {
     std::fprintf(out, ",\"t_ok\":%s}\n", m.t_ok ? "true" : "false");
 }
 
+const char* order_fault(const Matrix& m) {
+    const int n = m.siz + 1;
+    for (int x = 0; x < n; ++x)
+        if (m.ord[x][x] == 0) return "not reflexive";
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (x != y && m.ord[x][y] != 0 && m.ord[y][x] != 0) return "not antisymmetric";
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            for (int z = 0; z < n; ++z)
+                if (m.ord[x][y] != 0 && m.ord[y][z] != 0 && m.ord[x][z] == 0)
+                    return "not transitive";
+    return nullptr;
+}
+
 void dot_matrix(const Matrix& m, FILE* out) {
-    std::fprintf(out,
-                 "digraph m%lld {\n  label=\"m%lld\";\n  rankdir=BT;\n  node [shape=circle];\n",
-                 m.totread, m.totread);
+    const char* fault = order_fault(m);
+    if (fault == nullptr)
+        std::fprintf(out, "digraph m%lld {\n  label=\"m%lld\";\n", m.totread, m.totread);
+    else
+        std::fprintf(out,
+                     "digraph m%lld {\n  label=\"m%lld: the order is %s, so no partial order; "
+                     "every pair of it is drawn\";\n",
+                     m.totread, m.totread, fault);
+    std::fputs("  rankdir=BT;\n  node [shape=circle];\n", out);
     auto below = [&](int a, int b) { return a != b && m.ord[a][b] != 0; };
     for (int x = 0; x <= m.siz; ++x)
         std::fprintf(out, m.des[x] != 0 ? "  %d [style=filled, fillcolor=gray];\n" : "  %d;\n", x);
-    // The covering relation: a below b with nothing between them.
+    // The covering relation: a below b with nothing between them; of a
+    // relation that is no partial order, every pair.
     for (int a = 0; a <= m.siz; ++a)
         for (int b = 0; b <= m.siz; ++b) {
             if (!below(a, b)) continue;
             bool covers = true;
-            for (int c = 0; c <= m.siz && covers; ++c)
+            for (int c = 0; c <= m.siz && covers && fault == nullptr; ++c)
                 if (c != a && c != b && below(a, c) && below(c, b)) covers = false;
             if (covers) std::fprintf(out, "  %d -> %d;\n", a, b);
         }

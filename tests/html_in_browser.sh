@@ -30,6 +30,13 @@ cd "$dir" || exit 1
 "$bin/homomorphic" stream.txt > pairs.txt
 "$bin/matconv" --to html --pairs pairs.txt stream.txt > page.html || exit 1
 "$bin/matconv" --to html "$streams/html_names.txt" > names.html || exit 1
+# A connective named with a letter beyond ASCII, and an order that is not
+# antisymmetric (0 <= 1 and 1 <= 0).
+"$bin/matgen" -q -s 2 -C f/1 'f(p) = p' | sed '2s/ f$/ Δ/' > delta.txt
+"$bin/matconv" --to html delta.txt > delta.html || exit 1
+deltas=$("$bin/matcat" -c delta.txt)
+printf ' 0 0 0 0 0 1 0\n 0\n 2\n 1 1 1 1 1 1 0 0 1\n 0 0 1\n 2 2 2 2 2 2 0 1 2\n -1 -1 -1 -1 -1\n' |
+    "$bin/matconv" --to html > loop.html || exit 1
 total=$("$bin/matcat" -c stream.txt)
 three=$("$bin/matcat" --sizes stream.txt | sed -n 's/^3 elements: \([0-9]*\) matrices$/\1/p')
 target=$(awk '$2 == "m2" { print $3; exit }' pairs.txt)
@@ -37,7 +44,22 @@ cat > harness.html <<'HTML'
 <!DOCTYPE html><html><body><pre id="out"></pre>
 <iframe id="f" src="page.html" width="1000" height="800"></iframe>
 <iframe id="n" src="names.html" width="1000" height="800"></iframe>
+<iframe id="g" src="delta.html" width="1000" height="800"></iframe>
+<iframe id="o" src="loop.html" width="1000" height="800"></iframe>
 <script>
+var g = document.getElementById('g');
+g.addEventListener('load', function () {
+  var d = g.contentDocument, text = d.getElementById('text');
+  text.value = '\u03b4';
+  text.dispatchEvent(new g.contentWindow.Event('input'));
+  names.push('delta=' + d.getElementById('shown').textContent);
+});
+var o = document.getElementById('o');
+o.addEventListener('load', function () {
+  var d = o.contentDocument;
+  names.push('loop=' + d.querySelector('.facts').textContent.indexOf('not antisymmetric') + ',' +
+             d.querySelectorAll('svg').length);
+});
 var n = document.getElementById('n'), names = [];
 n.addEventListener('load', function () {
   var d = n.contentDocument;
@@ -51,6 +73,8 @@ f.addEventListener('load', function () {
   var out = [], d = f.contentDocument, w = f.contentWindow;
   function say(k, v) { out.push(k + '=' + v); }
   say('cards', d.querySelectorAll('.matrix').length);
+  say('viewport', d.querySelector('meta[name=viewport]') ? 'yes' : 'no');
+  say('title', d.title);
   say('shown', d.getElementById('shown').textContent);
   var size = d.getElementById('size');
   size.value = '3';
@@ -65,8 +89,20 @@ f.addEventListener('load', function () {
   say('hash', w.location.hash);
   say('target', t ? t.getAttribute('data-position') : 'none');
   setTimeout(function () {
+    // The card jumped to lies below the sticky header.
+    var c = d.querySelector(':target'), h = d.querySelector('header');
+    say('below_header', c && c.getBoundingClientRect().top >= h.getBoundingClientRect().bottom - 1 ? 'yes' : 'no');
+    // A link to a card that the size filter hides shows it.
+    var cards = d.querySelectorAll('.matrix'), last = cards[cards.length - 1];
+    size.value = '2';
+    size.dispatchEvent(new w.Event('change'));
+    w.location.hash = '#' + last.id;
+  }, 200);
+  setTimeout(function () {
+    var cards = d.querySelectorAll('.matrix'), last = cards[cards.length - 1];
+    say('revealed', last.style.display === 'none' ? 'no' : 'yes');
     document.getElementById('out').textContent = '\n' + out.concat(names).join('\n') + '\n';
-  }, 500);
+  }, 600);
 });
 </script></body></html>
 HTML
@@ -88,6 +124,12 @@ check target "${target#m}"
 check scripts 1
 check injected no
 check name "$(printf '"q'"'"'x')"
+check viewport yes
+check title "$total matrices (2 to 4 elements)"
+check below_header yes
+check revealed yes
+check delta "$deltas of $deltas matrices shown"
+[ -n "$(sed -n 's/^loop=//p' dom.txt | grep -E '^[0-9]+,0$')" ] || { echo "loop: not called what it is, or drawn"; status=1; }
 "$browser" --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 \
     --window-size=1200,900 --screenshot="$artifacts/catalogue.png" "file://$dir/page.html" \
     > /dev/null 2> page.log
