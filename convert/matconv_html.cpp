@@ -40,7 +40,11 @@ const char* const STYLE =
     "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
     "svg{max-width:100%;height:auto}svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
     "line,svg polyline{stroke:#444;fill:none}"
-    "svg text{font-size:9px;text-anchor:middle}";
+    "svg text{font-size:9px;text-anchor:middle}"
+    // A diagram clicked opens large over the page; a click closes it.
+    ".matrix svg{cursor:zoom-in}.matrix svg.big{position:fixed;left:5%;top:5%;width:90%;"
+    "height:90%;max-width:none;background:#fff;border:1px solid #888;z-index:9;"
+    "cursor:zoom-out}.matrix.open{content-visibility:visible}";
 
 const char* const SCRIPT =
     "(function(){"
@@ -69,6 +73,9 @@ const char* const SCRIPT =
     "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
     "document.title=cards.length+' matrices'+(cards.length?' ('+cards[0].dataset.size+"
     "' to '+cards[cards.length-1].dataset.size+' elements)':'');"
+    "document.addEventListener('click',function(e){var g=e.target.closest?"
+    "e.target.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
+    "g.closest('.matrix').classList.toggle('open',g.classList.contains('big'));});"
     "apply();reveal();})();";
 
 // The elements of the order as bit sets: up[x] holds the y with x <= y.

@@ -75,6 +75,12 @@ f.addEventListener('load', function () {
   say('cards', d.querySelectorAll('.matrix').length);
   say('viewport', d.querySelector('meta[name=viewport]') ? 'yes' : 'no');
   say('title', d.title);
+  // A diagram clicked opens large, and a second click closes it.
+  var svg = d.querySelector('#m1 svg'), small = svg.getBoundingClientRect().width;
+  svg.dispatchEvent(new w.MouseEvent('click', {bubbles: true}));
+  var large = svg.getBoundingClientRect().width;
+  svg.dispatchEvent(new w.MouseEvent('click', {bubbles: true}));
+  say('enlarged', large > 600 && svg.getBoundingClientRect().width === small ? 'yes' : 'no');
   say('shown', d.getElementById('shown').textContent);
   var size = d.getElementById('size');
   size.value = '3';
@@ -125,6 +131,7 @@ check scripts 1
 check injected no
 check name "$(printf '"q'"'"'x')"
 check viewport yes
+check enlarged yes
 check title "$total matrices (2 to 4 elements)"
 check below_header yes
 check revealed yes
