@@ -46,37 +46,55 @@ const char* const STYLE =
     "height:90%;max-width:none;background:#fff;border:1px solid #888;z-index:9;"
     "cursor:zoom-out}.matrix.open{content-visibility:visible}";
 
+// The script stands before the cards, so that the filters work on the
+// cards read so far while a large page loads: it looks the cards up at
+// each turn, and until the page is read it filters again twice a second.
 const char* const SCRIPT =
     "(function(){"
-    "var cards=Array.prototype.slice.call(document.querySelectorAll('.matrix'));"
     "var size=document.getElementById('size'),text=document.getElementById('text'),"
     "fact=document.getElementById('fact'),shown=document.getElementById('shown'),"
-    "head=document.querySelector('header'),gone=document.getElementById('left-out');"
+    "head=document.querySelector('header'),picked=document.getElementById('picked'),"
+    "take=document.getElementById('take'),left='',loading=true;"
+    "function cards(){return Array.prototype.slice.call(document.querySelectorAll('.matrix'));}"
     // Both sides lowercased by the browser, so that any name matches as typed.
-    "cards.forEach(function(c){c.lower=c.dataset.text.toLowerCase();});"
-    "var left=gone?' ('+gone.dataset.left+' more in the stream are not on the page)':'';"
-    "function apply(){var n=0,s=size.value,t=text.value.toLowerCase(),f=fact.value;"
-    "cards.forEach(function(c){var ok=(s===''||c.dataset.size===s)&&"
-    "(t===''||c.lower.indexOf(t)>=0)&&(f===''||c.dataset[f]==='1');"
+    "function lower(c){if(c.lower===undefined)c.lower=c.dataset.text.toLowerCase();"
+    "return c.lower;}"
+    "function apply(){var n=0,all=cards(),s=size.value,t=text.value.toLowerCase(),"
+    "f=fact.value;"
+    "all.forEach(function(c){var ok=(s===''||c.dataset.size===s)&&"
+    "(t===''||lower(c).indexOf(t)>=0)&&(f===''||c.dataset[f]==='1');"
     "c.style.display=ok?'':'none';if(ok)n++;});"
-    "shown.textContent=n+' of '+cards.length+' matrices shown'+left;"
+    "shown.textContent=n+' of '+all.length+' matrices shown'+(loading?' (loading)':left);"
     "document.documentElement.style.setProperty('--head',head.offsetHeight+'px');}"
     // A link to a card the filters hide clears the filters first.
     "function reveal(){var id=decodeURIComponent(location.hash.slice(1)),"
     "c=id?document.getElementById(id):null;"
     "if(c&&c.style.display==='none'){size.value='';text.value='';fact.value='';apply();"
     "c.scrollIntoView();}}"
+    // The picked cards, as the commands that take them out of the stream.
+    "function pick(){var ks=cards().filter(function(c){var b=c.querySelector('.pick');"
+    "return b&&b.checked;}).map(function(c){return c.dataset.position;});"
+    "picked.textContent=ks.length+' picked';"
+    "take.value=ks.length?'for k in '+ks.join(' ')+'; do matcat -p $k-$k STREAM > "
+    "picked.$k.txt; done\\nmatcat'+ks.map(function(k){return ' picked.'+k+'.txt';}).join('')"
+    "+' > picked.txt\\n':'';}"
     "size.addEventListener('change',apply);text.addEventListener('input',apply);"
     "fact.addEventListener('change',apply);window.addEventListener('hashchange',reveal);"
     "window.addEventListener('resize',apply);"
+    "document.addEventListener('change',function(e){if(e.target.classList.contains('pick'))"
+    "pick();});"
     "window.addEventListener('beforeprint',function(){"
     "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
-    "document.title=cards.length+' matrices'+(cards.length?' ('+cards[0].dataset.size+"
-    "' to '+cards[cards.length-1].dataset.size+' elements)':'');"
     "document.addEventListener('click',function(e){var g=e.target.closest?"
     "e.target.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
     "g.closest('.matrix').classList.toggle('open',g.classList.contains('big'));});"
-    "apply();reveal();})();";
+    "var timer=setInterval(apply,500);"
+    "document.addEventListener('DOMContentLoaded',function(){clearInterval(timer);"
+    "loading=false;var gone=document.getElementById('left-out'),all=cards();"
+    "if(gone)left=' ('+gone.dataset.left+' more in the stream are not on the page)';"
+    "document.title=all.length+' matrices'+(all.length?' ('+all[0].dataset.size+"
+    "' to '+all[all.length-1].dataset.size+' elements)':'');"
+    "apply();reveal();});})();";
 
 // The elements of the order as bit sets: up[x] holds the y with x <= y.
 struct Bits {
@@ -304,6 +322,7 @@ void binary_table(const Matrix& m, const std::string& name, const int (*t)[MAXEL
     std::fputs("</pre>", out);
 }
 
+constexpr std::size_t PAGE_BYTES = std::size_t{64} << 20;
 constexpr std::size_t LISTED = 40; // links listed each way, then a count
 
 // The homomorphisms of a pair file between matrices on the page: for each
@@ -510,7 +529,10 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
                  "data-lattice=\"%d\" data-residuated=\"%d\" data-text=\"%s\">",
                  m.totread, m.totread, m.siz + 1, lattice ? 1 : 0, residuated ? 1 : 0,
                  xml_text(search).c_str());
-    std::fprintf(out, "<h2>Matrix m%lld</h2>", m.totread);
+    std::fprintf(out,
+                 "<h2>Matrix m%lld <label><input type=\"checkbox\" class=\"pick\"> pick"
+                 "</label></h2>",
+                 m.totread);
     if (fault == nullptr) hasse_svg(m, layout_of(b), out);
     std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
     if (!label.empty())
@@ -567,19 +589,41 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
                "<label>Fact <select id=\"fact\"><option value=\"\">any</option>"
                "<option value=\"lattice\">lattice</option>"
                "<option value=\"residuated\">residuated</option></select></label> "
-               "<span id=\"shown\"></span></header>\n<div id=\"cards\">\n",
+               "<span id=\"shown\"></span> <details id=\"out\"><summary id=\"picked\">0 "
+               "picked</summary><textarea id=\"take\" readonly rows=\"3\" cols=\"72\" "
+               "placeholder=\"tick the cards to take out\"></textarea><div>the commands that "
+               "take the picked matrices out of the stream (STREAM: its file)</div></details>"
+               "</header>\n",
                out);
-    long long left_out = 0;
+    std::fprintf(out, "<script>%s</script>\n<div id=\"cards\">\n", SCRIPT);
+    // The page holds the first `limit` matrices, and no more cards than
+    // fit in PAGE_BYTES: a browser takes half a minute over 300 MB.
+    long long left_out = 0, on_page = 0;
+    std::size_t bytes = 0;
+    char* card = nullptr;
+    std::size_t card_size = 0;
     for (int more = in.failed ? 0 : newsiz(in, m); more == 1; more = newcase(in, m)) {
         ++m.totread;
-        if (m.totread > limit) {
+        if (left_out > 0 || m.totread > limit) {
             ++left_out;
             continue;
         }
         const auto at = static_cast<std::size_t>(m.totread);
+        FILE* buffer = open_memstream(&card, &card_size);
+        if (buffer == nullptr) Abort_text("out of memory");
         html_card(m, pair_file != nullptr ? &pairs : nullptr,
-                  at < labels.size() ? labels[at] : none, out);
-        check_output();
+                  at < labels.size() ? labels[at] : none, buffer);
+        std::fclose(buffer);
+        if (bytes + card_size > PAGE_BYTES && on_page > 0) {
+            ++left_out;
+        } else {
+            std::fwrite(card, 1, card_size, out);
+            bytes += card_size;
+            ++on_page;
+            check_output();
+        }
+        std::free(card);
+        card = nullptr;
     }
     // A side file that names matrices the stream does not hold belongs to
     // another stream: the page is left without its end, as at a fault.
@@ -601,12 +645,12 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
         std::fprintf(out,
                      "<p id=\"left-out\" data-left=\"%lld\">%lld matrices after the first %lld "
                      "are left out.</p>\n",
-                     left_out, left_out, limit);
-    std::fprintf(out, "<script>%s</script>\n</body></html>\n", SCRIPT);
+                     left_out, left_out, on_page);
+    std::fputs("</body></html>\n", out);
     flush_output();
     if (left_out > 0)
         std::fprintf(stderr, "matconv: the page holds the first %lld matrices; %lld left out\n",
-                     limit, left_out);
+                     on_page, left_out);
     input_close(in);
     abort_if_failed(in);
 }

@@ -81,6 +81,14 @@ f.addEventListener('load', function () {
   var large = svg.getBoundingClientRect().width;
   svg.dispatchEvent(new w.MouseEvent('click', {bubbles: true}));
   say('enlarged', large > 600 && svg.getBoundingClientRect().width === small ? 'yes' : 'no');
+  // Picking two cards gives the commands that take them out of the stream.
+  ['#m1', '#m3'].forEach(function (id) {
+    var box = d.querySelector(id + ' .pick');
+    box.checked = true;
+    box.dispatchEvent(new w.Event('change', {bubbles: true}));
+  });
+  say('picked', d.getElementById('picked').textContent);
+  say('take', d.getElementById('take').value.replace(/\n/g, ' ; '));
   say('shown', d.getElementById('shown').textContent);
   var size = d.getElementById('size');
   size.value = '3';
@@ -132,6 +140,13 @@ check injected no
 check name "$(printf '"q'"'"'x')"
 check viewport yes
 check enlarged yes
+check picked "2 picked"
+take=$(sed -n 's/^take=//p' dom.txt | sed 's/STREAM/stream.txt/g; s/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g')
+if [ -n "$take" ] && PATH="$bin:$PATH" sh -c "$take" && [ "$("$bin/matcat" -c picked.txt)" = 2 ] &&
+    [ "$("$bin/matcat" -p 3-3 stream.txt | "$bin/matcat" -c)" = 1 ]; then :; else
+    echo "take: the picked commands '$take' do not give the two matrices"
+    status=1
+fi
 check title "$total matrices (2 to 4 elements)"
 check below_header yes
 check revealed yes
