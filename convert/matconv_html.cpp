@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -260,6 +261,46 @@ Layout layout_of(const Bits& b) {
     return l;
 }
 
+// Where an element's number goes: right of its circle, else left, above or
+// below, the first place whose box no edge crosses and no other circle
+// touches; right of it when none is clear.
+struct Place {
+    double x, y; // the text's anchor: the middle of its baseline
+};
+
+bool box_is_clear(const Layout& l, int self, double left, double top, double right, double bottom) {
+    for (int e = 0; e < l.n; ++e) {
+        if (e == self) continue;
+        const auto p = static_cast<std::size_t>(e);
+        const double cx = std::clamp(l.x[p], left, right), cy = std::clamp(l.y[p], top, bottom);
+        if ((cx - l.x[p]) * (cx - l.x[p]) + (cy - l.y[p]) * (cy - l.y[p]) < 49.0) return false;
+    }
+    for (const std::vector<int>& path : l.paths)
+        for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+            const auto a = static_cast<std::size_t>(path[k]);
+            const auto b = static_cast<std::size_t>(path[k + 1]);
+            // Points along the segment, a unit apart.
+            const double dx = l.x[b] - l.x[a], dy = l.y[b] - l.y[a];
+            const int steps = static_cast<int>(std::sqrt(dx * dx + dy * dy)) + 1;
+            for (int t = 0; t <= steps; ++t) {
+                const double x = l.x[a] + dx * t / steps, y = l.y[a] + dy * t / steps;
+                if (x >= left && x <= right && y >= top && y <= bottom) return false;
+            }
+        }
+    return true;
+}
+
+Place label_place(const Layout& l, int e) {
+    const auto p = static_cast<std::size_t>(e);
+    const double half = e >= 10 ? 5.5 : 3.0; // half the width of the number at 9 px
+    const Place tries[] = {{l.x[p] + 12, l.y[p] + 3}, {l.x[p] - 12, l.y[p] + 3},
+                           {l.x[p] + 9, l.y[p] - 8},  {l.x[p] + 9, l.y[p] + 15},
+                           {l.x[p] - 9, l.y[p] - 8},  {l.x[p] - 9, l.y[p] + 15}};
+    for (const Place& at : tries)
+        if (box_is_clear(l, e, at.x - half, at.y - 7, at.x + half, at.y + 1)) return at;
+    return tries[0];
+}
+
 void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
     std::fprintf(out,
                  "<svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" role=\"img\" "
@@ -284,7 +325,8 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
         const auto p = static_cast<std::size_t>(a);
         std::fprintf(out, "<circle%s cx=\"%.0f\" cy=\"%.0f\" r=\"7\"/>",
                      m.des[a] != 0 ? " class=\"d\"" : "", l.x[p], l.y[p]);
-        std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", l.x[p] + 12, l.y[p] + 3, a);
+        const Place at = label_place(l, a);
+        std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", at.x, at.y, a);
     }
     std::fputs("</svg>", out);
 }

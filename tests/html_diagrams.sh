@@ -3,7 +3,8 @@
 # on every lattice of 2 to 8 elements and every poset of 7, no edge (a line,
 # or a path bent through points between the layers) comes within a circle's
 # radius of an element that is not one of its two ends, each path ends at
-# circles, and a path goes up. Skipped (77) without python3.
+# circles, a path goes up, and no edge crosses an element's number.
+# Skipped (77) without python3.
 bin=$1
 command -v python3 >/dev/null 2>&1 || { echo "python3 not found: skipped"; exit 77; }
 dir=$(mktemp -d)
@@ -42,6 +43,15 @@ for path in sys.argv[1:]:
                     px, py = x1 + t * dx, y1 + t * dy
                     if (px - cx) ** 2 + (py - cy) ** 2 < 7.0 ** 2:
                         print(name, 'an edge runs through element', k); bad += 1
+        # Each element's number stands clear of every edge.
+        segments = [seg for pts in paths for seg in zip(pts, pts[1:])]
+        for x, y, number in re.findall(r'<text x="([-\d.]+)" y="([-\d.]+)">(\d+)</text>', svg):
+            x, y, half = float(x), float(y), 5.5 if len(number) > 1 else 3.0
+            for (a, b), (c, d) in segments:
+                if any(x - half <= a + (c - a) * k / 50 <= x + half and y - 7 <= b + (d - b) * k / 50 <= y + 1
+                       for k in range(51)):
+                    print(name, 'an edge crosses the number of element', number); bad += 1
+                    break
 if cards < 2000:
     print('only', cards, 'cards'); bad += 1
 print('%d diagrams, %d faults' % (cards, bad))
