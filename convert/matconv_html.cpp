@@ -55,7 +55,7 @@ const char* const SCRIPT =
     "var size=document.getElementById('size'),text=document.getElementById('text'),"
     "fact=document.getElementById('fact'),shown=document.getElementById('shown'),"
     "head=document.querySelector('header'),picked=document.getElementById('picked'),"
-    "take=document.getElementById('take'),left='',loading=true;"
+    "take=document.getElementById('take'),left='',loading=true,only=null,onlyText='';"
     "function cards(){return Array.prototype.slice.call(document.querySelectorAll('.matrix'));}"
     // Both sides lowercased by the browser, so that any name matches as typed.
     "function lower(c){if(c.lower===undefined)c.lower=c.dataset.text.toLowerCase();"
@@ -63,9 +63,11 @@ const char* const SCRIPT =
     "function apply(){var n=0,all=cards(),s=size.value,t=text.value.toLowerCase(),"
     "f=fact.value;"
     "all.forEach(function(c){var ok=(s===''||c.dataset.size===s)&&"
-    "(t===''||lower(c).indexOf(t)>=0)&&(f===''||c.dataset[f]==='1');"
+    "(t===''||lower(c).indexOf(t)>=0)&&(f===''||c.dataset[f]==='1')&&"
+    "(only===null||only.has(c.dataset.position));"
     "c.style.display=ok?'':'none';if(ok)n++;});"
-    "shown.textContent=n+' of '+all.length+' matrices shown'+(loading?' (loading)':left);"
+    "shown.textContent=n+' of '+all.length+' matrices shown'+onlyText+"
+    "(loading?' (loading)':left);"
     "document.documentElement.style.setProperty('--head',head.offsetHeight+'px');}"
     // A link to a card the filters hide clears the filters first.
     "function reveal(){var id=decodeURIComponent(location.hash.slice(1)),"
@@ -79,8 +81,18 @@ const char* const SCRIPT =
     "take.value=ks.length?'for k in '+ks.join(' ')+'; do matcat -p $k-$k STREAM > "
     "picked.$k.txt; done\\nmatcat'+ks.map(function(k){return ' picked.'+k+'.txt';}).join('')"
     "+' > picked.txt\\n':'';}"
-    "size.addEventListener('change',apply);text.addEventListener('input',apply);"
-    "fact.addEventListener('change',apply);window.addEventListener('hashchange',reveal);"
+    // "and N more": the cards of every pair of that way, and the card itself.
+    "function more(a){var k=a.dataset.of,to=a.dataset.way==='to',"
+    "lines=document.getElementById('all-pairs').textContent.split('\\n');"
+    "only=new Set([k]);lines.forEach(function(l){var p=l.split(' ');"
+    "if(p.length===2&&p[to?0:1]===k)only.add(p[to?1:0]);});"
+    "onlyText=', those m'+k+(to?' maps to':' is mapped from')+' (change a filter for all)';"
+    "apply();}"
+    "function everything(){only=null;onlyText='';apply();}"
+    "document.addEventListener('click',function(e){var a=e.target;"
+    "if(a.classList&&a.classList.contains('more'))more(a);});"
+    "size.addEventListener('change',everything);text.addEventListener('input',everything);"
+    "fact.addEventListener('change',everything);window.addEventListener('hashchange',reveal);"
     "window.addEventListener('resize',apply);"
     "document.addEventListener('change',function(e){if(e.target.classList.contains('pick'))"
     "pick();});"
@@ -378,9 +390,14 @@ struct Links {
         ++count;
     }
 };
+// Every pair as well while they are at most ALL_PAIRS, for the page to
+// open "and N more" (some 12 bytes a pair on the page).
+constexpr std::size_t ALL_PAIRS = 1000000;
 struct PairLists {
     std::vector<Links> to, from;
     long long highest = 0; // the highest position the file names
+    std::vector<std::pair<long long, long long>> all;
+    bool all_kept = true;
     void add(long long a, long long b) {
         const auto need = static_cast<std::size_t>(std::max(a, b)) + 1;
         if (to.size() < need) {
@@ -389,6 +406,12 @@ struct PairLists {
         }
         to[static_cast<std::size_t>(a)].add(b);
         from[static_cast<std::size_t>(b)].add(a);
+        if (all_kept && all.size() < ALL_PAIRS) {
+            all.emplace_back(a, b);
+        } else if (all_kept) {
+            all_kept = false;
+            all = {};
+        }
     }
     const Links* of(const std::vector<Links>& lists, long long k) const {
         return k >= 0 && static_cast<std::size_t>(k) < lists.size()
@@ -515,12 +538,21 @@ std::vector<std::string> read_labels(const char* path, long long limit, long lon
     return labels;
 }
 
-void pair_links(const char* what, const Links* links, FILE* out) {
+// The links of one way ("to" or "from"); "and N more" shows them all
+// when the page holds every pair.
+void pair_links(const char* what, const char* way, long long self, const Links* links,
+                bool openable, FILE* out) {
     if (links == nullptr || links->count == 0) return;
     std::fprintf(out, "<div class=\"pairs\">%s:", what);
     for (long long k : links->first) std::fprintf(out, " <a href=\"#m%lld\">m%lld</a>", k, k);
     const long long more = links->count - static_cast<long long>(links->first.size());
-    if (more > 0) std::fprintf(out, " and %lld more", more);
+    if (more > 0 && openable)
+        std::fprintf(out,
+                     " <a href=\"#m%lld\" class=\"more\" data-way=\"%s\" data-of=\"%lld\">and "
+                     "%lld more</a>",
+                     self, way, self, more);
+    else if (more > 0)
+        std::fprintf(out, " and %lld more", more);
     std::fputs("</div>", out);
 }
 
@@ -580,8 +612,10 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
     if (!label.empty())
         std::fprintf(out, "<div class=\"label\">%s</div>", label_html(label).c_str());
     if (pairs != nullptr) {
-        pair_links("maps to", pairs->of(pairs->to, m.totread), out);
-        pair_links("mapped from", pairs->of(pairs->from, m.totread), out);
+        pair_links("maps to", "to", m.totread, pairs->of(pairs->to, m.totread), pairs->all_kept,
+                   out);
+        pair_links("mapped from", "from", m.totread, pairs->of(pairs->from, m.totread),
+                   pairs->all_kept, out);
     }
     std::fputs("<details><summary>tables</summary>", out);
     if (has_neg(m)) unary_table(m, "~", m.neg, out);
@@ -683,6 +717,12 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
         beyond("label", label_file, highest_label);
     }
     std::fputs("</div>\n", out);
+    // Every pair, as numbers, for "and N more".
+    if (pair_file != nullptr && pairs.all_kept) {
+        std::fputs("<script type=\"text/plain\" id=\"all-pairs\">", out);
+        for (const auto& [a, b] : pairs.all) std::fprintf(out, "%lld %lld\n", a, b);
+        std::fputs("</script>\n", out);
+    }
     if (left_out > 0)
         std::fprintf(out,
                      "<p id=\"left-out\" data-left=\"%lld\">%lld matrices after the first %lld "

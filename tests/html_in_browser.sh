@@ -35,6 +35,10 @@ cd "$dir" || exit 1
 "$bin/matgen" -q -s 2 -C f/1 'f(p) = p' | sed '2s/ f$/ Δ/' > delta.txt
 "$bin/matconv" --to html delta.txt > delta.html || exit 1
 deltas=$("$bin/matcat" -c delta.txt)
+# Cards with more than 40 homomorphisms each way, for "and N more".
+"$bin/matgen" -q -s 2-5 -R -O 'p o q = q o p' '(p o q) o r = p o (q o r)' | "$bin/kernsel" > si.txt
+"$bin/nonconst" si.txt > morepairs.txt
+"$bin/matconv" --to html --pairs morepairs.txt si.txt > more.html || exit 1
 printf ' 0 0 0 0 0 1 0\n 0\n 2\n 1 1 1 1 1 1 0 0 1\n 0 0 1\n 2 2 2 2 2 2 0 1 2\n -1 -1 -1 -1 -1\n' |
     "$bin/matconv" --to html > loop.html || exit 1
 total=$("$bin/matcat" -c stream.txt)
@@ -46,7 +50,15 @@ cat > harness.html <<'HTML'
 <iframe id="n" src="names.html" width="1000" height="800"></iframe>
 <iframe id="g" src="delta.html" width="1000" height="800"></iframe>
 <iframe id="o" src="loop.html" width="1000" height="800"></iframe>
+<iframe id="m" src="more.html" width="1000" height="800"></iframe>
 <script>
+var mo = document.getElementById('m');
+mo.addEventListener('load', function () {
+  var d = mo.contentDocument, a = d.querySelector('a.more');
+  if (!a) { names.push('more=none'); return; }
+  a.click();
+  names.push('more=' + a.dataset.of + ',' + a.dataset.way + ',' + d.getElementById('shown').textContent);
+});
 var g = document.getElementById('g');
 g.addEventListener('load', function () {
   var d = g.contentDocument, text = d.getElementById('text');
@@ -141,6 +153,16 @@ check name "$(printf '"q'"'"'x')"
 check viewport yes
 check enlarged yes
 check picked "2 picked"
+more=$(sed -n 's/^more=//p' dom.txt)
+of=${more%%,*}
+rest=${more#*,}
+way=${rest%%,*}
+if [ "$way" = to ]; then field=2 other=3; else field=3 other=2; fi
+partners=$({ awk -v k="m$of" -v f="$field" -v o="$other" '$f == k { print $o }' morepairs.txt; echo "m$of"; } | sort -u | wc -l)
+case ${rest#*,} in
+"$partners of $("$bin/matcat" -c si.txt) matrices shown"*) ;;
+*) echo "more: '$more', expected $partners cards shown"; status=1 ;;
+esac
 take=$(sed -n 's/^take=//p' dom.txt | sed 's/STREAM/stream.txt/g; s/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g')
 if [ -n "$take" ] && PATH="$bin:$PATH" sh -c "$take" && [ "$("$bin/matcat" -c picked.txt)" = 2 ] &&
     [ "$("$bin/matcat" -p 3-3 stream.txt | "$bin/matcat" -c)" = 1 ]; then :; else
