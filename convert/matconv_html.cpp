@@ -23,8 +23,9 @@ namespace {
 
 // The style and the script of the page, written once at its top and end.
 const char* const STYLE =
-    "body{font-family:sans-serif;margin:1em;color:#222}"
-    "header{position:sticky;top:0;background:#fff;padding:.5em 0;border-bottom:1px solid #ccc}"
+    "body{font-family:sans-serif;margin:1em;color:#222;background:#fff}"
+    "header{position:sticky;top:0;background:#fff;padding:.5em 0;border-bottom:1px solid #ccc;"
+    "z-index:5}"
     "#cards{display:flex;flex-wrap:wrap;gap:.6em;margin-top:.6em}"
     ".matrix{border:1px solid #bbb;border-radius:4px;padding:.4em;min-width:11em;max-width:26em}"
     ".matrix:target{outline:3px solid #36c}"
@@ -33,47 +34,71 @@ const char* const STYLE =
     ".matrix{scroll-margin-top:calc(var(--head,8em) + .5em);content-visibility:auto;"
     "contain-intrinsic-size:auto 14em}"
     "@media (max-width:40em){.matrix{max-width:100%;flex:1 1 100%}}"
-    "@media print{header{position:static}#cards{display:block}"
-    ".matrix{max-width:none;break-inside:avoid;margin:0 0 .6em;content-visibility:visible}}"
     ".matrix h2{font-size:1em;margin:0 0 .2em}"
     ".facts{font-size:.85em;color:#555}"
     ".label{font-size:.85em;color:#063}"
     "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
-    "svg{max-width:100%;height:auto}svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
+    // Diagrams keep their size (their numbers 11 pixels tall) and scroll
+    // within a narrow card.
+    ".dia{overflow-x:auto}"
+    "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
     "line,svg polyline{stroke:#444;fill:none}"
-    "svg text{font-size:9px;text-anchor:middle}"
+    "svg text{font-size:11px;text-anchor:middle;fill:#222}"
     // A diagram clicked opens large over the page; a click closes it.
     ".matrix svg{cursor:zoom-in}.matrix svg.big{position:fixed;left:5%;top:5%;width:90%;"
-    "height:90%;max-width:none;background:#fff;border:1px solid #888;z-index:9;"
-    "cursor:zoom-out}.matrix.open{content-visibility:visible}";
+    "height:90%;background:#fff;border:1px solid #888;z-index:9;"
+    "cursor:zoom-out}.matrix.open{content-visibility:visible}"
+    "@media print{header{position:static}header label,#out{display:none}#cards{display:block}"
+    ".matrix{max-width:none;break-inside:avoid;margin:0 0 .6em;content-visibility:visible}}"
+    "@media (prefers-color-scheme:dark){body,header,svg.big{background:#111;color:#ddd}"
+    ".facts{color:#aaa}.label{color:#8c8}pre.t{background:#222}"
+    "svg circle{stroke:#ddd;fill:#111}svg line,svg polyline{stroke:#bbb}svg text{fill:#ddd}}";
 
 // The script stands before the cards, so that the filters work on the
 // cards read so far while a large page loads: it looks the cards up at
 // each turn, and until the page is read it filters again twice a second.
+// The filters are kept in the address (?size=3&text=...), so a filtered
+// view can be sent as a link; j and k step to the next and previous card.
 const char* const SCRIPT =
     "(function(){"
     "var size=document.getElementById('size'),text=document.getElementById('text'),"
     "fact=document.getElementById('fact'),shown=document.getElementById('shown'),"
     "head=document.querySelector('header'),picked=document.getElementById('picked'),"
-    "take=document.getElementById('take'),left='',loading=true,only=null,onlyText='';"
+    "take=document.getElementById('take'),left='',loading=true,only=null,onlyText='',"
+    "note='';"
     "function cards(){return Array.prototype.slice.call(document.querySelectorAll('.matrix'));}"
     // Both sides lowercased by the browser, so that any name matches as typed.
     "function lower(c){if(c.lower===undefined)c.lower=c.dataset.text.toLowerCase();"
     "return c.lower;}"
-    "function apply(){var n=0,all=cards(),s=size.value,t=text.value.toLowerCase(),"
+    "function keeps(c,s,t,f){if(s!==''&&c.dataset.size!==s)return false;"
+    "if(f!==''){var kv=f.split('=');if(c.dataset[kv[0]]!==kv[1])return false;}"
+    "if(only!==null&&!only.has(c.dataset.position))return false;"
+    "if(/^m[0-9]+$/.test(t))return c.dataset.position===t.slice(1);"
+    "return t===''||lower(c).indexOf(t)>=0;}"
+    "function apply(){var n=0,all=cards(),s=size.value,t=text.value.toLowerCase().trim(),"
     "f=fact.value;"
-    "all.forEach(function(c){var ok=(s===''||c.dataset.size===s)&&"
-    "(t===''||lower(c).indexOf(t)>=0)&&(f===''||c.dataset[f]==='1')&&"
-    "(only===null||only.has(c.dataset.position));"
-    "c.style.display=ok?'':'none';if(ok)n++;});"
-    "shown.textContent=n+' of '+all.length+' matrices shown'+onlyText+"
+    "all.forEach(function(c){var ok=keeps(c,s,t,f);c.style.display=ok?'':'none';if(ok)n++;});"
+    "shown.textContent=n+' of '+all.length+' matrices shown'+onlyText+note+"
     "(loading?' (loading)':left);"
     "document.documentElement.style.setProperty('--head',head.offsetHeight+'px');}"
-    // A link to a card the filters hide clears the filters first.
+    "function remember(){var q=new URLSearchParams();if(size.value)q.set('size',size.value);"
+    "if(text.value)q.set('text',text.value);if(fact.value)q.set('fact',fact.value);"
+    "var a=q.toString();history.replaceState(null,'',location.pathname+(a?'?'+a:'')+"
+    "location.hash);}"
+    "function changed(){only=null;onlyText='';note='';remember();apply();}"
+    // A link to a card the filters hide clears the filters first, and says so.
     "function reveal(){var id=decodeURIComponent(location.hash.slice(1)),"
     "c=id?document.getElementById(id):null;"
-    "if(c&&c.style.display==='none'){size.value='';text.value='';fact.value='';apply();"
-    "c.scrollIntoView();}}"
+    "if(c&&c.classList.contains('matrix')&&c.style.display==='none'){size.value='';"
+    "text.value='';fact.value='';only=null;onlyText='';remember();"
+    "note=' (the filters were cleared to show '+id+')';apply();c.scrollIntoView();}}"
+    // "and N more": the cards of every pair of that way, and the card itself.
+    "function more(a){var k=a.dataset.of,to=a.dataset.way==='to',"
+    "lines=document.getElementById('all-pairs').textContent.split('\\n');"
+    "only=new Set([k]);lines.forEach(function(l){var p=l.split(' ');"
+    "if(p.length===2&&p[to?0:1]===k)only.add(p[to?1:0]);});"
+    "onlyText=', those m'+k+(to?' maps to':' is mapped from')+' (change a filter for all)';"
+    "note='';apply();}"
     // The picked cards, as the commands that take them out of the stream.
     "function pick(){var ks=cards().filter(function(c){var b=c.querySelector('.pick');"
     "return b&&b.checked;}).map(function(c){return c.dataset.position;});"
@@ -81,30 +106,35 @@ const char* const SCRIPT =
     "take.value=ks.length?'for k in '+ks.join(' ')+'; do matcat -p $k-$k STREAM > "
     "picked.$k.txt; done\\nmatcat'+ks.map(function(k){return ' picked.'+k+'.txt';}).join('')"
     "+' > picked.txt\\n':'';}"
-    // "and N more": the cards of every pair of that way, and the card itself.
-    "function more(a){var k=a.dataset.of,to=a.dataset.way==='to',"
-    "lines=document.getElementById('all-pairs').textContent.split('\\n');"
-    "only=new Set([k]);lines.forEach(function(l){var p=l.split(' ');"
-    "if(p.length===2&&p[to?0:1]===k)only.add(p[to?1:0]);});"
-    "onlyText=', those m'+k+(to?' maps to':' is mapped from')+' (change a filter for all)';"
-    "apply();}"
-    "function everything(){only=null;onlyText='';apply();}"
-    "document.addEventListener('click',function(e){var a=e.target;"
-    "if(a.classList&&a.classList.contains('more'))more(a);});"
-    "size.addEventListener('change',everything);text.addEventListener('input',everything);"
-    "fact.addEventListener('change',everything);window.addEventListener('hashchange',reveal);"
+    "function step(by){var all=cards().filter(function(c){return c.style.display!=='none';});"
+    "if(!all.length)return;var at=all.findIndex(function(c){return '#'+c.id===location.hash;});"
+    "var next=all[Math.max(0,Math.min(all.length-1,at<0?0:at+by))];"
+    "location.hash='#'+next.id;}"
+    "var q=new URLSearchParams(location.search);"
+    "if(q.get('size'))size.value=q.get('size');if(q.get('text'))text.value=q.get('text');"
+    "if(q.get('fact'))fact.value=q.get('fact');"
+    "size.addEventListener('change',changed);text.addEventListener('input',changed);"
+    "fact.addEventListener('change',changed);window.addEventListener('hashchange',reveal);"
     "window.addEventListener('resize',apply);"
     "document.addEventListener('change',function(e){if(e.target.classList.contains('pick'))"
     "pick();});"
+    "document.addEventListener('keydown',function(e){var g=e.target.tagName;"
+    "if(g==='INPUT'||g==='SELECT'||g==='TEXTAREA'||e.ctrlKey||e.metaKey||e.altKey)return;"
+    "if(e.key==='j')step(1);else if(e.key==='k')step(-1);});"
     "window.addEventListener('beforeprint',function(){"
     "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
-    "document.addEventListener('click',function(e){var g=e.target.closest?"
-    "e.target.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
+    "document.addEventListener('click',function(e){var a=e.target;"
+    "if(a.classList&&a.classList.contains('more')){more(a);return;}"
+    "var g=a.closest?a.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
     "g.closest('.matrix').classList.toggle('open',g.classList.contains('big'));});"
     "var timer=setInterval(apply,500);"
     "document.addEventListener('DOMContentLoaded',function(){clearInterval(timer);"
-    "loading=false;var gone=document.getElementById('left-out'),all=cards();"
-    "if(gone)left=' ('+gone.dataset.left+' more in the stream are not on the page)';"
+    "loading=false;var gone=document.getElementById('left-out'),all=cards(),sizes={};"
+    "if(gone)left='; '+gone.dataset.read+' read, '+gone.dataset.left+' not on the page';"
+    // The size menu lists the sizes present.
+    "all.forEach(function(c){sizes[c.dataset.size]=1;});"
+    "Array.prototype.slice.call(size.options).forEach(function(o){"
+    "if(o.value!==''&&!sizes[o.value])o.remove();});"
     "document.title=all.length+' matrices'+(all.length?' ('+all[0].dataset.size+"
     "' to '+all[all.length-1].dataset.size+' elements)':'');"
     "apply();reveal();});})();";
@@ -304,20 +334,32 @@ bool box_is_clear(const Layout& l, int self, double left, double top, double rig
 
 Place label_place(const Layout& l, int e) {
     const auto p = static_cast<std::size_t>(e);
-    const double half = e >= 10 ? 5.5 : 3.0; // half the width of the number at 9 px
-    const Place tries[] = {{l.x[p] + 12, l.y[p] + 3}, {l.x[p] - 12, l.y[p] + 3},
-                           {l.x[p] + 9, l.y[p] - 8},  {l.x[p] + 9, l.y[p] + 15},
-                           {l.x[p] - 9, l.y[p] - 8},  {l.x[p] - 9, l.y[p] + 15}};
+    const double half = e >= 10 ? 6.5 : 3.5; // half the width of the number at 11 px
+    const Place tries[] = {{l.x[p] + 13, l.y[p] + 4}, {l.x[p] - 13, l.y[p] + 4},
+                           {l.x[p] + 10, l.y[p] - 9}, {l.x[p] + 10, l.y[p] + 17},
+                           {l.x[p] - 10, l.y[p] - 9}, {l.x[p] - 10, l.y[p] + 17}};
     for (const Place& at : tries)
-        if (box_is_clear(l, e, at.x - half, at.y - 7, at.x + half, at.y + 1)) return at;
+        if (box_is_clear(l, e, at.x - half, at.y - 8, at.x + half, at.y + 1)) return at;
     return tries[0];
 }
 
 void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
+    // What the diagram says, as text for a screen reader: its covers and
+    // its designated set.
+    std::string said = "Hasse diagram:";
+    const char* sep = " ";
+    for (const std::vector<int>& path : l.paths) {
+        said.append(sep).append(std::to_string(path.front()));
+        said.append(" < ").append(std::to_string(path.back()));
+        sep = ", ";
+    }
+    said.append("; designated:");
+    for (int a = 0; a < l.n; ++a)
+        if (m.des[a] != 0) said.append(" ").append(std::to_string(a));
     std::fprintf(out,
-                 "<svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" role=\"img\" "
-                 "aria-label=\"Hasse diagram\">",
-                 l.width, l.height, l.width, l.height);
+                 "<div class=\"dia\"><svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" "
+                 "role=\"img\" aria-label=\"%s\">",
+                 l.width, l.height, l.width, l.height, said.c_str());
     for (const std::vector<int>& path : l.paths) {
         const auto a = static_cast<std::size_t>(path.front());
         const auto c = static_cast<std::size_t>(path.back());
@@ -340,7 +382,7 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
         const Place at = label_place(l, a);
         std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", at.x, at.y, a);
     }
-    std::fputs("</svg>", out);
+    std::fputs("</svg></div>", out);
 }
 
 // Tables as aligned text (a third of the bytes of table markup): a head
@@ -663,8 +705,10 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
     for (int n = 2; n <= MAXEL; ++n) std::fprintf(out, "<option>%d</option>", n);
     std::fputs("</select></label> <label>Text <input id=\"text\" type=\"search\"></label> "
                "<label>Fact <select id=\"fact\"><option value=\"\">any</option>"
-               "<option value=\"lattice\">lattice</option>"
-               "<option value=\"residuated\">residuated</option></select></label> "
+               "<option value=\"lattice=1\">lattice</option>"
+               "<option value=\"lattice=0\">not a lattice</option>"
+               "<option value=\"residuated=1\">residuated</option>"
+               "<option value=\"residuated=0\">not residuated</option></select></label> "
                "<span id=\"shown\"></span> <details id=\"out\"><summary id=\"picked\">0 "
                "picked</summary><textarea id=\"take\" readonly rows=\"3\" cols=\"72\" "
                "placeholder=\"tick the cards to take out\"></textarea><div>the commands that "
@@ -725,9 +769,9 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
     }
     if (left_out > 0)
         std::fprintf(out,
-                     "<p id=\"left-out\" data-left=\"%lld\">%lld matrices after the first %lld "
-                     "are left out.</p>\n",
-                     left_out, left_out, on_page);
+                     "<p id=\"left-out\" data-left=\"%lld\" data-read=\"%lld\">%lld matrices "
+                     "after the first %lld are left out.</p>\n",
+                     left_out, m.totread, left_out, on_page);
     std::fputs("</body></html>\n", out);
     flush_output();
     if (left_out > 0)

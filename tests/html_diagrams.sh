@@ -46,9 +46,9 @@ for path in sys.argv[1:]:
         # Each element's number stands clear of every edge.
         segments = [seg for pts in paths for seg in zip(pts, pts[1:])]
         for x, y, number in re.findall(r'<text x="([-\d.]+)" y="([-\d.]+)">(\d+)</text>', svg):
-            x, y, half = float(x), float(y), 5.5 if len(number) > 1 else 3.0
+            x, y, half = float(x), float(y), 6.5 if len(number) > 1 else 3.5
             for (a, b), (c, d) in segments:
-                if any(x - half <= a + (c - a) * k / 50 <= x + half and y - 7 <= b + (d - b) * k / 50 <= y + 1
+                if any(x - half <= a + (c - a) * k / 50 <= x + half and y - 8 <= b + (d - b) * k / 50 <= y + 1
                        for k in range(51)):
                     print(name, 'an edge crosses the number of element', number); bad += 1
                     break
