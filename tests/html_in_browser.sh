@@ -39,6 +39,9 @@ deltas=$("$bin/matcat" -c delta.txt)
 "$bin/matgen" -q -s 2-5 -R -O 'p o q = q o p' '(p o q) o r = p o (q o r)' | "$bin/kernsel" > si.txt
 "$bin/nonconst" si.txt > morepairs.txt
 "$bin/matconv" --to html --pairs morepairs.txt si.txt > more.html || exit 1
+# 12,000 lattices: the page holds 10,000 and its header says so.
+"$bin/matgen" -q --orders -s 2-11 -o lattice | "$bin/matcat" -p 1-12000 > big.txt
+"$bin/matconv" --to html big.txt > big.html 2> /dev/null || exit 1
 printf ' 0 0 0 0 0 1 0\n 0\n 2\n 1 1 1 1 1 1 0 0 1\n 0 0 1\n 2 2 2 2 2 2 0 1 2\n -1 -1 -1 -1 -1\n' |
     "$bin/matconv" --to html > loop.html || exit 1
 total=$("$bin/matcat" -c stream.txt)
@@ -51,7 +54,28 @@ cat > harness.html <<'HTML'
 <iframe id="g" src="delta.html" width="1000" height="800"></iframe>
 <iframe id="o" src="loop.html" width="1000" height="800"></iframe>
 <iframe id="m" src="more.html" width="1000" height="800"></iframe>
+<iframe id="b" src="big.html" width="1000" height="800"></iframe>
+<iframe id="p" src="page.html?size=3" width="400" height="800"></iframe>
 <script>
+var bi = document.getElementById('b');
+bi.addEventListener('load', function () {
+  names.push('big=' + bi.contentDocument.getElementById('shown').textContent);
+});
+// A phone's width: the diagrams' numbers stay 10 pixels tall or more; the
+// size filter comes from the address.
+var ph = document.getElementById('p');
+ph.addEventListener('load', function () {
+  var d = ph.contentDocument, least = 99;
+  d.querySelectorAll('.matrix').forEach(function (c) {
+    if (c.style.display === 'none') return;
+    var g = c.querySelector('svg'), t = c.querySelector('svg text');
+    if (!g || !t) return;
+    var scale = g.getBoundingClientRect().width / g.width.baseVal.value;
+    least = Math.min(least, parseFloat(ph.contentWindow.getComputedStyle(t).fontSize) * scale);
+  });
+  names.push('phone=' + (least >= 10 ? 'readable' : 'small ' + least));
+  names.push('addressed=' + d.getElementById('shown').textContent);
+});
 var mo = document.getElementById('m');
 mo.addEventListener('load', function () {
   var d = mo.contentDocument, a = d.querySelector('a.more');
@@ -100,6 +124,19 @@ f.addEventListener('load', function () {
     box.dispatchEvent(new w.Event('change', {bubbles: true}));
   });
   say('picked', d.getElementById('picked').textContent);
+  // Negative facts and an exact position.
+  var fact = d.getElementById('fact'), text = d.getElementById('text');
+  fact.value = 'lattice=0';
+  fact.dispatchEvent(new w.Event('change'));
+  say('notlattice', d.getElementById('shown').textContent);
+  fact.value = '';
+  fact.dispatchEvent(new w.Event('change'));
+  text.value = 'm1';
+  text.dispatchEvent(new w.Event('input'));
+  say('exact', d.getElementById('shown').textContent);
+  say('address', w.location.search);
+  text.value = '';
+  text.dispatchEvent(new w.Event('input'));
   say('take', d.getElementById('take').value.replace(/\n/g, ' ; '));
   say('shown', d.getElementById('shown').textContent);
   var size = d.getElementById('size');
@@ -127,13 +164,23 @@ f.addEventListener('load', function () {
   setTimeout(function () {
     var cards = d.querySelectorAll('.matrix'), last = cards[cards.length - 1];
     say('revealed', last.style.display === 'none' ? 'no' : 'yes');
-    document.getElementById('out').textContent = '\n' + out.concat(names).join('\n') + '\n';
+    // The large page loads last: wait for it, eight seconds at most.
+    var waited = 0;
+    (function write() {
+      var all = out.concat(names);
+      if (all.some(function (l) { return l.indexOf('big=') === 0; }) || waited > 8000) {
+        document.getElementById('out').textContent = '\n' + all.join('\n') + '\n';
+        return;
+      }
+      waited += 200;
+      setTimeout(write, 200);
+    })();
   }, 600);
 });
 </script></body></html>
 HTML
 "$browser" --headless --no-sandbox --disable-gpu --allow-file-access-from-files \
-    --virtual-time-budget=10000 --dump-dom "file://$dir/harness.html" > dom.txt 2> harness.log
+    --virtual-time-budget=30000 --dump-dom "file://$dir/harness.html" > dom.txt 2> harness.log
 status=0
 check() { # key expected
     got=$(sed -n "s/^$1=//p" dom.txt)
@@ -153,6 +200,12 @@ check name "$(printf '"q'"'"'x')"
 check viewport yes
 check enlarged yes
 check picked "2 picked"
+check notlattice "0 of $total matrices shown"
+check exact "1 of $total matrices shown"
+check address "?text=m1"
+check phone readable
+check addressed "$three of $total matrices shown"
+check big "10000 of 10000 matrices shown; 12000 read, 2000 not on the page"
 more=$(sed -n 's/^more=//p' dom.txt)
 of=${more%%,*}
 rest=${more#*,}
@@ -174,6 +227,24 @@ check below_header yes
 check revealed yes
 check delta "$deltas of $deltas matrices shown"
 [ -n "$(sed -n 's/^loop=//p' dom.txt | grep -E '^[0-9]+,0$')" ] || { echo "loop: not called what it is, or drawn"; status=1; }
+# Screenshots kept as artifacts: a lattice family, a family of 16 elements
+# and the README's study; and the study as printed, with its tables open.
+"$bin/matgen" -q --orders -s 2-7 -o lattice | "$bin/matconv" --to html > lattices.html
+"$bin/matgen" -q -s 16 -o chain -N reversing 'p -> (q -> p)' | "$bin/matcat" -p 1-60 |
+    "$bin/matconv" --to html > sixteen.html
+"$bin/nonconst" si.txt > studypairs.txt
+"$bin/matconv" --to html --pairs studypairs.txt si.txt > study.html
+for page in lattices sixteen study; do
+    "$browser" --headless --no-sandbox --disable-gpu --window-size=1200,900 \
+        --screenshot="$artifacts/$page.png" "file://$dir/$page.html" > /dev/null 2>&1
+    [ -s "$artifacts/$page.png" ] || { echo "no screenshot of $page"; status=1; }
+done
+"$browser" --headless --no-sandbox --disable-gpu --print-to-pdf="$artifacts/study.pdf" \
+    "file://$dir/study.html" > /dev/null 2>&1
+if command -v pdftotext > /dev/null 2>&1 && [ -s "$artifacts/study.pdf" ]; then
+    pdftotext "$artifacts/study.pdf" - | grep -q 'designated:' ||
+        { echo "the printed study shows no tables"; status=1; }
+fi
 "$browser" --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 \
     --window-size=1200,900 --screenshot="$artifacts/catalogue.png" "file://$dir/page.html" \
     > /dev/null 2> page.log
