@@ -350,7 +350,7 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
     const char* sep = " ";
     for (const std::vector<int>& path : l.paths) {
         said.append(sep).append(std::to_string(path.front()));
-        said.append(" < ").append(std::to_string(path.back()));
+        said.append(" below ").append(std::to_string(path.back()));
         sep = ", ";
     }
     said.append("; designated:");

@@ -3,7 +3,8 @@
 # on every lattice of 2 to 8 elements and every poset of 7, no edge (a line,
 # or a path bent through points between the layers) comes within a circle's
 # radius of an element that is not one of its two ends, each path ends at
-# circles, a path goes up, and no edge crosses an element's number.
+# circles, a path goes up, the edges are the covers of the card's order
+# table, and no edge crosses an element's number.
 # Skipped (77) without python3.
 bin=$1
 command -v python3 >/dev/null 2>&1 || { echo "python3 not found: skipped"; exit 77; }
@@ -17,9 +18,16 @@ bad = 0
 cards = 0
 for path in sys.argv[1:]:
     page = open(path).read()
-    for card in re.findall(r'<section class="matrix" id="(m\d+)".*?<svg(.*?)</svg>', page, re.S):
-        name, svg = card
+    for card in re.findall(r'<section class="matrix" id="(m\d+)".*?<svg(.*?)</svg>.*?<b>&le;</b>\n[^\n]*\n(.*?)</pre>', page, re.S):
+        name, svg, table = card
         cards += 1
+        # The order from the card's table, and its covers.
+        rows = [[int(v) for v in line.split(':')[1].split()] for line in table.split('\n')]
+        n = len(rows)
+        below = lambda a, b: a != b and rows[a][b] == 1
+        covers = {(a, b) for a in range(n) for b in range(n)
+                  if below(a, b) and not any(below(a, z) and below(z, b) for z in range(n))}
+        drawn = set()
         circles = [(float(x), float(y)) for x, y in re.findall(r'<circle[^>]* cx="([-\d.]+)" cy="([-\d.]+)"', svg)]
         paths = [[(float(a), float(b)), (float(c), float(d))]
                  for a, b, c, d in re.findall(r'<line x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)"', svg)]
@@ -32,6 +40,7 @@ for path in sys.argv[1:]:
                 ends.append(at[0] if at else None)
             if None in ends:
                 print(name, 'a path does not end at circles', pts); bad += 1; continue
+            drawn.add((ends[0], ends[1]))
             if pts[-1][1] >= pts[0][1]:
                 print(name, 'a path does not go up', pts); bad += 1
             for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
@@ -43,6 +52,8 @@ for path in sys.argv[1:]:
                     px, py = x1 + t * dx, y1 + t * dy
                     if (px - cx) ** 2 + (py - cy) ** 2 < 7.0 ** 2:
                         print(name, 'an edge runs through element', k); bad += 1
+        if drawn != covers:
+            print(name, 'the edges drawn are not the covers of the order'); bad += 1
         # Each element's number stands clear of every edge.
         segments = [seg for pts in paths for seg in zip(pts, pts[1:])]
         for x, y, number in re.findall(r'<text x="([-\d.]+)" y="([-\d.]+)">(\d+)</text>', svg):
