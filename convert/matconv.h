@@ -25,7 +25,8 @@ void json_matrix(const Matrix& m, FILE* out);
 // and the homomorphisms of the pair file when they are given) with its
 // tables, and filters. Matrices after the first `limit` are left out, and
 // the page and standard error say so.
-void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out);
+void stream_to_html(const char* pair_file, const char* label_file, const char* name,
+                    long long limit, FILE* out);
 
 // What keeps the matrix's order from being a partial order ("not
 // reflexive", "not antisymmetric", "not transitive"), or null. A stream may

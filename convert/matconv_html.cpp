@@ -135,8 +135,9 @@ const char* const SCRIPT =
     "all.forEach(function(c){sizes[c.dataset.size]=1;});"
     "Array.prototype.slice.call(size.options).forEach(function(o){"
     "if(o.value!==''&&!sizes[o.value])o.remove();});"
-    "document.title=all.length+' matrices'+(all.length?' ('+all[0].dataset.size+"
-    "' to '+all[all.length-1].dataset.size+' elements)':'');"
+    "var named=document.querySelector('h1').dataset.name;"
+    "document.title=(named?named+': ':'')+all.length+' matrices'+(all.length?' ('+"
+    "all[0].dataset.size+' to '+all[all.length-1].dataset.size+' elements)':'');"
     "apply();reveal();});})();";
 
 // The elements of the order as bit sets: up[x] holds the y with x <= y.
@@ -598,6 +599,12 @@ void pair_links(const char* what, const char* way, long long self, const Links* 
     std::fputs("</div>", out);
 }
 
+// The last part of a path, for the page's title.
+std::string base_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
 // A label as text, with "Isomorphic to matrix N" a link to that card.
 std::string label_html(const std::string& label) {
     const std::string words = "Isomorphic to matrix ";
@@ -683,7 +690,8 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
 
 } // namespace
 
-void stream_to_html(const char* pair_file, const char* label_file, long long limit, FILE* out) {
+void stream_to_html(const char* pair_file, const char* label_file, const char* name,
+                    long long limit, FILE* out) {
     PairLists pairs;
     if (pair_file != nullptr) pairs = read_pairs(pair_file, limit);
     std::vector<std::string> labels;
@@ -696,11 +704,14 @@ void stream_to_html(const char* pair_file, const char* label_file, long long lim
     Matrix& m = *owner;
     m.totread = 0;
     read_header(in, m);
-    std::fprintf(out,
-                 "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                 "<title>Matrices</title><style>%s</style></head><body>\n<header><h1>Matrices</h1>",
-                 STYLE);
+    std::fprintf(
+        out,
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>Matrices</title><style>%s</style></head><body>\n<header><h1 data-name=\"%s\">"
+        "Matrices%s%s</h1>",
+        STYLE, name != nullptr ? xml_text(base_name(name)).c_str() : "",
+        name != nullptr ? " of " : "", name != nullptr ? xml_text(base_name(name)).c_str() : "");
     std::fputs("<label>Size <select id=\"size\"><option value=\"\">any</option>", out);
     for (int n = 2; n <= MAXEL; ++n) std::fprintf(out, "<option>%d</option>", n);
     std::fputs("</select></label> <label>Text <input id=\"text\" type=\"search\"></label> "

@@ -39,11 +39,11 @@ bool from_format_of(const char* word, FromFormat& format) {
     return false;
 }
 
-void stream_to(ToFormat format, const char* pairs, const char* labels) {
+void stream_to(ToFormat format, const char* pairs, const char* labels, const char* name) {
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     if (format == ToFormat::html) {
-        stream_to_html(pairs, labels, HTML_LIMIT, stdout);
+        stream_to_html(pairs, labels, name, HTML_LIMIT, stdout);
         return;
     }
     Input in;

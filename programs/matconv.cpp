@@ -69,7 +69,11 @@ int main(int argc, char** argv) {
         if (!to_format_of(line.to, format))
             option_value_fault(program.info, "--to wants ua, json, dot, ladr, text or html",
                                line.to);
-        stream_to(format, line.pairs, line.labels);
+        // The page is titled by its input's name (none for standard input).
+        const char* name = !line.operands.empty() && std::strcmp(line.operands[0], "-") != 0
+                               ? line.operands[0]
+                               : nullptr;
+        stream_to(format, line.pairs, line.labels, name);
     } else {
         FromFormat format = FromFormat::json;
         if (!from_format_of(line.from, format))

@@ -222,7 +222,7 @@ if [ -n "$take" ] && PATH="$bin:$PATH" sh -c "$take" && [ "$("$bin/matcat" -c pi
     echo "take: the picked commands '$take' do not give the two matrices"
     status=1
 fi
-check title "$total matrices (2 to 4 elements)"
+check title "stream.txt: $total matrices (2 to 4 elements)"
 check below_header yes
 check revealed yes
 check delta "$deltas of $deltas matrices shown"
