@@ -151,6 +151,44 @@ bool next_negation(UpperWalk& w) {
     return false;
 }
 
+// Each element's next twin: the least later element with the same
+// elements strictly below and strictly above it.
+void find_twins(UpperWalk& w) {
+    const Order& o = w.o;
+    std::uint32_t down[MAXEL] = {};
+    for (int y = 0; y < o.n; ++y)
+        for (std::uint32_t s = o.above[y]; s != 0; s &= s - 1) down[__builtin_ctz(s)] |= bit(y);
+    for (int x = 0; x < o.n; ++x) {
+        w.next_twin[x] = -1;
+        for (int y = x + 1; y < o.n && w.next_twin[x] < 0; ++y)
+            if ((down[x] & ~bit(x)) == (down[y] & ~bit(y)) &&
+                (o.above[x] & ~bit(x)) == (o.above[y] & ~bit(y)))
+                w.next_twin[x] = y;
+    }
+}
+
+// A quick necessary test for the least of the conjugates: no exchange t of
+// two twins gives a smaller t n t. (Each such t is an automorphism, so a
+// negation it makes smaller is not least under the whole group.) Orders
+// with many twins (a bottom, k atoms, a top) have millions of involutions,
+// nearly all of which this rejects before the group is searched.
+bool least_under_twin_exchanges(const UpperWalk& w) {
+    const int n = w.o.n;
+    for (int a = 0; a < n; ++a) {
+        const int b = w.next_twin[a];
+        if (b < 0) continue;
+        auto swap = [&](int z) { return z == a ? b : z == b ? a : z; };
+        for (int z = 0; z < n; ++z) {
+            const int image = swap(w.v[swap(z)]);
+            if (image != w.v[z]) {
+                if (image < w.v[z]) return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 // The renumberings of the group that commute with w: a(w(x)) = w(a(x)),
 // so the element a sends w(x) to is w(a(x)) whether or not it is known yet.
 PermGroup keeping_negation(const PermGroup& group, const std::vector<int>& w) {
@@ -291,7 +329,9 @@ bool next_upper(UpperWalk& w, Upper& u) {
                 if (!w.group_found) {
                     w.group = order_group(w.o);
                     w.group_found = true;
+                    find_twins(w);
                 }
+                if (!least_under_twin_exchanges(w)) continue;
                 w.neg.assign(w.v, w.v + n);
                 found = least_negation(w.neg, w.group, w.keeps_neg);
             }
@@ -303,6 +343,7 @@ bool next_upper(UpperWalk& w, Upper& u) {
         if (!w.group_found) {
             w.group = order_group(w.o);
             w.group_found = true;
+            find_twins(w);
         }
         if (!walked) w.keeps_neg = w.group;
         w.designated = designated_sets(w.o, w.g->designated, w.keeps_neg);

@@ -46,7 +46,10 @@ struct UpperWalk {
     int at = 0; // the element being given an image
     bool started = false, ended = false;
     bool group_found = false;
-    PermGroup group;                       // the order's automorphisms, once needed
+    PermGroup group; // the order's automorphisms, once needed
+    // Each element's next twin (the same elements strictly below and above
+    // it), or -1: the exchange of two twins is an automorphism.
+    int next_twin[MAXEL] = {};
     PermGroup keeps_neg;                   // those that keep the negation at work
     std::vector<int> neg;                  // the negation at work
     std::vector<std::uint32_t> designated; // its designated sets
