@@ -102,10 +102,26 @@ const char* const SCRIPT =
     // The picked cards, as the commands that take them out of the stream.
     "function pick(){var ks=cards().filter(function(c){var b=c.querySelector('.pick');"
     "return b&&b.checked;}).map(function(c){return c.dataset.position;});"
-    "picked.textContent=ks.length+' picked';"
+    "picked.textContent=ks.length+' picked';save(cards().filter(function(c){"
+    "var b=c.querySelector('.pick');return b&&b.checked;}));"
     "take.value=ks.length?'for k in '+ks.join(' ')+'; do matcat -p $k-$k STREAM > "
     "picked.$k.txt; done\\nmatcat'+ks.map(function(k){return ' picked.'+k+'.txt';}).join('')"
     "+' > picked.txt\\n':'';}"
+    // The picked cards as a stream: the header, then each matrix from the
+    // first level at which it differs from the one before (after an end
+    // mark for each level below that), then the end marks.
+    "function save(picked){var link=document.getElementById('save'),"
+    "head=document.getElementById('cards').dataset.head;"
+    "if(head===undefined||!picked.length){link.removeAttribute('href');return;}"
+    "var out=head.replace('|','\\n')+'\\n',before=null,"
+    "ncon=+head.split('|')[1].trim().split(' ')[0];"
+    "picked.forEach(function(c){var l=c.dataset.levels.split('|'),k=0;"
+    "if(before){while(k<l.length-1&&l[k]===before[k])k++;"
+    "for(var e=l.length-1;e>k;e--)out+=' -1\\n';}"
+    "for(var j=k;j<l.length;j++)out+=l[j]+'\\n';before=l;});"
+    "for(var i=0;i<ncon;i++)out+=' -1';out+=' -1 -1 -1 -1 -1\\n';"
+    "if(link.href)URL.revokeObjectURL(link.href);"
+    "link.href=URL.createObjectURL(new Blob([out],{type:'text/plain'}));link.dataset.text=out;}"
     "function step(by){var all=cards().filter(function(c){return c.style.display!=='none';});"
     "if(!all.length)return;var at=all.findIndex(function(c){return '#'+c.id===location.hash;});"
     "var next=all[Math.max(0,Math.min(all.length-1,at<0?0:at+by))];"
@@ -618,6 +634,39 @@ std::string label_html(const std::string& label) {
            xml_text(label.substr(at, end - at)) + "</a>" + xml_text(label.substr(end));
 }
 
+// The matrix's entries as the stream writes them, a level to a line ('|'
+// between them): the size, then the levels of the header, every value after
+// a blank (a nullary connective's without it). The page joins the picked
+// cards' entries into a stream.
+std::string stream_levels(const Matrix& m) {
+    std::string out(" ");
+    out.append(std::to_string(m.siz));
+    const int n = m.siz + 1;
+    auto row = [&](const int* values, int count) {
+        out += '|';
+        for (int k = 0; k < count; ++k) out.append(" ").append(std::to_string(values[k]));
+    };
+    auto square = [&](const int(*t)[MAXEL]) {
+        out += '|';
+        for (int x = 0; x < n; ++x)
+            for (int y = 0; y < n; ++y) out.append(" ").append(std::to_string(t[x][y]));
+    };
+    if (has_neg(m)) row(m.neg, n);
+    square(m.ord);
+    row(m.des, n);
+    square(m.aro);
+    if (has_box(m)) row(m.box, n);
+    for (int c = 0; c < m.ncon; ++c) {
+        if (m.conarity[c] == 0)
+            out.append("|").append(std::to_string(m.connull[c]));
+        else if (m.conarity[c] == 1)
+            row(m.conmon[c], n);
+        else
+            square(m.condy[c]);
+    }
+    return out;
+}
+
 // One card: the summary, then the tables folded below it.
 void html_card(const Matrix& m, const PairLists* pairs, const std::string& label, FILE* out) {
     const Bits b = bits_of(m);
@@ -649,9 +698,9 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
     search += label;
     std::fprintf(out,
                  "<section class=\"matrix\" id=\"m%lld\" data-position=\"%lld\" data-size=\"%d\" "
-                 "data-lattice=\"%d\" data-residuated=\"%d\" data-text=\"%s\">",
+                 "data-lattice=\"%d\" data-residuated=\"%d\" data-text=\"%s\" data-levels=\"%s\">",
                  m.totread, m.totread, m.siz + 1, lattice ? 1 : 0, residuated ? 1 : 0,
-                 xml_text(search).c_str());
+                 xml_text(search).c_str(), stream_levels(m).c_str());
     std::fprintf(out,
                  "<h2>Matrix m%lld <label><input type=\"checkbox\" class=\"pick\"> pick"
                  "</label></h2>",
@@ -723,10 +772,26 @@ void stream_to_html(const char* pair_file, const char* label_file, const char* n
                "<span id=\"shown\"></span> <details id=\"out\"><summary id=\"picked\">0 "
                "picked</summary><textarea id=\"take\" readonly rows=\"3\" cols=\"72\" "
                "placeholder=\"tick the cards to take out\"></textarea><div>the commands that "
-               "take the picked matrices out of the stream (STREAM: its file)</div></details>"
+               "take the picked matrices out of the stream (STREAM: its file), or "
+               "<a id=\"save\" download=\"picked.txt\">save them as a stream</a></div></details>"
                "</header>\n",
                out);
-    std::fprintf(out, "<script>%s</script>\n<div id=\"cards\">\n", SCRIPT);
+    std::fprintf(out, "<script>%s</script>\n", SCRIPT);
+    // The stream's header as it is written, for saving the picked cards;
+    // left out where a name is not plain text the page can give back.
+    std::string head;
+    for (int f : m.flags) head.append(" ").append(std::to_string(f));
+    head.append("| ").append(std::to_string(m.ncon)); // '|' between the lines
+    bool plain = true;
+    for (int c = 0; c < m.ncon; ++c) {
+        head.append(" ").append(std::to_string(m.conarity[c])).append(" ").append(m.conname[c]);
+        for (const char* p = m.conname[c]; *p != 0; ++p)
+            plain = plain && *p > ' ' && *p < 127 && *p != '\\' && *p != '|';
+    }
+    if (plain)
+        std::fprintf(out, "<div id=\"cards\" data-head=\"%s\">\n", xml_text(head).c_str());
+    else
+        std::fputs("<div id=\"cards\">\n", out);
     // The page holds the first `limit` matrices, and no more cards than
     // fit in PAGE_BYTES: a browser takes half a minute over 300 MB.
     long long left_out = 0, on_page = 0;

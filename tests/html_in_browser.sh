@@ -42,6 +42,10 @@ deltas=$("$bin/matcat" -c delta.txt)
 # 12,000 lattices: the page holds 10,000 and its header says so.
 "$bin/matgen" -q --orders -s 2-11 -o lattice | "$bin/matcat" -p 1-12000 > big.txt
 "$bin/matconv" --to html big.txt > big.html 2> /dev/null || exit 1
+# A stream with a necessity and connectives of every arity, every card
+# picked and saved: the stream as matcat writes it.
+"$bin/matcat" "$streams/connectives.txt" > conall.txt
+"$bin/matconv" --to html conall.txt > con.html || exit 1
 printf ' 0 0 0 0 0 1 0\n 0\n 2\n 1 1 1 1 1 1 0 0 1\n 0 0 1\n 2 2 2 2 2 2 0 1 2\n -1 -1 -1 -1 -1\n' |
     "$bin/matconv" --to html > loop.html || exit 1
 total=$("$bin/matcat" -c stream.txt)
@@ -55,8 +59,18 @@ cat > harness.html <<'HTML'
 <iframe id="o" src="loop.html" width="1000" height="800"></iframe>
 <iframe id="m" src="more.html" width="1000" height="800"></iframe>
 <iframe id="b" src="big.html" width="1000" height="800"></iframe>
+<iframe id="c" src="con.html" width="1000" height="800"></iframe>
 <iframe id="p" src="page.html?size=3" width="400" height="800"></iframe>
 <script>
+var co = document.getElementById('c');
+co.addEventListener('load', function () {
+  var d = co.contentDocument;
+  d.querySelectorAll('.pick').forEach(function (box) {
+    box.checked = true;
+    box.dispatchEvent(new co.contentWindow.Event('change', {bubbles: true}));
+  });
+  names.push('consaved=' + (d.getElementById('save').dataset.text || '').replace(/\n/g, '|'));
+});
 var bi = document.getElementById('b');
 bi.addEventListener('load', function () {
   names.push('big=' + bi.contentDocument.getElementById('shown').textContent);
@@ -138,6 +152,7 @@ f.addEventListener('load', function () {
   text.value = '';
   text.dispatchEvent(new w.Event('input'));
   say('take', d.getElementById('take').value.replace(/\n/g, ' ; '));
+  say('saved', (d.getElementById('save').dataset.text || '').replace(/\n/g, '|'));
   say('shown', d.getElementById('shown').textContent);
   var size = d.getElementById('size');
   size.value = '3';
@@ -222,6 +237,11 @@ if [ -n "$take" ] && PATH="$bin:$PATH" sh -c "$take" && [ "$("$bin/matcat" -c pi
     echo "take: the picked commands '$take' do not give the two matrices"
     status=1
 fi
+# Saved as a stream, the picked cards are those bytes.
+sed -n 's/^saved=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d '\n' | tr '|' '\n' > saved.txt
+cmp -s saved.txt picked.txt || { echo "saved: the stream saved is not what matcat gives"; status=1; }
+sed -n 's/^consaved=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d '\n' | tr '|' '\n' > consaved.txt
+cmp -s consaved.txt conall.txt || { echo "consaved: the connectives' stream saved is not what matcat gives"; status=1; }
 check title "stream.txt: $total matrices (2 to 4 elements)"
 check below_header yes
 check revealed yes
