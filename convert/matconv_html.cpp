@@ -110,8 +110,8 @@ const char* const SCRIPT =
     // The picked cards as a stream: the header, then each matrix from the
     // first level at which it differs from the one before (after an end
     // mark for each level below that), then the end marks.
-    "function save(picked){var link=document.getElementById('save'),"
-    "head=document.getElementById('cards').dataset.head;"
+    "function save(picked,link){link=link||document.getElementById('save');"
+    "var head=document.getElementById('cards').dataset.head;"
     "if(head===undefined||!picked.length){link.removeAttribute('href');return;}"
     "var out=head.replace('|','\\n')+'\\n',before=null,"
     "ncon=+head.split('|')[1].trim().split(' ')[0];"
@@ -141,6 +141,8 @@ const char* const SCRIPT =
     "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
     "document.addEventListener('click',function(e){var a=e.target;"
     "if(a.classList&&a.classList.contains('more')){more(a);return;}"
+    // A card's own stream, made as its link is followed.
+    "if(a.classList&&a.classList.contains('one')){save([a.closest('.matrix')],a);return;}"
     "var g=a.closest?a.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
     "g.closest('.matrix').classList.toggle('open',g.classList.contains('big'));});"
     "var timer=setInterval(apply,500);"
@@ -703,8 +705,8 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
                  xml_text(search).c_str(), stream_levels(m).c_str());
     std::fprintf(out,
                  "<h2>Matrix m%lld <label><input type=\"checkbox\" class=\"pick\"> pick"
-                 "</label></h2>",
-                 m.totread);
+                 "</label> <a class=\"one\" href=\"#m%lld\" download=\"m%lld.txt\">stream</a></h2>",
+                 m.totread, m.totread, m.totread);
     if (fault == nullptr) hasse_svg(m, layout_of(b), out);
     std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
     if (!label.empty())

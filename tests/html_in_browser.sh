@@ -153,6 +153,12 @@ f.addEventListener('load', function () {
   text.dispatchEvent(new w.Event('input'));
   say('take', d.getElementById('take').value.replace(/\n/g, ' ; '));
   say('saved', (d.getElementById('save').dataset.text || '').replace(/\n/g, '|'));
+  // A card's own stream, as its link is followed (the download itself is
+  // the browser's).
+  var one = d.querySelector('#m3 a.one');
+  one.addEventListener('click', function (e) { e.preventDefault(); });
+  one.click();
+  say('one', (one.dataset.text || '').replace(/\n/g, '|'));
   say('shown', d.getElementById('shown').textContent);
   var size = d.getElementById('size');
   size.value = '3';
@@ -240,6 +246,8 @@ fi
 # Saved as a stream, the picked cards are those bytes.
 sed -n 's/^saved=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d '\n' | tr '|' '\n' > saved.txt
 cmp -s saved.txt picked.txt || { echo "saved: the stream saved is not what matcat gives"; status=1; }
+sed -n 's/^one=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d '\n' | tr '|' '\n' > one.txt
+"$bin/matcat" -p 3-3 stream.txt | cmp -s - one.txt || { echo "one: m3's own stream is not what matcat -p 3-3 gives"; status=1; }
 sed -n 's/^consaved=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d '\n' | tr '|' '\n' > consaved.txt
 cmp -s consaved.txt conall.txt || { echo "consaved: the connectives' stream saved is not what matcat gives"; status=1; }
 check title "stream.txt: $total matrices (2 to 4 elements)"
