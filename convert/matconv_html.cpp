@@ -67,7 +67,7 @@ const char* const SCRIPT =
     "take=document.getElementById('take'),left='',loading=true,only=null,onlyText='',"
     "note='';"
     "function cards(){return Array.prototype.slice.call(document.querySelectorAll('.matrix'));}"
-    // Both sides lowercased by the browser, so that any name matches as typed.
+    // The browser lowercases both sides, so that any name matches as typed.
     "function lower(c){if(c.lower===undefined)c.lower=c.dataset.text.toLowerCase();"
     "return c.lower;}"
     "function keeps(c,s,t,f){if(s!==''&&c.dataset.size!==s)return false;"
@@ -92,14 +92,14 @@ const char* const SCRIPT =
     "if(c&&c.classList.contains('matrix')&&c.style.display==='none'){size.value='';"
     "text.value='';fact.value='';only=null;onlyText='';remember();"
     "note=' (the filters were cleared to show '+id+')';apply();c.scrollIntoView();}}"
-    // "and N more": the cards of every pair of that way, and the card itself.
+    // "and N more" shows the cards of every pair of that way, and the card.
     "function more(a){var k=a.dataset.of,to=a.dataset.way==='to',"
     "lines=document.getElementById('all-pairs').textContent.split('\\n');"
     "only=new Set([k]);lines.forEach(function(l){var p=l.split(' ');"
     "if(p.length===2&&p[to?0:1]===k)only.add(p[to?1:0]);});"
     "onlyText=', those m'+k+(to?' maps to':' is mapped from')+' (change a filter for all)';"
     "note='';apply();}"
-    // The picked cards, as the commands that take them out of the stream.
+    // pick() writes the commands that take the picked cards out of the stream.
     "function pick(){var ks=cards().filter(function(c){var b=c.querySelector('.pick');"
     "return b&&b.checked;}).map(function(c){return c.dataset.position;});"
     "picked.textContent=ks.length+' picked';save(cards().filter(function(c){"
@@ -141,7 +141,7 @@ const char* const SCRIPT =
     "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
     "document.addEventListener('click',function(e){var a=e.target;"
     "if(a.classList&&a.classList.contains('more')){more(a);return;}"
-    // A card's own stream, made as its link is followed.
+    // A card's link saves its own stream, made as the link is followed.
     "if(a.classList&&a.classList.contains('one')){save([a.closest('.matrix')],a);return;}"
     "var g=a.closest?a.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
     "g.closest('.matrix').classList.toggle('open',g.classList.contains('big'));});"
@@ -306,7 +306,7 @@ Layout layout_of(const Bits& b) {
     // move apart until no segment comes within a circle (and a margin) of
     // an element it does not join.
     for (int gap = 30;; gap += 10) {
-        l.height = static_cast<int>(layers.size()) * gap + 8 - (gap - 30);
+        l.height = (static_cast<int>(layers.size()) - 1) * gap + 38;
         for (std::size_t k = 0; k < layers.size(); ++k) {
             const auto& layer = layers[k];
             for (std::size_t j = 0; j < layer.size(); ++j) {
