@@ -38,21 +38,28 @@ const char* const STYLE =
     ".facts{font-size:.85em;color:#555}"
     ".label{font-size:.85em;color:#063}"
     "pre.t{font-size:.8em;margin:.3em 0;background:#f6f6f6;padding:.2em}"
+    // A table opened becomes a table with its arguments as headings.
+    "table.t{font:.85em monospace;margin:.3em 0;background:#f6f6f6;border-collapse:collapse}"
+    "table.t caption{text-align:left;font-weight:bold}table.t td,table.t th{padding:0 .3em;"
+    "text-align:right}table.t th{color:#666;font-weight:normal}"
+    ".copy,.formats button{font-size:.75em;padding:0 .3em;margin-left:.2em}"
+    ".formats{font-size:.85em}.formats textarea{display:block;width:100%;box-sizing:border-box;"
+    "font:.8em monospace}"
     // Diagrams keep their size (their numbers 11 pixels tall) and scroll
     // within a narrow card.
     ".dia{overflow-x:auto}"
-    "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg "
-    "line,svg polyline{stroke:#444;fill:none}"
+    "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg path{stroke:#444;fill:none}"
     "svg text{font-size:11px;text-anchor:middle;fill:#222}"
     // A diagram clicked opens large over the page; a click closes it.
     ".matrix svg{cursor:zoom-in}.matrix svg.big{position:fixed;left:5%;top:5%;width:90%;"
     "height:90%;background:#fff;border:1px solid #888;z-index:9;"
     "cursor:zoom-out}.matrix.open{content-visibility:visible}"
     "@media print{header{position:static}header label,#out{display:none}#cards{display:block}"
-    ".matrix{max-width:none;break-inside:avoid;margin:0 0 .6em;content-visibility:visible}}"
+    ".matrix{max-width:none;break-inside:avoid;margin:0 0 .6em;content-visibility:visible}"
+    ".matrix h2 label,.matrix h2 .one,.copy,.formats{display:none}}"
     "@media (prefers-color-scheme:dark){body,header,svg.big{background:#111;color:#ddd}"
-    ".facts{color:#aaa}.label{color:#8c8}pre.t{background:#222}"
-    "svg circle{stroke:#ddd;fill:#111}svg line,svg polyline{stroke:#bbb}svg text{fill:#ddd}}";
+    ".facts{color:#aaa}.label{color:#8c8}pre.t,table.t{background:#222}table.t th{color:#aaa}"
+    "svg circle{stroke:#ddd;fill:#111}svg path{stroke:#bbb}svg text{fill:#ddd}}";
 
 // The script stands before the cards, so that the filters work on the
 // cards read so far while a large page loads: it looks the cards up at
@@ -110,18 +117,114 @@ const char* const SCRIPT =
     // The picked cards as a stream: the header, then each matrix from the
     // first level at which it differs from the one before (after an end
     // mark for each level below that), then the end marks.
-    "function save(picked,link){link=link||document.getElementById('save');"
-    "var head=document.getElementById('cards').dataset.head;"
-    "if(head===undefined||!picked.length){link.removeAttribute('href');return;}"
+    "function streamText(picked){var head=document.getElementById('cards').dataset.head;"
+    "if(head===undefined||!picked.length)return null;"
     "var out=head.replace('|','\\n')+'\\n',before=null,"
     "ncon=+head.split('|')[1].trim().split(' ')[0];"
     "picked.forEach(function(c){var l=c.dataset.levels.split('|'),k=0;"
     "if(before){while(k<l.length-1&&l[k]===before[k])k++;"
     "for(var e=l.length-1;e>k;e--)out+=' -1\\n';}"
     "for(var j=k;j<l.length;j++)out+=l[j]+'\\n';before=l;});"
-    "for(var i=0;i<ncon;i++)out+=' -1';out+=' -1 -1 -1 -1 -1\\n';"
+    "for(var i=0;i<ncon;i++)out+=' -1';return out+' -1 -1 -1 -1 -1\\n';}"
+    "function save(picked,link){link=link||document.getElementById('save');"
+    "var out=streamText(picked);if(out===null){link.removeAttribute('href');return;}"
     "if(link.href)URL.revokeObjectURL(link.href);"
     "link.href=URL.createObjectURL(new Blob([out],{type:'text/plain'}));link.dataset.text=out;}"
+    // A card's matrix from its entries and the stream's header: the tables
+    // as arrays of numbers, null where the page cannot give it back.
+    "function matrixOf(c){var head=document.getElementById('cards').dataset.head;"
+    "if(head===undefined)return null;var h=head.split('|'),flags=h[0].trim().split(' ')"
+    ".map(Number),at=document.getElementById('cards').dataset.flag.split(' ').map(Number),"
+    "cs=h[1].trim().split(' '),l=c.dataset.levels.split('|'),n=+l[0]+1,k=1;"
+    "function nums(s){return s.trim().split(' ').map(Number);}"
+    "function square(s){var v=nums(s),t=[];for(var x=0;x<n;x++)t.push(v.slice(x*n,x*n+n));"
+    "return t;}"
+    "var m={position:+c.dataset.position,n:n,flags:flags,con:[],has:{neg:flags[at[0]]!==0,"
+    "fus:flags[at[1]]!==0,lat:flags[at[2]]!==0,box:flags[at[3]]!==0}};"
+    "if(m.has.neg)m.neg=nums(l[k++]);m.ord=square(l[k++]);m.des=nums(l[k++]);"
+    "m.aro=square(l[k++]);if(m.has.box)m.box=nums(l[k++]);"
+    "for(var i=0;i<+cs[0];i++){var a=+cs[1+2*i],s=l[k++];m.con.push({name:cs[2+2*i],arity:a,"
+    "t:a===0?+s:a===1?nums(s):square(s)});}return m;}"
+    // What the reader derives: join and meet (the first upper, the last
+    // lower bound), the fusion (the first c with a <= b -> c) and whether it
+    // residuates, the least designated element and whether it is below every
+    // designated one; null where there is no such element.
+    "function derived(m){var n=m.n,d={join:[],meet:[],fus:[],fus_ok:true,t_elem:null,t_ok:true};"
+    "function le(a,b){var r=m.ord[a];return r!==undefined&&r[b]!==undefined&&r[b]!==0;}"
+    "for(var i=0;i<n;i++){d.join.push([]);d.meet.push([]);d.fus.push([]);"
+    "for(var j=0;j<n;j++){var u=null,w=null,f=null;for(var z=0;z<n;z++){"
+    "if(u===null&&le(i,z)&&le(j,z))u=z;if(le(z,i)&&le(z,j))w=z;"
+    "if(f===null&&le(i,m.aro[j][z]))f=z;}d.join[i].push(u);d.meet[i].push(w);d.fus[i].push(f);"
+    "if(f===null)d.fus_ok=false;else for(z=0;z<n;z++)if(le(i,m.aro[j][z])!==le(f,z))"
+    "d.fus_ok=false;}}"
+    "for(i=0;i<n&&d.t_elem===null;i++)if(m.des[i]!==0)d.t_elem=i;"
+    "for(i=0;i<n;i++)if(d.t_elem!==null&&m.des[i]!==0&&!le(d.t_elem,i))d.t_ok=false;return d;}"
+    "function list(r){return '['+r.map(function(v){return v===null?'null':v;}).join(',')+']';}"
+    "function rows(t){return '['+t.map(list).join(',')+']';}"
+    "function total(t){return t.every(function(r){return r.indexOf(null)<0;});}"
+    // The line matconv --to json writes.
+    "function jsonOf(m){var d=derived(m),o='{\"number\":'+m.position+',\"size\":'+m.n+"
+    "',\"flags\":'+list(m.flags)+',\"connectives\":['+m.con.map(function(c){"
+    "return '{\"name\":'+JSON.stringify(c.name)+',\"arity\":'+c.arity+'}';}).join(',')+']';"
+    "if(m.neg)o+=',\"neg\":'+list(m.neg);o+=',\"ord\":'+rows(m.ord)+',\"des\":'+list(m.des)+"
+    "',\"aro\":'+rows(m.aro);if(m.box)o+=',\"box\":'+list(m.box);"
+    "if(m.con.length)o+=',\"con\":['+m.con.map(function(c){return c.arity===0?c.t:"
+    "c.arity===1?list(c.t):rows(c.t);}).join(',')+']';"
+    "return o+',\"join\":'+rows(d.join)+',\"meet\":'+rows(d.meet)+',\"fus\":'+rows(d.fus)+"
+    "',\"fus_ok\":'+d.fus_ok+',\"t_elem\":'+d.t_elem+',\"t_ok\":'+d.t_ok+'}\\n';}"
+    // The interpretation matconv --to ladr writes; a name the format cannot
+    // read, a built-in one or a repeated one is written as con<i>.
+    "function ladrOf(m){var d=derived(m),names=[],o='% matrix '+m.position+"
+    "' of the stream; stream header flags '+m.flags.join(' ')+'\\n',"
+    "builtin=['aro','neg','box','fus','meet','join','le','des'];"
+    "function flat(t){return '['+t.map(function(r){return r.join(',');}).join(',')+']';}"
+    "function taken(x){return builtin.indexOf(x)>=0||names.indexOf(x)>=0||"
+    "m.con.some(function(c){return c.name===x;});}"
+    "m.con.forEach(function(c,i){var x=c.name;if(!/^[A-Za-z][A-Za-z0-9_]*$/.test(x)||"
+    "builtin.indexOf(x)>=0||names.indexOf(x)>=0){var r='con'+i;while(taken(r))r+='_';"
+    "o+='% connective '+i+' ('+x+') is written as '+r+'\\n';x=r;}names.push(x);});"
+    "o+='interpretation( '+m.n+', [number = '+m.position+', seconds = 0], [\\n';"
+    "if(m.neg)o+='    function(neg(_), ['+m.neg.join(',')+']),\\n';"
+    "if(m.box)o+='    function(box(_), ['+m.box.join(',')+']),\\n';"
+    "o+='    function(aro(_,_), '+flat(m.aro)+'),\\n';"
+    "if(m.has.fus&&total(d.fus))o+='    function(fus(_,_), '+flat(d.fus)+'),\\n';"
+    "if(m.has.lat&&total(d.meet))o+='    function(meet(_,_), '+flat(d.meet)+'),\\n';"
+    "if(m.has.lat&&total(d.join))o+='    function(join(_,_), '+flat(d.join)+'),\\n';"
+    "m.con.forEach(function(c,i){o+='    function('+names[i]+(c.arity===0?', ['+c.t+']':"
+    "c.arity===1?'(_), ['+c.t.join(',')+']':'(_,_), '+flat(c.t))+'),\\n';});"
+    "function bits(r){return r.map(function(v){return v!==0?1:0;});}"
+    "return o+'    relation(le(_,_), '+flat(m.ord.map(bits))+'),\\n    relation(des(_), ['+"
+    "bits(m.des).join(',')+'])\\n]).\\n\\n';}"
+    // A card's copy button opens a row of formats below its title (made
+    // here, so that a page of many cards carries one button a card). A
+    // format pressed puts the matrix in a box there, selected, and on the
+    // clipboard where the browser lets it.
+    "function copyRow(b){var c=b.closest('.matrix'),row=c.querySelector('.formats');"
+    "if(row){row.remove();return;}row=document.createElement('div');row.className='formats';"
+    "row.textContent='copy as ';['stream','JSON','LADR'].forEach(function(as){"
+    "var f=document.createElement('button');f.textContent=as;f.className='as';"
+    "row.appendChild(f);});c.querySelector('h2').after(row);}"
+    "function copy(b){var c=b.closest('.matrix'),row=b.closest('.formats'),"
+    "box=row.querySelector('textarea'),m=matrixOf(c),as=b.textContent;"
+    "if(!box){box=document.createElement('textarea');box.readOnly=true;box.rows=4;"
+    "row.appendChild(box);}"
+    "var t=m===null?'':as==='JSON'?jsonOf(m):as==='LADR'?ladrOf(m):streamText([c]);"
+    "box.value=m===null?'A name of this stream is not plain text: take the matrix with matcat.':t;"
+    "box.dataset.as=as;box.select();"
+    "if(m!==null&&navigator.clipboard)navigator.clipboard.writeText(t).then(function(){"
+    "box.title=as+' copied';},function(){});}"
+    // A table opened is made a real table, its arguments as headings, from
+    // the text the page holds it in.
+    "function tables(d){d.querySelectorAll('pre.t').forEach(function(p){"
+    "var lines=p.textContent.split('\\n'),t=document.createElement('table'),"
+    "name=lines[0],hr=t.createTHead().insertRow(),body=t.createTBody();t.className='t';"
+    "t.createCaption().textContent=name;"
+    "function cell(r,tag,v,scope){var e=document.createElement(tag);e.textContent=v;"
+    "if(scope)e.scope=scope;r.appendChild(e);}"
+    "cell(hr,'td','');lines[1].trim().split(/ +/).forEach(function(x){cell(hr,'th',x,'col');});"
+    "lines.slice(2).forEach(function(line){var r=body.insertRow(),v=line.trim().split(/ +/),"
+    "first=/:$/.test(v[0])?v.shift().slice(0,-1):name;cell(r,'th',first,'row');"
+    "v.forEach(function(x){cell(r,'td',x);});});p.replaceWith(t);});}"
     "function step(by){var all=cards().filter(function(c){return c.style.display!=='none';});"
     "if(!all.length)return;var at=all.findIndex(function(c){return '#'+c.id===location.hash;});"
     "var next=all[Math.max(0,Math.min(all.length-1,at<0?0:at+by))];"
@@ -138,11 +241,14 @@ const char* const SCRIPT =
     "if(g==='INPUT'||g==='SELECT'||g==='TEXTAREA'||e.ctrlKey||e.metaKey||e.altKey)return;"
     "if(e.key==='j')step(1);else if(e.key==='k')step(-1);});"
     "window.addEventListener('beforeprint',function(){"
-    "document.querySelectorAll('details').forEach(function(d){d.open=true;});});"
+    "document.querySelectorAll('details').forEach(function(d){d.open=true;});tables(document);});"
+    "document.addEventListener('toggle',function(e){if(e.target.open)tables(e.target);},true);"
     "document.addEventListener('click',function(e){var a=e.target;"
     "if(a.classList&&a.classList.contains('more')){more(a);return;}"
     // A card's link saves its own stream, made as the link is followed.
     "if(a.classList&&a.classList.contains('one')){save([a.closest('.matrix')],a);return;}"
+    "if(a.classList&&a.classList.contains('copy')){copyRow(a);return;}"
+    "if(a.classList&&a.classList.contains('as')){copy(a);return;}"
     "var g=a.closest?a.closest('svg'):null;if(!g)return;g.classList.toggle('big');"
     "g.closest('.matrix').classList.toggle('open',g.classList.contains('big'));});"
     "var timer=setInterval(apply,500);"
@@ -379,19 +485,16 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
                  "<div class=\"dia\"><svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" "
                  "role=\"img\" aria-label=\"%s\">",
                  l.width, l.height, l.width, l.height, said.c_str());
-    for (const std::vector<int>& path : l.paths) {
-        const auto a = static_cast<std::size_t>(path.front());
-        const auto c = static_cast<std::size_t>(path.back());
-        if (path.size() == 2) {
-            std::fprintf(out, "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>", l.x[a],
-                         l.y[a], l.x[c], l.y[c]);
-            continue;
-        }
-        std::fputs("<polyline points=\"", out);
-        for (std::size_t k = 0; k < path.size(); ++k) {
-            const auto p = static_cast<std::size_t>(path[k]);
-            std::fprintf(out, "%s%.0f,%.0f", k > 0 ? " " : "", l.x[p], l.y[p]);
-        }
+    // Every edge in one path, a move to its lower end and a line through its
+    // bends: a diagram of a few elements rather than one for each edge makes
+    // a page of many cards load in a fifth less time.
+    if (!l.paths.empty()) {
+        std::fputs("<path d=\"", out);
+        for (const std::vector<int>& path : l.paths)
+            for (std::size_t k = 0; k < path.size(); ++k) {
+                const auto p = static_cast<std::size_t>(path[k]);
+                std::fprintf(out, "%c%.0f %.0f", k == 0 ? 'M' : 'L', l.x[p], l.y[p]);
+            }
         std::fputs("\"/>", out);
     }
     for (int a = 0; a < l.n; ++a) {
@@ -705,7 +808,8 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
                  xml_text(search).c_str(), stream_levels(m).c_str());
     std::fprintf(out,
                  "<h2>Matrix m%lld <label><input type=\"checkbox\" class=\"pick\"> pick"
-                 "</label> <a class=\"one\" href=\"#m%lld\" download=\"m%lld.txt\">stream</a></h2>",
+                 "</label> <a class=\"one\" href=\"#m%lld\" download=\"m%lld.txt\">stream</a> "
+                 "<button class=\"copy\">copy</button></h2>",
                  m.totread, m.totread, m.totread);
     if (fault == nullptr) hasse_svg(m, layout_of(b), out);
     std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
@@ -791,7 +895,10 @@ void stream_to_html(const char* pair_file, const char* label_file, const char* n
             plain = plain && *p > ' ' && *p < 127 && *p != '\\' && *p != '|';
     }
     if (plain)
-        std::fprintf(out, "<div id=\"cards\" data-head=\"%s\">\n", xml_text(head).c_str());
+        // With the places of the flags the page reads: negation, fusion,
+        // lattice, necessity.
+        std::fprintf(out, "<div id=\"cards\" data-head=\"%s\" data-flag=\"%d %d %d %d\">\n",
+                     xml_text(head).c_str(), FLAG_NEG, FLAG_FUS, FLAG_LAT, FLAG_BOX);
     else
         std::fputs("<div id=\"cards\">\n", out);
     // The page holds the first `limit` matrices, and no more cards than

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Hasse diagrams of matconv's page never say what the order does not:
 # on every lattice of 2 to 8 elements and every poset of 7, no edge (a line,
-# or a path bent through points between the layers) comes within a circle's
+# or a line bent through points between the layers) comes within a circle's
 # radius of an element that is not one of its two ends, each path ends at
 # circles, a path goes up, the edges are the covers of the card's order
 # table, and no edge crosses an element's number.
@@ -29,10 +29,11 @@ for path in sys.argv[1:]:
                   if below(a, b) and not any(below(a, z) and below(z, b) for z in range(n))}
         drawn = set()
         circles = [(float(x), float(y)) for x, y in re.findall(r'<circle[^>]* cx="([-\d.]+)" cy="([-\d.]+)"', svg)]
-        paths = [[(float(a), float(b)), (float(c), float(d))]
-                 for a, b, c, d in re.findall(r'<line x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)"', svg)]
-        for points in re.findall(r'<polyline points="([^"]*)"', svg):
-            paths.append([tuple(map(float, p.split(','))) for p in points.split()])
+        # The edges' path: a move to each edge's lower end, then lines.
+        paths = []
+        for d in re.findall(r'<path d="([^"]*)"', svg):
+            for edge in d.split('M')[1:]:
+                paths.append([tuple(map(float, point.split())) for point in edge.split('L')])
         for pts in paths:
             ends = []
             for end in (pts[0], pts[-1]):

@@ -46,6 +46,13 @@ deltas=$("$bin/matcat" -c delta.txt)
 # picked and saved: the stream as matcat writes it.
 "$bin/matcat" "$streams/connectives.txt" > conall.txt
 "$bin/matconv" --to html conall.txt > con.html || exit 1
+# Connectives the LADR writer renames (a built-in name, and the name it
+# would take), and orders that are not lattices, for the cards' copies.
+"$bin/matgen" -q -s 2 -C f/1 -C g/2 'f(p) = p' 'g(p,q) = p' |
+    sed '2s/ f / meet /; 2s/ g$/ con0/' > renamed.txt
+"$bin/matconv" --to html renamed.txt > renamed.html || exit 1
+"$bin/matgen" -q --orders -s 2-5 > posets.txt
+"$bin/matconv" --to html posets.txt > posets.html || exit 1
 printf ' 0 0 0 0 0 1 0\n 0\n 2\n 1 1 1 1 1 1 0 0 1\n 0 0 1\n 2 2 2 2 2 2 0 1 2\n -1 -1 -1 -1 -1\n' |
     "$bin/matconv" --to html > loop.html || exit 1
 total=$("$bin/matcat" -c stream.txt)
@@ -61,7 +68,27 @@ cat > harness.html <<'HTML'
 <iframe id="b" src="big.html" width="1000" height="800"></iframe>
 <iframe id="c" src="con.html" width="1000" height="800"></iframe>
 <iframe id="p" src="page.html?size=3" width="400" height="800"></iframe>
+<iframe id="r" src="renamed.html" width="1000" height="800"></iframe>
+<iframe id="q" src="posets.html" width="1000" height="800"></iframe>
 <script>
+// Every card's copy buttons pressed: what each gave, joined, in base64.
+function copies(d, key) {
+  var got = {stream: '', JSON: '', LADR: ''};
+  d.querySelectorAll('.matrix').forEach(function (c) {
+    c.querySelector('button.copy').click();
+    c.querySelectorAll('.formats button').forEach(function (b) {
+      b.click();
+      got[b.textContent] += c.querySelector('.formats textarea').value;
+    });
+  });
+  names.push(key + '.stream=' + btoa(got.stream));
+  names.push(key + '.json=' + btoa(got.JSON));
+  names.push(key + '.ladr=' + btoa(got.LADR));
+}
+['r', 'q'].forEach(function (id) {
+  var fr = document.getElementById(id);
+  fr.addEventListener('load', function () { copies(fr.contentDocument, id); });
+});
 var co = document.getElementById('c');
 co.addEventListener('load', function () {
   var d = co.contentDocument;
@@ -70,6 +97,16 @@ co.addEventListener('load', function () {
     box.dispatchEvent(new co.contentWindow.Event('change', {bubbles: true}));
   });
   names.push('consaved=' + (d.getElementById('save').dataset.text || '').replace(/\n/g, '|'));
+  copies(d, 'c');
+  // A card's tables opened are tables with headings, one for each table.
+  var det = d.querySelector('.matrix details'), pres = det.querySelectorAll('pre').length;
+  det.open = true;
+  setTimeout(function () {
+    var t = det.querySelector('table');
+    names.push('tables=' + pres + ',' + det.querySelectorAll('table').length + ',' +
+               det.querySelectorAll('pre').length + ',' +
+               (t ? t.querySelectorAll('th[scope=col]').length + t.caption.textContent : ''));
+  }, 50);
 });
 var bi = document.getElementById('b');
 bi.addEventListener('load', function () {
@@ -250,6 +287,27 @@ sed -n 's/^one=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d
 "$bin/matcat" -p 3-3 stream.txt | cmp -s - one.txt || { echo "one: m3's own stream is not what matcat -p 3-3 gives"; status=1; }
 sed -n 's/^consaved=//p' dom.txt | sed 's/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | tr -d '\n' | tr '|' '\n' > consaved.txt
 cmp -s consaved.txt conall.txt || { echo "consaved: the connectives' stream saved is not what matcat gives"; status=1; }
+# Each card's copies are what the programs write of its matrix.
+for k in c:conall r:renamed q:posets; do
+    id=${k%%:*} stream=${k#*:}.txt
+    for as in stream json ladr; do
+        sed -n "s/^$id.$as=//p" dom.txt | base64 -d > "copied.$id.$as"
+        if [ "$as" = stream ]; then
+            n=$("$bin/matcat" -c "$stream")
+            i=1
+            while [ "$i" -le "$n" ]; do
+                "$bin/matcat" -p "$i-$i" "$stream"
+                i=$((i + 1))
+            done > "want.$id.$as"
+        else
+            "$bin/matconv" --to "$as" "$stream" > "want.$id.$as"
+        fi
+        cmp -s "copied.$id.$as" "want.$id.$as" ||
+            { echo "copy: the $as copies of $stream are not what the programs write"; status=1; }
+    done
+done
+pres=$(grep -o '<pre' con.html | wc -l)
+check tables "$pres,$pres,0,2~"
 check title "stream.txt: $total matrices (2 to 4 elements)"
 check below_header yes
 check revealed yes
