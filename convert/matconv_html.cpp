@@ -56,7 +56,10 @@ const char* const STYLE =
     "cursor:zoom-out}.matrix.open{content-visibility:visible}"
     "@media print{header{position:static}header label,#out{display:none}#cards{display:block}"
     ".matrix{max-width:none;break-inside:avoid;margin:0 0 .6em;content-visibility:visible}"
-    ".matrix h2 label,.matrix h2 .one,.copy,.formats{display:none}}"
+    ".matrix h2 label,.matrix h2 .one,.copy,.formats{display:none}"
+    // Printed, a card's tables stand side by side: half the pages.
+    "table.t,pre.t,.matrix details div{display:inline-table;vertical-align:top;"
+    "margin:0 1.2em .3em 0}}"
     "@media (prefers-color-scheme:dark){body,header,svg.big{background:#111;color:#ddd}"
     ".facts{color:#aaa}.label{color:#8c8}pre.t,table.t{background:#222}table.t th{color:#aaa}"
     "svg circle{stroke:#ddd;fill:#111}svg path{stroke:#bbb}svg text{fill:#ddd}}";

@@ -328,8 +328,13 @@ done
 "$browser" --headless --no-sandbox --disable-gpu --print-to-pdf="$artifacts/study.pdf" \
     "file://$dir/study.html" > /dev/null 2>&1
 if command -v pdftotext > /dev/null 2>&1 && [ -s "$artifacts/study.pdf" ]; then
-    pdftotext "$artifacts/study.pdf" - | grep -q 'designated:' ||
+    pdftotext "$artifacts/study.pdf" - | grep -q '^fusion$' ||
         { echo "the printed study shows no tables"; status=1; }
+    # Its tables side by side, two cards or more fit a page.
+    pages=$(pdfinfo "$artifacts/study.pdf" | sed -n 's/^Pages: *//p')
+    cards=$("$bin/matcat" -c si.txt)
+    [ "$((pages * 2))" -le "$((cards + 1))" ] ||
+        { echo "the printed study takes $pages pages for $cards cards"; status=1; }
 fi
 "$browser" --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 \
     --window-size=1200,900 --screenshot="$artifacts/catalogue.png" "file://$dir/page.html" \
