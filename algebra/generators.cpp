@@ -9,9 +9,7 @@
 
 #include <cstring>
 
-namespace {
-
-int generators(Matrix& m, bool with_t) {
+std::uint32_t generator_set(const Matrix& m, bool with_t) {
     ImageTable images;
     image_table(m, images);
     const ImageTable& v = images;
@@ -26,7 +24,6 @@ int generators(Matrix& m, bool with_t) {
     // An element of a closure that is not everything generates only part of
     // that closure; one whose closure reaches a generator generates all.
     std::uint32_t known_not = 0, known = 0;
-    int found = 0;
     for (int j = 0; j <= m.siz; ++j) {
         if ((known_not >> j & 1u) != 0) continue;
         std::uint32_t reached = closure_until(v, closed, 1u << j, known);
@@ -35,6 +32,18 @@ int generators(Matrix& m, bool with_t) {
             continue;
         }
         known |= 1u << j;
+    }
+    return known;
+}
+
+namespace {
+
+// The label: the generators, the first ten of them.
+int generators(Matrix& m, bool with_t) {
+    const std::uint32_t known = generator_set(m, with_t);
+    int found = 0;
+    for (int j = 0; j <= m.siz; ++j) {
+        if ((known >> j & 1u) == 0) continue;
         // Beyond the tenth generator the list has no room; the note already
         // says there are several.
         if (found < NOTEVALS) m.note_values[found] = j;

@@ -1,6 +1,7 @@
 // Matrices in and out of the formats the field's other tools use.
 #pragma once
 
+#include "reader/RM_input.h"
 #include "record/RM.h"
 
 #include <cstdio>
@@ -20,13 +21,17 @@ void ua_end(FILE* out);
 // JSON Lines: one object per matrix with every table and the derived ones.
 void json_matrix(const Matrix& m, FILE* out);
 
-// One self-contained HTML page of the stream on standard input: a card per
-// matrix (position, size, Hasse diagram, facts, the label of the label file
-// and the homomorphisms of the pair file when they are given) with its
-// tables, and filters. Matrices after the first `limit` are left out, and
-// the page and standard error say so.
-void stream_to_html(const char* pair_file, const char* label_file, const char* name,
+// One self-contained HTML page of the stream `in` holds: a card per matrix
+// (position, size, Hasse diagram, facts, the label of the label file and
+// the homomorphisms of the pair file when they are given) with its tables,
+// and filters. Matrices after the first `limit` are left out, and the page
+// and standard error say so. The caller closes `in`.
+void stream_to_html(Input& in, const char* pair_file, const char* label_file, const char* name,
                     long long limit, FILE* out);
+
+// The matrix's Hasse diagram as an SVG document of its own, drawn as on the
+// page; false, with nothing written, when the order is no partial order.
+bool hasse_svg_alone(const Matrix& m, FILE* out);
 
 // What keeps the matrix's order from being a partial order ("not
 // reflexive", "not antisymmetric", "not transitive"), or null. A stream may

@@ -21,6 +21,11 @@
 
 namespace {
 
+// The look of a diagram: on the page, and inside a diagram on its own.
+#define DIAGRAM_STYLE                                                                              \
+    "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg path{stroke:#444;fill:none}"            \
+    "svg text{font-size:11px;text-anchor:middle;fill:#222;font-family:sans-serif}"
+
 // The style and the script of the page, written once at its top and end.
 const char* const STYLE =
     "body{font-family:sans-serif;margin:1em;color:#222;background:#fff}"
@@ -47,9 +52,7 @@ const char* const STYLE =
     "font:.8em monospace}"
     // Diagrams keep their size (their numbers 11 pixels tall) and scroll
     // within a narrow card.
-    ".dia{overflow-x:auto}"
-    "svg .d{fill:#36c}svg circle{stroke:#222;fill:#fff}svg path{stroke:#444;fill:none}"
-    "svg text{font-size:11px;text-anchor:middle;fill:#222}"
+    ".dia{overflow-x:auto}" DIAGRAM_STYLE
     // A diagram clicked opens large over the page; a click closes it.
     ".matrix svg{cursor:zoom-in}.matrix svg.big{position:fixed;left:5%;top:5%;width:90%;"
     "height:90%;background:#fff;border:1px solid #888;z-index:9;"
@@ -471,7 +474,9 @@ Place label_place(const Layout& l, int e) {
     return tries[0];
 }
 
-void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
+// The diagram's svg element; `alone` makes it a document of its own, with
+// its namespace and the page's look inside it.
+void hasse_svg(const Matrix& m, const Layout& l, bool alone, FILE* out) {
     // What the diagram says, as text for a screen reader: its covers and
     // its designated set.
     std::string said = "Hasse diagram:";
@@ -485,9 +490,11 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
     for (int a = 0; a < l.n; ++a)
         if (m.des[a] != 0) said.append(" ").append(std::to_string(a));
     std::fprintf(out,
-                 "<div class=\"dia\"><svg viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" "
-                 "role=\"img\" aria-label=\"%s\">",
-                 l.width, l.height, l.width, l.height, said.c_str());
+                 "%s<svg%s viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" "
+                 "role=\"img\" aria-label=\"%s\">%s",
+                 alone ? "" : "<div class=\"dia\">",
+                 alone ? " xmlns=\"http://www.w3.org/2000/svg\"" : "", l.width, l.height, l.width,
+                 l.height, said.c_str(), alone ? "<style>" DIAGRAM_STYLE "</style>" : "");
     // Every edge in one path, a move to its lower end and a line through its
     // bends: a diagram of a few elements rather than one for each edge makes
     // a page of many cards load in a fifth less time.
@@ -507,7 +514,7 @@ void hasse_svg(const Matrix& m, const Layout& l, FILE* out) {
         const Place at = label_place(l, a);
         std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\">%d</text>", at.x, at.y, a);
     }
-    std::fputs("</svg></div>", out);
+    std::fputs(alone ? "</svg>\n" : "</svg></div>", out);
 }
 
 // Tables as aligned text (a third of the bytes of table markup): a head
@@ -814,7 +821,7 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
                  "</label> <a class=\"one\" href=\"#m%lld\" download=\"m%lld.txt\">stream</a> "
                  "<button class=\"copy\">copy</button></h2>",
                  m.totread, m.totread, m.totread);
-    if (fault == nullptr) hasse_svg(m, layout_of(b), out);
+    if (fault == nullptr) hasse_svg(m, layout_of(b), false, out);
     std::fprintf(out, "<div class=\"facts\">%s</div>", facts);
     if (!label.empty())
         std::fprintf(out, "<div class=\"label\">%s</div>", label_html(label).c_str());
@@ -848,7 +855,7 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
 
 } // namespace
 
-void stream_to_html(const char* pair_file, const char* label_file, const char* name,
+void stream_to_html(Input& in, const char* pair_file, const char* label_file, const char* name,
                     long long limit, FILE* out) {
     PairLists pairs;
     if (pair_file != nullptr) pairs = read_pairs(pair_file, limit);
@@ -856,8 +863,6 @@ void stream_to_html(const char* pair_file, const char* label_file, const char* n
     long long highest_label = 0;
     if (label_file != nullptr) labels = read_labels(label_file, limit, highest_label);
     const std::string none;
-    Input in;
-    input_stdin(in);
     std::unique_ptr<Matrix> owner = mat_initial();
     Matrix& m = *owner;
     m.totread = 0;
@@ -965,6 +970,12 @@ void stream_to_html(const char* pair_file, const char* label_file, const char* n
     if (left_out > 0)
         std::fprintf(stderr, "matconv: the page holds the first %lld matrices; %lld left out\n",
                      on_page, left_out);
-    input_close(in);
     abort_if_failed(in);
+}
+
+bool hasse_svg_alone(const Matrix& m, FILE* out) {
+    if (order_fault(m) != nullptr) return false;
+    const Bits b = bits_of(m);
+    hasse_svg(m, layout_of(b), true, out);
+    return true;
 }

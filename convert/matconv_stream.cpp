@@ -43,7 +43,10 @@ void stream_to(ToFormat format, const char* pairs, const char* labels, const cha
     static char outbuf[1 << 16];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     if (format == ToFormat::html) {
-        stream_to_html(pairs, labels, name, HTML_LIMIT, stdout);
+        Input in;
+        input_stdin(in);
+        stream_to_html(in, pairs, labels, name, HTML_LIMIT, stdout);
+        input_close(in);
         return;
     }
     Input in;

@@ -1,0 +1,339 @@
+"""The logical matrix suite from Python.
+
+Streams are read one matrix at a time and written as the programs write
+them; the selections, the isomorphism key and the homomorphism search are
+the suite's own library; the producer runs as the program does, on its
+threads, and its matrices arrive as it finds them. In a notebook a matrix
+shows as its Hasse diagram and a list of matrices as a small catalogue.
+
+    >>> import logmatrices as lm
+    >>> kept = [m for m in lm.generate(sizes="2-4", residuated=True)
+    ...         if lm.is_subdirectly_irreducible(m)]
+"""
+
+import html
+import os
+import shutil
+import subprocess
+
+from . import _core
+from ._core import (
+    Matrix,
+    canonical_numbering,
+    generators,
+    homomorphism,
+    is_subdirectly_irreducible,
+    iso_key,
+)
+
+__version__ = _core.__version__
+
+__all__ = [
+    "Matrix",
+    "Matrices",
+    "read",
+    "read_text",
+    "write",
+    "stream_bytes",
+    "to_json",
+    "from_json",
+    "is_subdirectly_irreducible",
+    "generators",
+    "is_generated_by_one",
+    "homomorphism",
+    "homomorphisms",
+    "iso_key",
+    "canonical_numbering",
+    "generate",
+    "count",
+    "program",
+]
+
+
+def program(name):
+    """The path of one of the suite's programs: from LOGMATRICES_BIN, the
+    package's own bin/ (a pip install puts them there), or PATH."""
+    places = []
+    if os.environ.get("LOGMATRICES_BIN"):
+        places.append(os.environ["LOGMATRICES_BIN"])
+    places.append(os.path.join(os.path.dirname(__file__), "bin"))
+    for place in places:
+        path = os.path.join(place, name)
+        if os.access(path, os.X_OK):
+            return path
+    found = shutil.which(name)
+    if found is None:
+        raise FileNotFoundError(
+            "the program %s was not found (set LOGMATRICES_BIN to its folder)" % name
+        )
+    return found
+
+
+def _matrices(reader):
+    while True:
+        m = reader.next()
+        if m is None:
+            return
+        yield m
+
+
+def read(source):
+    """The matrices of a stream, one at a time, in constant memory.
+
+    `source` is a path, "-" for standard input, bytes holding a stream, or
+    a file opened for reading that has a descriptor. A malformed stream
+    raises ValueError with the reader's message after the matrices before
+    the fault."""
+    if isinstance(source, (bytes, bytearray)):
+        return _matrices(_core.Reader.of_bytes(bytes(source)))
+    if hasattr(source, "fileno"):
+        return _matrices(_core.Reader.of_fd(source.fileno()))
+    path = os.fspath(source)
+    if path == "-":
+        return _matrices(_core.Reader.of_fd(0))
+    return _matrices(_core.Reader.of_path(path))
+
+
+def read_text(text):
+    """The matrices of a stream given as text."""
+    return read(text.encode())
+
+
+class _Stream:
+    """The stream writer, handing its bytes to `put` a block at a time."""
+
+    BLOCK = 1 << 20
+
+    def __init__(self, put):
+        self.writer = _core.Writer()
+        self.put = put
+        self.count = 0
+
+    def add(self, m):
+        self.writer.add(m)
+        self.count += 1
+        if self.count % 256 == 0:
+            self.put(self.writer.take())
+
+    def finish(self):
+        self.writer.finish()
+        self.put(self.writer.take())
+        return self.count
+
+
+def write(matrices, target):
+    """Writes the matrices as a stream, the bytes the programs write: to a
+    path ("-" for standard output) or a binary file. Every matrix must have
+    the first one's header. Returns how many were written."""
+    if hasattr(target, "write"):
+        stream = _Stream(target.write)
+        for m in matrices:
+            stream.add(m)
+        return stream.finish()
+    path = os.fspath(target)
+    if path == "-":
+        import sys
+
+        out = sys.stdout.buffer
+        n = write(matrices, out)
+        out.flush()
+        return n
+    with open(path, "wb") as out:
+        return write(matrices, out)
+
+
+def stream_bytes(matrices):
+    """The stream of the matrices as bytes."""
+    parts = []
+    stream = _Stream(parts.append)
+    for m in matrices:
+        stream.add(m)
+    stream.finish()
+    return b"".join(parts)
+
+
+def to_json(matrices):
+    """JSON Lines as matconv --to json writes them."""
+    return "".join(m.json() for m in matrices)
+
+
+def from_json(text):
+    """The matrices of JSON Lines (as matconv --to json writes them), through
+    matconv --from json."""
+    run = subprocess.run(
+        [program("matconv"), "--from", "json"],
+        input=text.encode() if isinstance(text, str) else text,
+        capture_output=True,
+    )
+    if run.returncode != 0:
+        raise ValueError(run.stderr.decode(errors="replace").strip())
+    return Matrices(read(run.stdout))
+
+
+def is_generated_by_one(m, with_t=False):
+    """seedsel's test (anchorsel's with with_t): some element alone, with the
+    constants, generates the algebra."""
+    return len(generators(m, with_t)) > 0
+
+
+def homomorphisms(matrices, nonconstant=False):
+    """The pairs (i, j) of positions (from 1, in order, each matrix with
+    itself) with a homomorphism from the i-th into the j-th, as homomorphic
+    (nonconst with nonconstant=True) lists them."""
+    ms = list(matrices)
+    pairs = []
+    for i, a in enumerate(ms, 1):
+        for j, b in enumerate(ms, 1):
+            if homomorphism(a, b, nonconstant) is not None:
+                pairs.append((i, j))
+    return pairs
+
+
+def _matgen_arguments(
+    sizes=None,
+    orders=None,
+    negation=None,
+    designated=None,
+    implication=None,
+    residuated=False,
+    order_by_implication=False,
+    necessity=False,
+    connectives=(),
+    axioms=(),
+    refuted=(),
+    file=None,
+    part=None,
+    threads=None,
+    orders_only=False,
+):
+    args = []
+    if sizes is not None:
+        if isinstance(sizes, range):
+            sizes = "%d-%d" % (sizes.start, sizes.stop - 1)
+        args += ["-s", str(sizes)]
+    for flag, value in (
+        ("-o", orders),
+        ("-N", negation),
+        ("-d", designated),
+        ("-I", implication),
+    ):
+        if value is not None:
+            args += [flag, str(value)]
+    if residuated:
+        args.append("-R")
+    if order_by_implication:
+        args.append("-O")
+    if necessity:
+        args.append("-b")
+    for c in connectives:
+        if not isinstance(c, str):
+            c = "%s/%d" % tuple(c)
+        args += ["-C", c]
+    for f in refuted:
+        args += ["-n", f]
+    if file is not None:
+        args += ["-f", os.fspath(file)]
+    if part is not None:
+        if not isinstance(part, str):
+            part = "%d/%d" % tuple(part)
+        args += ["-r", part]
+    if threads is not None:
+        args += ["-j", str(threads)]
+    if orders_only:
+        args.append("--orders")
+    if isinstance(axioms, str):
+        axioms = [axioms]
+    # A formula that begins with '-' is still a formula.
+    if any(a.startswith("-") for a in axioms):
+        args.append("--")
+    args += list(axioms)
+    return args
+
+
+def generate(*axioms, **options):
+    """Every matrix of a class, one of each isomorphism class, as matgen
+    writes them, yielded as they are found.
+
+    The axioms are formulas (or equations) as matgen takes them; the options
+    are matgen's: sizes ("2-8", 5 or range(2, 9)), orders ("chain",
+    "lattice", "distributive", "poset"), negation ("none", "involution",
+    "reversing", "any"), designated ("filter", "upset", "top", "any",
+    "maximal"), implication ("search", "right"), residuated (-R),
+    order_by_implication (-O), necessity (-b), connectives (["f/1", ("g",
+    2)]), refuted (-n formulas), file (-f), part ("k/m" or (k, m)), threads
+    (-j) and orders_only (--orders). Closing the generator, or an interrupt,
+    stops the search."""
+    args = _matgen_arguments(axioms=list(axioms), **options)
+    proc = subprocess.Popen(
+        [program("matgen"), "-q"] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+    )
+    finished = False
+    try:
+        for m in read(proc.stdout):
+            yield m
+        finished = True
+    finally:
+        if not finished:
+            proc.kill()
+        proc.stdout.close()
+        error = proc.stderr.read().decode(errors="replace")
+        proc.stderr.close()
+        status = proc.wait()
+        if finished and status != 0:
+            raise ValueError(error.strip() or "matgen failed with status %d" % status)
+
+
+def count(*axioms, **options):
+    """How many matrices generate() would give, by size, without making
+    them: {size: count}, as matgen -c counts them."""
+    args = _matgen_arguments(axioms=list(axioms), **options)
+    run = subprocess.run([program("matgen"), "-q", "-c"] + args, capture_output=True)
+    if run.returncode != 0:
+        raise ValueError(run.stderr.decode(errors="replace").strip())
+    counts = {}
+    for line in run.stdout.decode().splitlines():
+        words = line.split()
+        if len(words) >= 3 and words[1] == "elements:":
+            counts[int(words[0])] = int(words[2])
+    return counts
+
+
+def _matrix_html(m):
+    return Matrices([m])._repr_html_()
+
+
+def _matrix_svg(m):
+    return m.svg()
+
+
+def _matrix_repr(m):
+    return "<Matrix m%d: %d elements>" % (m.position, m.size)
+
+
+Matrix._repr_svg_ = _matrix_svg
+Matrix._repr_html_ = _matrix_html
+Matrix.__repr__ = _matrix_repr
+
+
+class Matrices(list):
+    """A list of matrices that shows as the catalogue page in a notebook."""
+
+    def stream(self):
+        return stream_bytes(self)
+
+    def page(self, name=""):
+        """The catalogue page, as matconv --to html writes it."""
+        if not self:
+            return "<p>no matrices</p>"
+        return _core.page(self.stream(), name)
+
+    def _repr_html_(self):
+        if not self:
+            return "<p>no matrices</p>"
+        page = self.page()
+        # The page in a frame of its own: its style and script stay inside.
+        height = min(900, 160 + 260 * ((len(self) + 2) // 3))
+        return '<iframe srcdoc="%s" style="width:100%%;height:%dpx;border:0"></iframe>' % (
+            html.escape(page, quote=True),
+            height,
+        )
