@@ -24,6 +24,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +40,33 @@ namespace {
 
 // A matrix as Python holds it: its own copy of the record, shared by the
 // objects that view it.
+// Where a matrix was read: its stream (a token shared by the matrices of
+// one reader) and, for each level of the stream's tree, how many entries of
+// that level the reader had met. Between two matrices of one stream, the
+// highest level whose count differs is the highest level that brought a new
+// entry, from which a selection writes the later one.
+constexpr int LEVELS = L_CON + MAXCON - L_SIZ;
+struct ReadPlace {
+    std::shared_ptr<const int> stream;
+    std::array<long long, LEVELS> entries{};
+};
+
 struct PyMatrix {
     std::shared_ptr<Matrix> m;
+    ReadPlace place;
 };
+
+// The highest level at which b must be written after a: where its tables
+// differ, or higher where the two were read with a new entry between them.
+int write_level(const PyMatrix& a, const PyMatrix& b) {
+    int level = highest_changed_level(*a.m, *b.m);
+    if (a.place.stream && a.place.stream == b.place.stream)
+        for (int l = L_SIZ; l < level; ++l)
+            if (a.place.entries[static_cast<std::size_t>(l - L_SIZ)] !=
+                b.place.entries[static_cast<std::size_t>(l - L_SIZ)])
+                return l;
+    return level;
+}
 
 // Most of a record is the tables of connectives it may not have: a copy
 // takes those of its own connectives only, the rest left unset (nothing
@@ -146,11 +172,15 @@ class Reader {
         ++m_->totread;
         std::shared_ptr<Matrix> c = copy_of(*m_);
         c->fus_ok = FUSION_UNKNOWN;
-        return py::cast(PyMatrix{std::move(c)});
+        // Every level from the highest new one down has a new entry.
+        for (int l = std::max(in_.highest_new, static_cast<int>(L_SIZ)); l < L_CON + MAXCON; ++l)
+            ++place_.entries[static_cast<std::size_t>(l - L_SIZ)];
+        in_.highest_new = 1 << 30;
+        return py::cast(PyMatrix{std::move(c), place_});
     }
 
   private:
-    Reader() : m_(mat_initial()) {}
+    Reader() : m_(mat_initial()) { place_.stream = std::make_shared<const int>(0); }
     void start() {
         in_.fusion = FusionUse::never;
         m_->totread = 0;
@@ -163,6 +193,7 @@ class Reader {
     bool first_ = true;
     bool done_ = false;
     bool may_wait_ = false;
+    ReadPlace place_;
 };
 
 // The stream writer into memory: matrices are written from the highest level
@@ -180,22 +211,30 @@ class Writer {
     }
     void add(const PyMatrix& p) {
         if (finished_) throw py::value_error("the stream is finished");
-        std::shared_ptr<Matrix> m = copy_of(*p.m);
-        if (last_ && !same_header(*last_, *m))
+        PyMatrix next{copy_of(*p.m), p.place};
+        Matrix& m = *next.m;
+        if (last_.m && !same_header(*last_.m, m))
             throw py::value_error("a stream holds matrices of one header: this matrix's flags or "
                                   "connectives differ from the first one's");
-        m->totwritten = (last_ ? last_->totwritten : 0) + 1;
-        if (last_) copy_written_counters(*last_, *m);
-        forget_written_below(*m, last_ ? highest_changed_level(*last_, *m) : L_SIZ);
-        increment_ok(*m);
-        printmat(*printer_, *m, PrintMode::stream, 0, stdout);
-        last_ = std::move(m);
+        m.totwritten = (last_.m ? last_.m->totwritten : 0) + 1;
+        if (last_.m) copy_written_counters(*last_.m, m);
+        forget_written_below(m, last_.m ? write_level(last_, next) : L_SIZ);
+        increment_ok(m);
+        printmat(*printer_, m, PrintMode::stream, 0, stdout);
+        last_ = std::move(next);
     }
-    // The end marks, or for no matrix at all nothing (a header needs one).
-    void finish() {
+    // The end marks. A stream of no matrix is its end marks alone, as many
+    // as the header of `like` (when given) has levels.
+    void finish(const PyMatrix* like) {
         if (finished_) return;
         finished_ = true;
-        if (last_) write_trailer(*printer_, *last_, PrintMode::stream);
+        if (last_.m) {
+            write_trailer(*printer_, *last_.m, PrintMode::stream);
+        } else {
+            std::unique_ptr<Matrix> none = mat_initial();
+            none->ncon = like != nullptr ? like->m->ncon : 0;
+            write_trailer(*printer_, *none, PrintMode::stream);
+        }
     }
     py::bytes take() {
         flush_printer(*printer_);
@@ -210,7 +249,7 @@ class Writer {
 
   private:
     std::unique_ptr<Printer> printer_;
-    std::shared_ptr<Matrix> last_;
+    PyMatrix last_; // the matrix written last, if any
     int fd_ = -1;
     bool finished_ = false;
 };
@@ -379,7 +418,7 @@ PYBIND11_MODULE(_core, module) {
     py::class_<Writer>(module, "Writer", "The stream writer into memory.")
         .def(py::init<>())
         .def("add", &Writer::add)
-        .def("finish", &Writer::finish)
+        .def("finish", &Writer::finish, py::arg("like") = nullptr)
         .def("take", &Writer::take);
 
     module.def(

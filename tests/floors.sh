@@ -5,7 +5,8 @@
 #   inside matrixlib/: record and parallel at the bottom, reader and output
 #   over them, drivers over those, cli at the top;
 #   algebra over matrixlib; formula and convert over matrixlib; producer over
-#   algebra and formula; homsearch over algebra; programs over everything.
+#   algebra and formula; homsearch over algebra; programs over everything;
+#   python (the Python module) over algebra and convert.
 # A header under X/internal/ serves folder X alone. No installed program
 # links the tests' oracles or the benchmarks' baselines.
 #   tests/floors.sh SOURCE_DIR
@@ -27,10 +28,11 @@ allowed() {
     producer) echo producer algebra formula $lib ;;
     homsearch) echo homsearch algebra $lib ;;
     programs) echo programs producer convert homsearch algebra formula $lib ;;
+    python) echo python convert algebra $lib ;;
     esac
 }
 for dir in matrixlib/record matrixlib/parallel matrixlib/reader matrixlib/output \
-    matrixlib/drivers matrixlib/cli algebra formula convert producer homsearch programs; do
+    matrixlib/drivers matrixlib/cli algebra formula convert producer homsearch programs python; do
     ok=$(allowed "$dir")
     own=${dir#matrixlib/}
     for file in $(find "$root/$dir" -name '*.cpp' -o -name '*.h'); do

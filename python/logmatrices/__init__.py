@@ -104,10 +104,11 @@ class _Stream:
 
     BLOCK = 1 << 20
 
-    def __init__(self, put):
+    def __init__(self, put, like=None):
         self.writer = _core.Writer()
         self.put = put
         self.count = 0
+        self.like = like
 
     def add(self, m):
         self.writer.add(m)
@@ -116,17 +117,21 @@ class _Stream:
             self.put(self.writer.take())
 
     def finish(self):
-        self.writer.finish()
+        self.writer.finish(self.like)
         self.put(self.writer.take())
         return self.count
 
 
-def write(matrices, target):
+def write(matrices, target, like=None):
     """Writes the matrices as a stream, the bytes the programs write: to a
     path ("-" for standard output) or a binary file. Every matrix must have
-    the first one's header. Returns how many were written."""
+    the first one's header. A matrix is written from the highest level at
+    which it differs from the one before, or higher where the stream both
+    were read from had a new entry between them, as a selection writes it.
+    No matrices make an empty stream: end marks alone, for the connectives
+    of `like` when given. Returns how many were written."""
     if hasattr(target, "write"):
-        stream = _Stream(target.write)
+        stream = _Stream(target.write, like)
         for m in matrices:
             stream.add(m)
         return stream.finish()
@@ -135,17 +140,17 @@ def write(matrices, target):
         import sys
 
         out = sys.stdout.buffer
-        n = write(matrices, out)
+        n = write(matrices, out, like)
         out.flush()
         return n
     with open(path, "wb") as out:
-        return write(matrices, out)
+        return write(matrices, out, like)
 
 
-def stream_bytes(matrices):
-    """The stream of the matrices as bytes."""
+def stream_bytes(matrices, like=None):
+    """The stream of the matrices as bytes, as write() writes it."""
     parts = []
-    stream = _Stream(parts.append)
+    stream = _Stream(parts.append, like)
     for m in matrices:
         stream.add(m)
     stream.finish()
@@ -268,19 +273,27 @@ def generate(*axioms, **options):
         [program("matgen"), "-q"] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE
     )
     finished = False
+    fault = None
     try:
-        for m in read(proc.stdout):
-            yield m
+        try:
+            for m in read(proc.stdout):
+                yield m
+        except ValueError as error:
+            # What matgen says of its failure comes before what its output
+            # cut short made the reader say.
+            fault = error
         finished = True
     finally:
         if not finished:
             proc.kill()
         proc.stdout.close()
-        error = proc.stderr.read().decode(errors="replace")
+        said = proc.stderr.read().decode(errors="replace").strip()
         proc.stderr.close()
         status = proc.wait()
-        if finished and status != 0:
-            raise ValueError(error.strip() or "matgen failed with status %d" % status)
+    if status != 0:
+        raise ValueError(said or "matgen failed with status %d" % status)
+    if fault is not None:
+        raise fault
 
 
 def count(*axioms, **options):
