@@ -84,13 +84,18 @@ std::shared_ptr<Matrix> copy_of(const Matrix& m) {
     return c;
 }
 
-// The reader leaves the fusion to be derived when it is first asked for
-// (fus_ok -1 until then): most records are never asked, and it is a fifth
-// of the time a stream takes to read.
-constexpr int FUSION_UNKNOWN = -1;
+// The reader leaves the derived tables (join, meet, t, fusion) to be
+// derived when a matrix is first asked for one (fus_ok -1 until then): most
+// records are never asked, and they are a quarter of the time a stream
+// takes to read.
+constexpr int NOT_DERIVED = -1;
 
 const Matrix& full(const PyMatrix& p) {
-    if (p.m->fus_ok == FUSION_UNKNOWN) derive_fusion(*p.m);
+    if (p.m->fus_ok == NOT_DERIVED) {
+        derive_lattice(*p.m);
+        derive_truth(*p.m);
+        derive_fusion(*p.m);
+    }
     return *p.m;
 }
 
@@ -171,7 +176,7 @@ class Reader {
         }
         ++m_->totread;
         std::shared_ptr<Matrix> c = copy_of(*m_);
-        c->fus_ok = FUSION_UNKNOWN;
+        c->fus_ok = NOT_DERIVED;
         // Every level from the highest new one down has a new entry.
         for (int l = std::max(in_.highest_new, static_cast<int>(L_SIZ)); l < L_CON + MAXCON; ++l)
             ++place_.entries[static_cast<std::size_t>(l - L_SIZ)];
@@ -182,7 +187,7 @@ class Reader {
   private:
     Reader() : m_(mat_initial()) { place_.stream = std::make_shared<const int>(0); }
     void start() {
-        in_.fusion = FusionUse::never;
+        in_.derive = false;
         m_->totread = 0;
         read_header(in_, *m_);
         if (in_.failed) throw py::value_error(in_.error);
@@ -346,10 +351,10 @@ PYBIND11_MODULE(_core, module) {
             },
             "the necessity, or None when the header has none")
         .def_property_readonly(
-            "join", [](const PyMatrix& p) { return square_array(p.m->join, size_of(p)); },
+            "join", [](const PyMatrix& p) { return square_array(full(p).join, size_of(p)); },
             "the derived join (the size where two elements have no upper bound)")
         .def_property_readonly(
-            "meet", [](const PyMatrix& p) { return square_array(p.m->meet, size_of(p)); },
+            "meet", [](const PyMatrix& p) { return square_array(full(p).meet, size_of(p)); },
             "the derived meet (-1 where two elements have no lower bound)")
         .def_property_readonly(
             "fus", [](const PyMatrix& p) { return square_array(full(p).fus, size_of(p)); },
@@ -360,8 +365,9 @@ PYBIND11_MODULE(_core, module) {
         .def_property_readonly(
             "t",
             [](const PyMatrix& p) -> py::object {
-                if (!is_element(*p.m, p.m->t_elem) || p.m->t_ok == 0) return py::none();
-                return py::cast(p.m->t_elem);
+                const Matrix& m = full(p);
+                if (!is_element(m, m.t_elem) || m.t_ok == 0) return py::none();
+                return py::cast(m.t_elem);
             },
             "the least designated element when it lies below every designated one, or None")
         .def(

@@ -14,6 +14,7 @@ shows as its Hasse diagram and a list of matrices as a small catalogue.
 import html
 import os
 import shutil
+import signal
 import subprocess
 
 from . import _core
@@ -290,10 +291,19 @@ def generate(*axioms, **options):
         said = proc.stderr.read().decode(errors="replace").strip()
         proc.stderr.close()
         status = proc.wait()
-    if status != 0:
-        raise ValueError(said or "matgen failed with status %d" % status)
+    _raise_for(status, said)
     if fault is not None:
         raise fault
+
+
+def _raise_for(status, said):
+    """matgen's end as Python's: an interrupt (a notebook's reaches the
+    kernel's whole process group, matgen too) as KeyboardInterrupt, a
+    failure as ValueError with what matgen said."""
+    if status == -signal.SIGINT:
+        raise KeyboardInterrupt(said)
+    if status != 0:
+        raise ValueError(said or "matgen failed with status %d" % status)
 
 
 def count(*axioms, **options):
@@ -301,8 +311,7 @@ def count(*axioms, **options):
     them: {size: count}, as matgen -c counts them."""
     args = _matgen_arguments(axioms=list(axioms), **options)
     run = subprocess.run([program("matgen"), "-q", "-c"] + args, capture_output=True)
-    if run.returncode != 0:
-        raise ValueError(run.stderr.decode(errors="replace").strip())
+    _raise_for(run.returncode, run.stderr.decode(errors="replace").strip())
     counts = {}
     for line in run.stdout.decode().splitlines():
         words = line.split()

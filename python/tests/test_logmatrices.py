@@ -6,7 +6,10 @@ import glob
 import os
 import random
 import resource
+import signal
 import subprocess
+import sys
+import time
 
 import pytest
 
@@ -213,3 +216,25 @@ def test_the_readme_session_prints_what_it_shows(tmp_path, monkeypatch):
     failed, tried = doctest.testfile(os.path.join(ROOT, "python", "README.md"),
                                      module_relative=False)
     assert failed == 0 and tried > 10
+
+
+def test_an_interrupt_stops_the_generator_and_matgen():
+    # As a notebook's kernel is interrupted: SIGINT to its process group.
+    child = subprocess.Popen(
+        [sys.executable, "-c", "\n".join([
+            "import logmatrices as lm",
+            "try:",
+            "    for m in lm.generate(sizes='2-16', orders_only=True, orders='poset', threads=1):",
+            "        print('running', flush=True)",
+            "        while True: pass",
+            "except KeyboardInterrupt:",
+            "    print('interrupted', flush=True)",
+        ])], stdout=subprocess.PIPE, start_new_session=True)
+    assert child.stdout.readline() == b"running\n"
+    os.killpg(child.pid, signal.SIGINT)
+    assert child.stdout.readline() == b"interrupted\n"
+    assert child.wait(timeout=10) == 0
+    # Nothing of the group is left: matgen ended with it.
+    time.sleep(0.2)
+    with pytest.raises(ProcessLookupError):
+        os.killpg(child.pid, 0)
