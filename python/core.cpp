@@ -11,6 +11,7 @@
 #include "algebra/hom_search.h"
 #include "convert/matconv.h"
 #include "convert/matconv_ladr.h"
+#include "formula/formula.h"
 #include "output/RM_output.h"
 #include "reader/RM_derived.h"
 #include "reader/RM_input.h"
@@ -302,6 +303,28 @@ std::string page_of(const std::string& stream, const std::string& name) {
     return page;
 }
 
+// A formula compiled against a stream's header, as tautsel compiles it.
+struct PyFormula {
+    Formula f;
+};
+
+PyFormula compiled(const std::string& text, const PyMatrix& header) {
+    PyFormula out;
+    const std::string error = compile_formula(text, *header.m, out.f);
+    if (!error.empty()) throw py::value_error("formula '" + printable(text) + "': " + error);
+    return out;
+}
+
+py::object counterexample(const PyFormula& f, const PyMatrix& p) {
+    int falsifying[3 * NOTEVALS] = {};
+    if (!defined_in(f.f, full(p)))
+        throw py::value_error("an operation of the formula is not "
+                              "defined everywhere in the matrix");
+    if (valid_in(f.f, full(p), falsifying) != 0) return py::none();
+    const int shown = std::min(f.f.nvars, 3 * NOTEVALS);
+    return py::cast(std::vector<int>(falsifying, falsifying + shown));
+}
+
 } // namespace
 
 PYBIND11_MODULE(_core, module) {
@@ -426,6 +449,25 @@ PYBIND11_MODULE(_core, module) {
         .def("add", &Writer::add)
         .def("finish", &Writer::finish, py::arg("like") = nullptr)
         .def("take", &Writer::take);
+
+    py::class_<PyFormula>(module, "Formula", "A formula compiled against a stream's header.")
+        .def(
+            "defined_in",
+            [](const PyFormula& f, const PyMatrix& p) { return defined_in(f.f, full(p)) != 0; },
+            "whether every operation it uses is defined everywhere in the matrix")
+        .def(
+            "valid_in",
+            [](const PyFormula& f, const PyMatrix& p) {
+                return valid_in(f.f, full(p), nullptr) != 0;
+            },
+            "whether every assignment designates it (a rule: its conclusion where its "
+            "premises are; an equation: both sides equal)")
+        .def("counterexample", &counterexample,
+             "the first falsifying assignment (variables in order of first appearance), or None")
+        .def_property_readonly("variables", [](const PyFormula& f) { return f.f.nvars; });
+    module.def("compile_formula", &compiled, py::arg("text"), py::arg("header"),
+               "the formula compiled against the header of the matrix given; a fault raises "
+               "ValueError with tautsel's message");
 
     module.def(
         "is_subdirectly_irreducible", [](const PyMatrix& p) { return si(*copy_of(full(p))) != 0; },

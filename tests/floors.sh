@@ -6,7 +6,7 @@
 #   over them, drivers over those, cli at the top;
 #   algebra over matrixlib; formula and convert over matrixlib; producer over
 #   algebra and formula; homsearch over algebra; programs over everything;
-#   python (the Python module) over algebra and convert.
+#   python (the Python module) over algebra, formula and convert.
 # A header under X/internal/ serves folder X alone. No installed program
 # links the tests' oracles or the benchmarks' baselines.
 #   tests/floors.sh SOURCE_DIR
@@ -28,7 +28,7 @@ allowed() {
     producer) echo producer algebra formula $lib ;;
     homsearch) echo homsearch algebra $lib ;;
     programs) echo programs producer convert homsearch algebra formula $lib ;;
-    python) echo python convert algebra $lib ;;
+    python) echo python convert algebra formula $lib ;;
     esac
 }
 for dir in matrixlib/record matrixlib/parallel matrixlib/reader matrixlib/output \

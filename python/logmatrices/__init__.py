@@ -41,6 +41,8 @@ __all__ = [
     "is_subdirectly_irreducible",
     "generators",
     "is_generated_by_one",
+    "is_valid",
+    "formula",
     "homomorphism",
     "homomorphisms",
     "iso_key",
@@ -180,6 +182,24 @@ def is_generated_by_one(m, with_t=False):
     """seedsel's test (anchorsel's with with_t): some element alone, with the
     constants, generates the algebra."""
     return len(generators(m, with_t)) > 0
+
+
+def formula(text, like):
+    """The formula compiled against the header of the matrix `like`, for
+    the matrices of that header: `valid_in(m)`, `defined_in(m)`,
+    `counterexample(m)`. A fault raises ValueError with tautsel's message."""
+    return _core.compile_formula(text, like)
+
+
+def is_valid(m, *formulas, refuted=()):
+    """tautsel's test: every formula (a formula, a rule "A, B / C", an
+    equation or an inequality) is valid in m and every refuted one is not;
+    a matrix where one of them uses an operation it lacks somewhere fails."""
+    given = [formula(t, m) for t in formulas]
+    failing = [formula(t, m) for t in refuted]
+    if not all(f.defined_in(m) for f in given + failing):
+        return False
+    return all(f.valid_in(m) for f in given) and not any(f.valid_in(m) for f in failing)
 
 
 def homomorphisms(matrices, nonconstant=False):

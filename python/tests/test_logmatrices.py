@@ -238,3 +238,28 @@ def test_an_interrupt_stops_the_generator_and_matgen():
     time.sleep(0.2)
     with pytest.raises(ProcessLookupError):
         os.killpg(child.pid, 0)
+
+
+@pytest.mark.parametrize("name,data", INPUTS, ids=IDS)
+def test_the_valid_ones_are_what_tautsel_keeps(name, data):
+    ms = list(lm.read(data))
+    if not ms:
+        return
+    for formulas, refuted in ((["p -> (q -> p)"], ["((p -> q) -> p) -> p"]),
+                              (["(p -> q) -> ((q -> r) -> (p -> r))", "p, p -> q / q"], []),
+                              (["p -> p = q -> q"], ["p <= p -> p"])):
+        args = [a for f in refuted for a in ("-n", f)] + formulas
+        mine = [m for m in ms if lm.is_valid(m, *formulas, refuted=refuted)]
+        assert lm.stream_bytes(mine, ms[0]) == run("tautsel", *args, stdin=data).stdout, args
+
+
+def test_a_formula_the_header_cannot_read_raises_and_a_counterexample_is_found():
+    ms = list(lm.read(RANDOM["class0"]))
+    with pytest.raises(ValueError, match="formula '~p'"):
+        lm.formula("~p", ms[0])
+    peirce = lm.formula("((p -> q) -> p) -> p", ms[0])
+    falsified = [m for m in ms if peirce.counterexample(m) is not None]
+    assert falsified
+    m = falsified[0]
+    p, q = peirce.counterexample(m)
+    assert not m.des[m.aro[m.aro[m.aro[p][q]][p]][p]]
