@@ -6,6 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 
+void written_numbering(const Matrix& m, const IsoTables& tables, CanonicalForm& form) {
+    if (!numbering_decides_derived(m, tables) || rederives_alike(m, form.number)) return;
+    const CanonicalForm kept = canonical_form_rederived(m, tables);
+    if (kept.n != 0) {
+        form = kept;
+        return;
+    }
+    for (int x = 0; x < form.n; ++x) form.number[x] = static_cast<std::uint8_t>(x);
+}
+
 namespace {
 
 void write_canonical(CanonicalWriter& w, const Matrix& m, const CanonicalForm& form,
@@ -17,21 +27,6 @@ void write_canonical(CanonicalWriter& w, const Matrix& m, const CanonicalForm& f
         derive_fusion(*w.next);
     }
     write_produced(w.stream, w.next, mode);
-}
-
-// The numbering a matrix is written in with -C: the canonical one, where
-// the reader derives the derived tables again as they were. Else the least
-// canonical candidate under which it does, a class invariant too. Else, when
-// no candidate does, the matrix's own numbering: it is written as it was
-// read, the same algebra, if not in a numbering its class shares.
-void written_numbering(const Matrix& m, const IsoTables& tables, CanonicalForm& form) {
-    if (!numbering_decides_derived(m, tables) || rederives_alike(m, form.number)) return;
-    const CanonicalForm kept = canonical_form_rederived(m, tables);
-    if (kept.n != 0) {
-        form = kept;
-        return;
-    }
-    for (int x = 0; x < form.n; ++x) form.number[x] = static_cast<std::uint8_t>(x);
 }
 
 // What the judge leaves for the matrix: the numbering to write it in

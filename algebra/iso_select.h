@@ -3,6 +3,7 @@
 // `canonical` each written in its canonical numbering.
 #pragma once
 
+#include "algebra/canonical.h"
 #include "algebra/iso_classes.h"
 #include "drivers/RM_select.h"
 #include "output/RM_output.h"
@@ -28,6 +29,14 @@ struct IsoSelection {
     std::vector<std::uint8_t> key;
     CanonicalWriter writer;
 };
+
+// The numbering a matrix is written in with -C, from its canonical form:
+// the canonical one, where the reader derives the derived tables again as
+// they were. Else the least canonical candidate under which it does, a
+// class invariant too. Else, when no candidate does, the matrix's own
+// numbering: it is written as it was read, the same algebra, if not in a
+// numbering its class shares.
+void written_numbering(const Matrix& m, const IsoTables& tables, CanonicalForm& form);
 
 // The staged predicate over the selection, which must outlive it: the
 // canonical form is found on any thread, the class decided in stream order.

@@ -9,6 +9,7 @@
 #include "algebra/congruence.h"
 #include "algebra/generators.h"
 #include "algebra/hom_search.h"
+#include "algebra/iso_select.h"
 #include "convert/matconv.h"
 #include "convert/matconv_ladr.h"
 #include "formula/formula.h"
@@ -280,6 +281,19 @@ py::bytes iso_key(const PyMatrix& p) {
     return py::bytes(reinterpret_cast<const char*>(key.data()), key.size());
 }
 
+// The matrix in the numbering isosel -C writes it in; a matrix of no
+// stream, so that a writer compares its tables alone.
+PyMatrix canonical_matrix(const PyMatrix& p) {
+    const Matrix& m = full(p);
+    const IsoTables tables = iso_tables(m);
+    CanonicalForm form = canonical_form(tables);
+    written_numbering(m, tables, form);
+    std::shared_ptr<Matrix> out(mat_initial().release());
+    renumber(m, form.number, *out);
+    out->fus_ok = NOT_DERIVED;
+    return PyMatrix{std::move(out), ReadPlace{}};
+}
+
 std::vector<int> canonical_numbering(const PyMatrix& p) {
     const CanonicalForm form = canonical_form(full(p));
     return std::vector<int>(form.number, form.number + form.n);
@@ -485,6 +499,9 @@ PYBIND11_MODULE(_core, module) {
                "a homomorphism from source into target as a list, or None");
     module.def("iso_key", &iso_key,
                "bytes equal for two matrices of one header exactly when they are isomorphic");
+    module.def("canonical", &canonical_matrix,
+               "the matrix renumbered as isosel -C writes it: canonically where the reader "
+               "derives its derived tables again as they were");
     module.def("canonical_numbering", &canonical_numbering,
                "number[x]: the place of element x in the canonical numbering");
     module.def("page", &page_of, py::arg("stream"), py::arg("name") = "",

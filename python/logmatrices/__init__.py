@@ -20,6 +20,7 @@ import subprocess
 from . import _core
 from ._core import (
     Matrix,
+    canonical,
     canonical_numbering,
     generators,
     homomorphism,
@@ -46,6 +47,7 @@ __all__ = [
     "homomorphism",
     "homomorphisms",
     "iso_key",
+    "canonical",
     "canonical_numbering",
     "generate",
     "count",

@@ -99,6 +99,10 @@ def test_the_first_of_each_key_is_what_isosel_keeps(name, data):
             seen.add(key)
             first.append(m)
     assert lm.stream_bytes(first, first[0] if first else None) == run("isosel", stdin=data).stdout
+    renumbered = [lm.canonical(m) for m in first]
+    assert lm.stream_bytes(renumbered, first[0] if first else None) == run(
+        "isosel", "-C", stdin=data).stdout
+    assert [lm.iso_key(m) for m in renumbered] == [lm.iso_key(m) for m in first]
 
 
 @pytest.mark.parametrize("name,data", INPUTS, ids=IDS)
