@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Text for XML and HTML: valid UTF-8 as it is, the markup characters as
 // entities; a control character, a byte that is not UTF-8 and the backslash
@@ -21,13 +22,24 @@ void ua_end(FILE* out);
 // JSON Lines: one object per matrix with every table and the derived ones.
 void json_matrix(const Matrix& m, FILE* out);
 
+// What a page is made of besides its stream: the pair file and the label
+// file (or none), the input's name for the title (or none), how many
+// matrices it holds at most, and the positions its cards are named by (by
+// default their places in the stream read).
+struct HtmlPage {
+    const char* pair_file = nullptr;
+    const char* label_file = nullptr;
+    const char* name = nullptr;
+    long long limit = 10000;
+    const std::vector<long long>* positions = nullptr;
+};
+
 // One self-contained HTML page of the stream `in` holds: a card per matrix
 // (position, size, Hasse diagram, facts, the label of the label file and
 // the homomorphisms of the pair file when they are given) with its tables,
 // and filters. Matrices after the first `limit` are left out, and the page
 // and standard error say so. The caller closes `in`.
-void stream_to_html(Input& in, const char* pair_file, const char* label_file, const char* name,
-                    long long limit, FILE* out);
+void stream_to_html(Input& in, const HtmlPage& page, FILE* out);
 
 // The matrix's Hasse diagram as an SVG document of its own, drawn as on the
 // page; false, with nothing written, when the order is no partial order.

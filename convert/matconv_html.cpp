@@ -855,8 +855,11 @@ void html_card(const Matrix& m, const PairLists* pairs, const std::string& label
 
 } // namespace
 
-void stream_to_html(Input& in, const char* pair_file, const char* label_file, const char* name,
-                    long long limit, FILE* out) {
+void stream_to_html(Input& in, const HtmlPage& page, FILE* out) {
+    const char* const pair_file = page.pair_file;
+    const char* const label_file = page.label_file;
+    const char* const name = page.name;
+    const long long limit = page.limit;
     PairLists pairs;
     if (pair_file != nullptr) pairs = read_pairs(pair_file, limit);
     std::vector<std::string> labels;
@@ -924,8 +927,14 @@ void stream_to_html(Input& in, const char* pair_file, const char* label_file, co
         const auto at = static_cast<std::size_t>(m.totread);
         FILE* buffer = open_memstream(&card, &card_size);
         if (buffer == nullptr) Abort_text("out of memory");
+        // A card is named by the matrix's place in the stream it came from,
+        // where the caller knows it.
+        const long long read = m.totread;
+        if (page.positions != nullptr && at <= page.positions->size())
+            m.totread = (*page.positions)[at - 1];
         html_card(m, pair_file != nullptr ? &pairs : nullptr,
                   at < labels.size() ? labels[at] : none, buffer);
+        m.totread = read;
         std::fclose(buffer);
         if (bytes + card_size > PAGE_BYTES && on_page > 0) {
             ++left_out;

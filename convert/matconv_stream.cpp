@@ -45,7 +45,12 @@ void stream_to(ToFormat format, const char* pairs, const char* labels, const cha
     if (format == ToFormat::html) {
         Input in;
         input_stdin(in);
-        stream_to_html(in, pairs, labels, name, HTML_LIMIT, stdout);
+        HtmlPage page;
+        page.pair_file = pairs;
+        page.label_file = labels;
+        page.name = name;
+        page.limit = HTML_LIMIT;
+        stream_to_html(in, page, stdout);
         input_close(in);
         return;
     }

@@ -243,7 +243,8 @@ class Writer {
             write_trailer(*printer_, *none, PrintMode::stream);
         }
     }
-    py::bytes take() {
+    // What was written since the last take.
+    std::string take() {
         flush_printer(*printer_);
         const off_t length = ::lseek(fd_, 0, SEEK_CUR);
         std::string out(static_cast<std::size_t>(length), '\0');
@@ -251,7 +252,7 @@ class Writer {
             throw py::value_error(std::string("reading the stream back: ") + std::strerror(errno));
         if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
             throw py::value_error(std::string("emptying the stream: ") + std::strerror(errno));
-        return py::bytes(out);
+        return out;
     }
 
   private:
@@ -306,15 +307,23 @@ std::vector<int> elements_of(std::uint32_t set, int n) {
     return out;
 }
 
-// The catalogue page of a stream's bytes, as matconv --to html writes it.
-std::string page_of(const std::string& stream, const std::string& name) {
+// The catalogue page of the matrices, as matconv --to html writes it of
+// their stream, each card named by the matrix's own position.
+std::string page_of(const std::vector<PyMatrix>& matrices, const std::string& name) {
+    Writer writer;
+    for (const PyMatrix& p : matrices) writer.add(p);
+    writer.finish(nullptr);
+    const std::string stream = writer.take();
+    std::vector<long long> positions;
+    for (const PyMatrix& p : matrices) positions.push_back(p.m->totread);
     Input in;
     input_from_string(in, stream);
-    std::string page = captured([&](FILE* out) {
-        stream_to_html(in, nullptr, nullptr, name.empty() ? nullptr : name.c_str(), 10000, out);
-    });
+    HtmlPage page;
+    page.name = name.empty() ? nullptr : name.c_str();
+    page.positions = &positions;
+    std::string text = captured([&](FILE* out) { stream_to_html(in, page, out); });
     input_close(in);
-    return page;
+    return text;
 }
 
 // A formula compiled against a stream's header, as tautsel compiles it.
@@ -462,7 +471,7 @@ PYBIND11_MODULE(_core, module) {
         .def(py::init<>())
         .def("add", &Writer::add)
         .def("finish", &Writer::finish, py::arg("like") = nullptr)
-        .def("take", &Writer::take);
+        .def("take", [](Writer& w) { return py::bytes(w.take()); });
 
     py::class_<PyFormula>(module, "Formula", "A formula compiled against a stream's header.")
         .def(
@@ -504,6 +513,7 @@ PYBIND11_MODULE(_core, module) {
                "derives its derived tables again as they were");
     module.def("canonical_numbering", &canonical_numbering,
                "number[x]: the place of element x in the canonical numbering");
-    module.def("page", &page_of, py::arg("stream"), py::arg("name") = "",
-               "the catalogue page of a stream's bytes, as matconv --to html writes it");
+    module.def("page", &page_of, py::arg("matrices"), py::arg("name") = "",
+               "the catalogue page of the matrices, as matconv --to html writes it of their "
+               "stream, each card named by its matrix's position");
 }

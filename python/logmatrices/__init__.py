@@ -343,7 +343,12 @@ def count(*axioms, **options):
 
 
 def _matrix_html(m):
-    return Matrices([m])._repr_html_()
+    # The card alone, its tables open: the page's header and filters have
+    # nothing to do for one matrix.
+    page = _core.page([m], "").replace(
+        "</style>", "header{display:none}</style>", 1
+    ).replace("<details><summary>tables", "<details open><summary>tables", 1)
+    return _framed(page, 300 + 24 * m.size * (3 + len(m.connectives)))
 
 
 def _matrix_svg(m):
@@ -366,18 +371,23 @@ class Matrices(list):
         return stream_bytes(self)
 
     def page(self, name=""):
-        """The catalogue page, as matconv --to html writes it."""
+        """The catalogue page, as matconv --to html writes it of the stream,
+        each card named by its matrix's position in the stream it came
+        from."""
         if not self:
             return "<p>no matrices</p>"
-        return _core.page(self.stream(), name)
+        return _core.page(list(self), name)
 
     def _repr_html_(self):
         if not self:
             return "<p>no matrices</p>"
-        page = self.page()
-        # The page in a frame of its own: its style and script stay inside.
-        height = min(900, 160 + 260 * ((len(self) + 2) // 3))
-        return '<iframe srcdoc="%s" style="width:100%%;height:%dpx;border:0"></iframe>' % (
-            html.escape(page, quote=True),
-            height,
-        )
+        return _framed(self.page(), min(900, 160 + 260 * ((len(self) + 2) // 3)))
+
+
+def _framed(page, height):
+    """The page in a frame of its own, so that its style and script stay
+    inside it and leave the notebook's alone."""
+    return '<iframe srcdoc="%s" style="width:100%%;height:%dpx;border:0"></iframe>' % (
+        html.escape(page, quote=True),
+        height,
+    )

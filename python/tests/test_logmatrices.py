@@ -187,9 +187,13 @@ def test_a_matrix_shows_its_diagram_and_a_list_its_catalogue():
     ms = lm.Matrices(lm.read(RANDOM["class0"]))
     svg = ms[3]._repr_svg_()
     assert svg.startswith("<svg xmlns=") and "<circle" in svg
-    page = ms.page()
-    assert page == run("matconv", "--to", "html", stdin=ms.stream()).stdout.decode()
+    whole = lm.Matrices(lm.read(RANDOM["class0"]))
+    assert whole.page() == run("matconv", "--to", "html", stdin=whole.stream()).stdout.decode()
     assert "<iframe srcdoc=" in ms._repr_html_()
+    # A card is named by its matrix's place in the stream it came from.
+    some = lm.Matrices(whole[4:9:2])
+    assert 'id="m5"' in some.page() and 'id="m7"' in some.page()
+    assert "m5" in some[0]._repr_html_() and "m1" not in some[0]._repr_html_()
 
 
 def test_a_million_matrices_are_read_in_flat_memory(tmp_path):
