@@ -39,5 +39,11 @@ assert lm.__version__ in version, (lm.__version__, version)
 print("installed logmatrices %s: %d matrices as matgen makes them" % (
     lm.__version__, len(list(lm.read(made)))))
 PY
+# The README's first command prints what the README says it prints.
+command=$(sed -n 's|^    ~/logic-env/bin/python -c |python -c |p' "$root/README.md")
+said=$(sed -n 's/^The last line prints `\([^`]*\)`.*/\1/p' "$root/README.md")
+got=$(PATH="$dir/env/bin:$PATH" sh -c "$command")
+[ -n "$command" ] && [ "$got" = "$said" ] ||
+    { echo "README: '$command' printed '$got', not '$said'"; exit 1; }
 PYDEVD_DISABLE_FILE_VALIDATION=1 "$dir/env/bin/python" "$root/tests/python_notebook.py" \
     "$root/examples/logmatrices.ipynb" "$bin"
