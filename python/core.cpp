@@ -74,8 +74,8 @@ int write_level(const PyMatrix& a, const PyMatrix& b) {
 // takes those of its own connectives only, the rest left unset (nothing
 // reads a table past ncon).
 std::shared_ptr<Matrix> copy_of(const Matrix& m) {
-    std::shared_ptr<Matrix> c(static_cast<Matrix*>(std::malloc(sizeof(Matrix))), std::free);
-    if (!c) throw std::bad_alloc();
+    // One allocation for the record and its count, the record left unset.
+    std::shared_ptr<Matrix> c = std::make_shared_for_overwrite<Matrix>();
     const auto* from = reinterpret_cast<const char*>(&m);
     auto* to = reinterpret_cast<char*>(c.get());
     const std::size_t tables = offsetof(Matrix, condy);
