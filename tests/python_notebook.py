@@ -35,9 +35,9 @@ os.unlink(pairs_file.name)
 nb = nbformat.read(notebook, as_version=4)
 with tempfile.TemporaryDirectory() as scratch:
     # The kernel runs on this Python, whichever environment it belongs to.
-    spec = os.path.join(scratch, "jupyter", "kernels", "this-python")
-    os.makedirs(spec)
-    with open(os.path.join(spec, "kernel.json"), "w") as f:
+    kernel_dir = os.path.join(scratch, "jupyter", "kernels", "this-python")
+    os.makedirs(kernel_dir)
+    with open(os.path.join(kernel_dir, "kernel.json"), "w") as f:
         json.dump({"argv": [sys.executable, "-m", "ipykernel_launcher", "-f",
                             "{connection_file}"], "display_name": "this Python",
                    "language": "python"}, f)
