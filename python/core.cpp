@@ -40,8 +40,6 @@ namespace py = pybind11;
 
 namespace {
 
-// A matrix as Python holds it: its own copy of the record, shared by the
-// objects that view it.
 // Where a matrix was read: its stream (a token shared by the matrices of
 // one reader) and, for each level of the stream's tree, how many entries of
 // that level the reader had met. Between two matrices of one stream, the
@@ -53,6 +51,8 @@ struct ReadPlace {
     std::array<long long, LEVELS> entries{};
 };
 
+// A matrix as Python holds it: its own copy of the record, shared by the
+// objects that view it, and where it was read.
 struct PyMatrix {
     std::shared_ptr<Matrix> m;
     ReadPlace place;
@@ -72,9 +72,8 @@ int write_level(const PyMatrix& a, const PyMatrix& b) {
 
 // Most of a record is the tables of connectives it may not have: a copy
 // takes those of its own connectives only, the rest left unset (nothing
-// reads a table past ncon).
+// reads a table past ncon), in one allocation with its count.
 std::shared_ptr<Matrix> copy_of(const Matrix& m) {
-    // One allocation for the record and its count, the record left unset.
     std::shared_ptr<Matrix> c = std::make_shared_for_overwrite<Matrix>();
     const auto* from = reinterpret_cast<const char*>(&m);
     auto* to = reinterpret_cast<char*>(c.get());
@@ -203,9 +202,9 @@ class Reader {
     ReadPlace place_;
 };
 
-// The stream writer into memory: matrices are written from the highest level
-// at which each differs from the one before, as the programs write, and
-// `take` hands over what was written so far.
+// The stream writer into memory: each matrix is written from its
+// write_level after the one before, as the programs write, and `take`
+// hands over what was written so far.
 class Writer {
   public:
     Writer() : printer_(new Printer()) {

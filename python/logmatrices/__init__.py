@@ -12,10 +12,13 @@ shows as its Hasse diagram and a list of matrices as a small catalogue.
 """
 
 import html
+import io
 import os
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 
 from . import _core
 from ._core import (
@@ -105,9 +108,7 @@ def read_text(text):
 
 
 class _Stream:
-    """The stream writer, handing its bytes to `put` a block at a time."""
-
-    BLOCK = 1 << 20
+    """The stream writer, handing its bytes to `put` every 256 matrices."""
 
     def __init__(self, put, like=None):
         self.writer = _core.Writer()
@@ -142,8 +143,6 @@ def write(matrices, target, like=None):
         return stream.finish()
     path = os.fspath(target)
     if path == "-":
-        import sys
-
         out = sys.stdout.buffer
         n = write(matrices, out, like)
         out.flush()
@@ -154,12 +153,9 @@ def write(matrices, target, like=None):
 
 def stream_bytes(matrices, like=None):
     """The stream of the matrices as bytes, as write() writes it."""
-    parts = []
-    stream = _Stream(parts.append, like)
-    for m in matrices:
-        stream.add(m)
-    stream.finish()
-    return b"".join(parts)
+    out = io.BytesIO()
+    write(matrices, out, like)
+    return out.getvalue()
 
 
 def to_json(matrices):
@@ -292,8 +288,11 @@ def generate(*axioms, **options):
     (-j) and orders_only (--orders). Closing the generator, or an interrupt,
     stops the search."""
     args = _matgen_arguments(axioms=list(axioms), **options)
+    # What matgen says goes to a file, so that a long message never stops it
+    # while the matrices are read.
+    said_file = tempfile.TemporaryFile()
     proc = subprocess.Popen(
-        [program("matgen"), "-q"] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+        [program("matgen"), "-q"] + args, stdout=subprocess.PIPE, stderr=said_file
     )
     finished = False
     fault = None
@@ -310,9 +309,10 @@ def generate(*axioms, **options):
         if not finished:
             proc.kill()
         proc.stdout.close()
-        said = proc.stderr.read().decode(errors="replace").strip()
-        proc.stderr.close()
         status = proc.wait()
+        said_file.seek(0)
+        said = said_file.read().decode(errors="replace").strip()
+        said_file.close()
     _raise_for(status, said)
     if fault is not None:
         raise fault
