@@ -32,3 +32,8 @@ int find_hom(const Matrix& source, const Matrix& target, HomKind kind, int* map)
 
 // True when the complete map commutes with every operation that takes part.
 bool is_homomorphism(const Matrix& source, const Matrix& target, const int* map);
+
+// The search with domains alone, extending the partial map as find_map
+// does: the one that the searches above turn to when the plain one runs
+// long. For the tests.
+bool map_with_domains(const HomInfo& s, const HomInfo& t, HomKind kind, int* map);

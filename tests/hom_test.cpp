@@ -1,3 +1,4 @@
+#include "algebra/hom_search.h"
 #include "brute_force.h"
 #include "drivers/RM_pairs.h"
 #include "hom_literal.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -170,6 +172,126 @@ TEST(Searches, RelationsHoldExactlyWhenAMapOfTheirKindExists) {
     EXPECT_GT(pairs - related[0], 500);
     std::printf("%d pairs; the one-pass search reports %d without a homomorphism\n", pairs,
                 literal_false);
+}
+
+// Calls f with every map from n elements into m.
+template <typename F> void for_each_map(int n, int m, F&& f) {
+    std::vector<int> g(static_cast<std::size_t>(n), 0);
+    while (true) {
+        f(g);
+        int i = 0;
+        while (i < n && ++g[static_cast<std::size_t>(i)] == m) g[static_cast<std::size_t>(i++)] = 0;
+        if (i == n) return;
+    }
+}
+
+// The search with domains, which the searches turn to when the plain one
+// runs long, decides every kind as the brute force does, also on orders that
+// are no partial order (whose meets and joins are partial and say little),
+// and a map it returns is of its kind.
+TEST(Searches, TheSearchWithDomainsFindsAMapExactlyWhereOneExists) {
+    int found[4] = {0, 0, 0, 0}, pairs = 0;
+    const HomKind kinds[4] = {HomKind::any, HomKind::nonconstant, HomKind::onto,
+                              HomKind::injective};
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        GenOptions o;
+        o.seed = seed;
+        o.min_siz = 1;
+        o.max_siz = seed % 3 == 0 ? 4 : 3;
+        o.order = seed % 3 == 0   ? OrderKind::any
+                  : seed % 3 == 1 ? OrderKind::poset
+                                  : OrderKind::lattice;
+        o.max_matrices = 6;
+        o.size_entries = 6;
+        o.max_entries = 2;
+        std::vector<Matrix> ms = read_all(generate_stream(o, nullptr));
+        for (Matrix& s : ms)
+            for (Matrix& t : ms) {
+                MapsThatExist e = every_map(s, t);
+                const bool exists[4] = {e.any, e.nonconstant, e.onto, e.injective};
+                OwnView sv(s), tv(t);
+                // Both through the source's header, as the pair programs read them.
+                std::uint8_t bytes[MAXTABLES];
+                std::size_t used;
+                OpView t_as_s = op_view(t, s, bytes, used);
+                HomInfo si = hom_info(sv.view), ti = hom_info(t_as_s);
+                for (int k = 0; k < 4; ++k) {
+                    int h[MAXEL];
+                    for (int& x : h) x = -1;
+                    bool got = map_with_domains(si, ti, kinds[k], h);
+                    ASSERT_EQ(got, exists[k]) << "seed " << seed << " kind " << k;
+                    if (!got) continue;
+                    ++found[k];
+                    std::vector<int> g(h, h + s.siz + 1);
+                    ASSERT_TRUE(commutes_by_definition(s, t, g)) << "seed " << seed;
+                    std::vector<int> images(g);
+                    std::sort(images.begin(), images.end());
+                    int distinct = static_cast<int>(std::unique(images.begin(), images.end()) -
+                                                    images.begin());
+                    const int least[4] = {1, 2, t.siz + 1, s.siz + 1};
+                    ASSERT_GE(distinct, least[k]) << "seed " << seed << " kind " << k;
+                }
+                // With the image of one element given: against every map that
+                // gives it.
+                int x0 = static_cast<int>(seed % static_cast<std::uint64_t>(s.siz + 1));
+                int c0 = static_cast<int>(seed / 3 % static_cast<std::uint64_t>(t.siz + 1));
+                bool given_exists[4] = {false, false, false, false};
+                for_each_map(s.siz + 1, t.siz + 1, [&](const std::vector<int>& g) {
+                    if (g[x0] != c0 || !commutes_by_definition(s, t, g)) return;
+                    std::vector<int> images(g);
+                    std::sort(images.begin(), images.end());
+                    int distinct = static_cast<int>(std::unique(images.begin(), images.end()) -
+                                                    images.begin());
+                    given_exists[0] = true;
+                    given_exists[1] = given_exists[1] || distinct > 1;
+                    given_exists[2] = given_exists[2] || distinct == t.siz + 1;
+                    given_exists[3] = given_exists[3] || distinct == s.siz + 1;
+                });
+                for (int k = 0; k < 4; ++k) {
+                    int h[MAXEL];
+                    for (int& x : h) x = -1;
+                    h[x0] = c0;
+                    ASSERT_EQ(map_with_domains(si, ti, kinds[k], h), given_exists[k])
+                        << "seed " << seed << " kind " << k << " given " << x0 << " -> " << c0;
+                }
+                ++pairs;
+            }
+    }
+    for (int f : found) EXPECT_GT(f, 30);
+    EXPECT_GT(pairs, 1000);
+}
+
+// Sixteen elements, negation 0 everywhere, a chain; the implication is 0
+// everywhere but at (14, 15), where it is `corner`.
+std::string flat_sixteen(int corner) {
+    std::string s = " 15\n";
+    for (int x = 0; x < 16; ++x) s += " 0";
+    s += "\n";
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y) s += x <= y ? " 1" : " 0";
+    s += "\n";
+    for (int x = 0; x < 16; ++x) s += x == 15 ? " 1" : " 0";
+    s += "\n";
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            s.append(" ").append(x == 14 && y == 15 ? std::to_string(corner) : "0");
+    return s + "\n -1 -1 -1 -1\n";
+}
+
+// In the first matrix the fifteen elements above 0 are exchangeable, and no
+// one-to-one map into the second exists: some two of them would go to 14 and
+// 15. A search that tried their images one permutation after another would
+// not end; one that knows they are exchangeable sees it at once.
+TEST(Searches, ExchangeableElementsDoNotMultiplyTheSearch) {
+    std::vector<Matrix> ms =
+        read_all(" 1 0 0 0 0 0 0\n 0\n" + flat_sixteen(0) + flat_sixteen(1) + " -1\n");
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(embedding(ms[0], ms[1]), 0);
+    EXPECT_EQ(epimorphic_image(ms[0], ms[1]), 0);
+    EXPECT_EQ(homo(ms[0], ms[1]), 1);
+    EXPECT_EQ(nt_homo(ms[0], ms[1]), 1);
+    EXPECT_EQ(embedding(ms[1], ms[0]), 0);
+    EXPECT_EQ(embedding(ms[0], ms[0]), 1);
 }
 
 TEST(Searches, EveryMatrixIsRelatedToItselfAndSizesAreChecked) {
