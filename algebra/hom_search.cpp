@@ -414,42 +414,51 @@ template <bool Domains> struct Search {
         return false;
     }
 
-    // The first map that extends `given` (-1 where an element has no image),
-    // into `map`.
+    // The first map that extends `given` (-1 where an element has no image;
+    // null for the empty map), into `map`.
     bool from_given(const int* given, int* map) {
         if constexpr (Domains) {
             std::uint32_t fixed = 0;
-            for (int x = 0; x < s.n; ++x)
+            for (int x = 0; given && x < s.n; ++x)
                 if (given[x] >= 0) fixed |= 1u << x;
             twin_chains(s, fixed, twin_next);
         }
         State<Domains> st = empty_state<Domains>();
-        int queue[MAXEL];
-        int nq = 0;
-        for (int x = 0; x < s.n; ++x)
-            if (given[x] >= 0 && !assign(st, static_cast<std::uint8_t>(x),
-                                         static_cast<std::uint8_t>(given[x]), queue, nq))
-                return false;
-        if (!propagate(st, queue, nq) || !narrow(st) || !solve(st)) return false;
+        if (given) {
+            int queue[MAXEL];
+            int nq = 0;
+            for (int x = 0; x < s.n; ++x)
+                if (given[x] >= 0 && !assign(st, static_cast<std::uint8_t>(x),
+                                             static_cast<std::uint8_t>(given[x]), queue, nq))
+                    return false;
+            if (!propagate(st, queue, nq)) return false;
+        }
+        if (!narrow(st) || !solve(st)) return false;
         for (int x = 0; x < s.n; ++x) map[x] = st.h[x];
         return true;
     }
 };
 
-// The first map of the kind, or false: from the generator's `images` when
-// `given` is null, else extending `given`. First by the plain search, and
-// when that gives up, by the search with domains.
-bool search_map(const HomInfo& si, const OpView& t, HomKind kind, const int* given,
-                std::uint32_t images, int* map) {
+// The search with domains, for search_map: kept out of its frame.
+[[gnu::noinline]] bool deep_search(const HomInfo& si, const OpView& t, HomKind kind,
+                                   bool from_generator, const int* given, std::uint32_t images,
+                                   int* map) {
+    Search<true> deep{si.v, t, si.order, kind};
+    return from_generator ? deep.from_generator(images, map) : deep.from_given(given, map);
+}
+
+// The first map of the kind, or false: from the generator, which takes one of
+// `images`, or else extending `given` (null for the empty map). First by the
+// plain search, and when that gives up, by the search with domains.
+bool search_map(const HomInfo& si, const OpView& t, HomKind kind, bool from_generator,
+                const int* given, std::uint32_t images, int* map) {
     // Onto a target of the source's size is one-to-one, which prunes more.
     if (kind == HomKind::onto && si.v.n == t.n) kind = HomKind::injective;
-    {
-        Search<false> plain{si.v, t, si.order, kind};
-        if (given ? plain.from_given(given, map) : plain.from_generator(images, map)) return true;
-        if (!plain.gave_up) return false;
-    }
-    Search<true> deep{si.v, t, si.order, kind};
-    return given ? deep.from_given(given, map) : deep.from_generator(images, map);
+    Search<false> plain{si.v, t, si.order, kind};
+    if (from_generator ? plain.from_generator(images, map) : plain.from_given(given, map))
+        return true;
+    if (!plain.gave_up) return false;
+    return deep_search(si, t, kind, from_generator, given, images, map);
 }
 
 } // namespace
@@ -549,10 +558,7 @@ bool map_from(const HomInfo& si, const HomInfo& ti, HomKind kind, const MapStart
     }
     int decided = unary_graph_map(si, ti.v, kind, map);
     if (decided >= 0) return decided == 1;
-    if (si.ngen == 1) return search_map(si, ti.v, kind, nullptr, start.images, map);
-    int none[MAXEL];
-    for (int& e : none) e = -1;
-    return search_map(si, ti.v, kind, none, 0, map);
+    return search_map(si, ti.v, kind, si.ngen == 1, nullptr, start.images, map);
 }
 
 bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
@@ -564,7 +570,7 @@ bool find_map(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
         if (map[x] >= ti.v.n) return false;
     int given[MAXEL];
     for (int x = 0; x < s.n; ++x) given[x] = map[x];
-    return search_map(si, ti.v, kind, given, 0, map);
+    return search_map(si, ti.v, kind, false, given, 0, map);
 }
 
 bool map_with_domains(const HomInfo& si, const HomInfo& ti, HomKind kind, int* map) {
