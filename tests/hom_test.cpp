@@ -209,7 +209,7 @@ TEST(Searches, TheSearchWithDomainsFindsAMapExactlyWhereOneExists) {
             for (Matrix& t : ms) {
                 MapsThatExist e = every_map(s, t);
                 const bool exists[4] = {e.any, e.nonconstant, e.onto, e.injective};
-                OwnView sv(s), tv(t);
+                OwnView sv(s);
                 // Both through the source's header, as the pair programs read them.
                 std::uint8_t bytes[MAXTABLES];
                 std::size_t used;
