@@ -75,8 +75,7 @@ bool exchangeable(const OpView& s, int x, int y) {
 // twin of x above it, or -1. Elements in `fixed` (whose images are given)
 // are left out, so the automorphisms keep their images.
 void twin_chains(const OpView& s, std::uint32_t fixed, int* next) {
-    int last[MAXEL]; // the highest member of each class so far, by its lowest
-    int first[MAXEL];
+    int first[MAXEL], last[MAXEL]; // the lowest and the highest member of each class so far
     int classes = 0;
     for (int x = 0; x < s.n; ++x) next[x] = -1;
     for (int x = 0; x < s.n; ++x) {
