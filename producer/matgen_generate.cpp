@@ -39,12 +39,9 @@ void fill(Matrix& m, const Order& o, bool lattices) {
 // lattice law of the axioms: no lattice grown from it satisfies the law.
 // Under an involution, it gives only the lattices that may be self-dual.
 void cut_walk(OrderWalk& walk, const Generation& g, const LatticeLaws& laws) {
-    const bool dual = g.negations == NegationKind::involution;
-    if (laws.laws.empty() && !dual) return;
-    walk.keeps = [&laws, dual, n = walk.n](const Order& o) {
-        if (dual && !(o.n == n ? may_be_self_dual(o) : may_grow_self_dual(o, n))) return false;
-        return may_lead_to_laws(laws, o, n);
-    };
+    walk.self_dual = g.negations == NegationKind::involution;
+    if (laws.laws.empty()) return;
+    walk.keeps = [&laws, n = walk.n](const Order& o) { return may_lead_to_laws(laws, o, n); };
 }
 
 struct Totals {

@@ -291,6 +291,53 @@ void marked_key(const Order& o, int x, std::vector<std::uint8_t>& key) {
     renumbered_key(t, f.number, key);
 }
 
+// Whether the node's m elements, with_point[v] of them at point v (from 1),
+// go one to one into ranges of values: [1, 1] (the top), room - 1 times
+// [2, room] (the elements to come), and for each element of the node with
+// measure a (from 1), [a + 1, a + room]. Taken by increasing point, each goes
+// to the open range that ends first: if that leaves one without a range,
+// there is none (the greedy choice is optimal for points and intervals).
+bool matched(const int* with_point, const int* with_measure, int m, int room) {
+    // The ranges in the order of their ends, each opened at its start.
+    int end[MAXEL + 1];
+    std::uint32_t starting[MAXEL + 2] = {};
+    int ranges = 0;
+    auto range = [&](int from, int to) {
+        starting[from] |= 1u << ranges;
+        end[ranges++] = to;
+    };
+    range(1, 1);
+    for (int k = 0; k + 1 < room; ++k) range(2, room);
+    for (int a = 1; a <= m; ++a)
+        for (int k = 0; k < with_measure[a]; ++k) range(a + 1, a + room);
+    std::uint32_t open = 0;
+    int ended = 0;
+    for (int v = 1; v <= m; ++v) {
+        open |= starting[v];
+        while (ended < ranges && end[ended] < v) open &= ~(1u << ended++);
+        for (int k = 0; k < with_point[v]; ++k) {
+            if (open == 0) return false;
+            open &= open - 1; // the open range that ends first
+        }
+    }
+    return true;
+}
+
+// may_grow_self_dual for the child of p with a new element above d, from
+// p's counts: the new element is maximal, so only its own counts and the
+// counts above the elements of d differ from the parent's.
+bool grows_self_dual(const Parent& p, std::uint32_t d, int n) {
+    const int old = p.o->n, m = old + 1;
+    int with_below[MAXEL + 1] = {}, with_above[MAXEL + 1] = {};
+    for (int x = 0; x < old; ++x) {
+        ++with_below[p.below[x]];
+        ++with_above[p.above[x] + static_cast<int>(d >> x & 1u)];
+    }
+    ++with_below[count_bits(d) + 1];
+    ++with_above[1];
+    return matched(with_below, with_above, m, n - m);
+}
+
 // Room for the growth of one parent.
 struct Scratch {
     std::vector<std::uint32_t> sets, tied;
@@ -470,9 +517,11 @@ void one_of_each_orbit(const Parent& p, const std::vector<Perm>& generators, Scr
 // keep D exchange twins of the child. With the exchanges of t's twins they
 // are the child's group. So most orders are known without a search of their
 // group.
-// A child that `keeps` (where not empty) refuses is not visited.
+// A child that `keeps` (where not empty) refuses is not visited, nor with
+// `self_dual` one that cannot grow into a self-dual lattice of `limit`
+// elements.
 template <typename Visit>
-void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limit,
+void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limit, bool self_dual,
                  const OrderTest& keeps, Scratch& s, Visit&& visit) {
     const Order& o = *p.o;
     auto twins = [&](int x, int y) {
@@ -488,7 +537,8 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     };
     auto child = [&](std::uint32_t d, std::uint32_t tied) {
         tied &= ~TWIN;
-        if ((tied == 0 || canonical_child(p, d, tied, s)) && (!keeps || keeps(with_maximal(o, d))))
+        if ((tied == 0 || canonical_child(p, d, tied, s)) &&
+            (!self_dual || grows_self_dual(p, d, limit)) && (!keeps || keeps(with_maximal(o, d))))
             visit(d, twins_alone && tied == 0);
     };
     if (twins_alone) {
@@ -551,7 +601,7 @@ std::vector<Order> next_level(OrderKind kind, const std::vector<Order>& level, i
     std::vector<Order> next;
     Scratch s;
     for (const Order& o : level)
-        children_of(kind, parent_of(o), false, false, limit, {}, s,
+        children_of(kind, parent_of(o), false, false, limit, false, {}, s,
                     [&](std::uint32_t d, bool) { next.push_back(with_maximal(o, d)); });
     return next;
 }
@@ -564,12 +614,14 @@ struct Tree {
     int leaves = 1; // the size of the orders at the leaves
     int n = 1;      // the size of the orders given
     bool numbered = true;
-    OrderTest keeps; // the walk's
+    bool self_dual = false; // the walk's
+    OrderTest keeps;        // the walk's
 
     // What is made of a leaf (a lattice is topped), if the test keeps it;
     // in its canonical numbering where that is `wanted`.
     bool finish(const Order& leaf, bool wanted, Order& made) const {
         made = leaf.n < n ? with_maximal(leaf, (1u << leaf.n) - 1) : leaf;
+        if (leaf.n < n && self_dual && !may_be_self_dual(made)) return false;
         if (leaf.n < n && keeps && !keeps(made)) return false;
         if (wanted && numbered) made = canonical(made);
         return true;
@@ -586,11 +638,11 @@ struct Tree {
             if (!finish(o, wanted, made)) return;
             ++count;
             if (wanted) visit(made);
-        } else if (o.n + 1 == leaves && !wanted && !keeps) {
-            children_of(kind, p, twins_alone, true, n, keeps, *scratch,
+        } else if (o.n + 1 == leaves && !wanted && !keeps && !self_dual) {
+            children_of(kind, p, twins_alone, true, n, false, keeps, *scratch,
                         [&](std::uint32_t, bool) { ++count; });
         } else {
-            children_of(kind, p, twins_alone, o.n + 1 == leaves, n, keeps, *scratch,
+            children_of(kind, p, twins_alone, o.n + 1 == leaves, n, self_dual, keeps, *scratch,
                         [&](std::uint32_t d, bool known) {
                             const Order child = with_maximal(o, d);
                             descend(grown(p, child, d), known, scratch + 1, wanted, visit, count);
@@ -615,7 +667,7 @@ std::vector<Node> split_level(const Tree& tree, std::size_t split) {
         std::vector<Node> next;
         for (const Node& node : level)
             children_of(tree.kind, parent_of(node.o), node.twins_alone, node.o.n + 1 == tree.leaves,
-                        tree.n, tree.keeps, s, [&](std::uint32_t d, bool known) {
+                        tree.n, tree.self_dual, tree.keeps, s, [&](std::uint32_t d, bool known) {
                             next.push_back({with_maximal(node.o, d), known});
                         });
         level.swap(next);
@@ -717,8 +769,8 @@ struct BudgetWalk {
         Level& level = levels[static_cast<std::size_t>(depth)];
         level.kids.clear();
         level.next = 0;
-        children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, tree.keeps, *scratch,
-                    [&](std::uint32_t d, bool known) {
+        children_of(tree.kind, p, twins_alone, o.n + 1 == tree.leaves, tree.n, tree.self_dual,
+                    tree.keeps, *scratch, [&](std::uint32_t d, bool known) {
                         level.kids.push_back({with_maximal(o, d), d, known});
                     });
         walk_level(&p, depth, scratch);
@@ -887,7 +939,10 @@ WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Orde
         tree.n = walk.n;
         tree.leaves = walk.kind == OrderKind::poset ? walk.n : walk.n - 1;
         tree.numbered = walk.numbered;
-        if (walk.kind == OrderKind::lattice) tree.keeps = walk.keeps;
+        if (walk.kind == OrderKind::lattice) {
+            tree.self_dual = walk.self_dual;
+            tree.keeps = walk.keeps;
+        }
         return walk_tree(tree, walk, visit);
     }
     // A few orders: each its own part.
@@ -933,42 +988,6 @@ bool may_be_self_dual(const Order& o) {
     }
     return counts == swapped;
 }
-
-namespace {
-
-// Whether the node's m elements, with_point[v] of them at point v (from 1),
-// go one to one into ranges of values: [1, 1] (the top), room - 1 times
-// [2, room] (the elements to come), and for each element of the node with
-// measure a (from 1), [a + 1, a + room]. Taken by increasing point, each goes
-// to the open range that ends first: if that leaves one without a range,
-// there is none (the greedy choice is optimal for points and intervals).
-bool matched(const int* with_point, const int* with_measure, int m, int room) {
-    // The ranges in the order of their ends, each opened at its start.
-    int end[MAXEL + 1];
-    std::uint32_t starting[MAXEL + 2] = {};
-    int ranges = 0;
-    auto range = [&](int from, int to) {
-        starting[from] |= 1u << ranges;
-        end[ranges++] = to;
-    };
-    range(1, 1);
-    for (int k = 0; k + 1 < room; ++k) range(2, room);
-    for (int a = 1; a <= m; ++a)
-        for (int k = 0; k < with_measure[a]; ++k) range(a + 1, a + room);
-    std::uint32_t open = 0;
-    int ended = 0;
-    for (int v = 1; v <= m; ++v) {
-        open |= starting[v];
-        while (ended < ranges && end[ended] < v) open &= ~(1u << ended++);
-        for (int k = 0; k < with_point[v]; ++k) {
-            if (open == 0) return false;
-            open &= open - 1; // the open range that ends first
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 bool may_grow_self_dual(const Order& node, int n) {
     // An order-reversing bijection of the lattice sends each element x of

@@ -53,6 +53,10 @@ struct OrderWalk {
     // How long the walk keeps to the calling thread before it starts the
     // others.
     std::chrono::nanoseconds serial = SERIAL_START;
+    // With a lattice walk, cut every node that cannot grow into a self-dual
+    // lattice (may_grow_self_dual) and give only the lattices that may be
+    // self-dual (may_be_self_dual).
+    bool self_dual = false;
     // Where not empty, whether a node of the growth of lattices is kept. It
     // is called with each child (its new element last) and with each lattice
     // before it is given (its top last, in the numbering it was grown in). A

@@ -311,3 +311,50 @@ TEST(MatgenOrders, NoSelfDualOrderIsRefusedAsNotSelfDual) {
             }
     EXPECT_GT(refused, others / 2);
 }
+
+namespace {
+
+std::vector<Order> walked(const OrderWalk& walk) {
+    std::vector<Order> orders;
+    walk_orders(walk, [&](const Order& o) { orders.push_back(o); });
+    return orders;
+}
+
+bool same_order(const Order& a, const Order& b) {
+    return a.n == b.n && std::equal(a.above, a.above + a.n, b.above);
+}
+
+} // namespace
+
+// The walk's own cut by self-duality, from each parent's counts, gives the
+// lattices that the same cut made from each child's order gives, in the same
+// order; and it loses no self-dual lattice.
+TEST(MatgenOrders, TheSelfDualCutOfTheWalkLosesNoSelfDualLattice) {
+    for (int n = 2; n <= 11; ++n) {
+        OrderWalk fast;
+        fast.kind = OrderKind::lattice;
+        fast.n = n;
+        fast.self_dual = true;
+        OrderWalk by_order = fast;
+        by_order.self_dual = false;
+        by_order.keeps = [n](const Order& o) {
+            return o.n == n ? may_be_self_dual(o) : may_grow_self_dual(o, n);
+        };
+        const std::vector<Order> cut = walked(fast), expected = walked(by_order);
+        ASSERT_EQ(cut.size(), expected.size()) << "n " << n;
+        for (std::size_t k = 0; k < cut.size(); ++k)
+            ASSERT_TRUE(same_order(cut[k], expected[k])) << "n " << n << " order " << k;
+        if (n > 8) continue;
+        OrderWalk whole = fast;
+        whole.self_dual = false;
+        int self_dual_lattices = 0;
+        for (const Order& o : walked(whole)) {
+            if (!self_dual(o)) continue;
+            ++self_dual_lattices;
+            bool found = false;
+            for (const Order& c : cut) found = found || same_order(c, o);
+            ASSERT_TRUE(found) << "n " << n;
+        }
+        EXPECT_GT(self_dual_lattices, 0);
+    }
+}
