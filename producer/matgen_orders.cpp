@@ -246,15 +246,14 @@ Order with_maximal(const Order& o, std::uint32_t below) {
 
 // Whether the new element below which d lies keeps the parent a
 // meet-semilattice: d meets the down-set of every element in a greatest
-// element.
+// element. The numbering is a linear extension, so a greatest element of a
+// set is its highest-numbered one; and the meet is a down-set, so that
+// element is greatest exactly when its down-set is all of it.
 bool keeps_meets(const Parent& p, std::uint32_t d) {
     if (d == 0) return false; // the bottom lies below everything
     for (int x = 0; x < p.o->n; ++x) {
         const std::uint32_t common = d & p.down[x];
-        bool greatest = false;
-        for (std::uint32_t s = common; s != 0 && !greatest; s &= s - 1)
-            greatest = p.down[__builtin_ctz(s)] == common;
-        if (!greatest) return false;
+        if (common == 0 || p.down[31 - __builtin_clz(common)] != common) return false;
     }
     return true;
 }
