@@ -251,8 +251,10 @@ Order with_maximal(const Order& o, std::uint32_t below) {
 // element is greatest exactly when its down-set is all of it.
 bool keeps_meets(const Parent& p, std::uint32_t d) {
     if (d == 0) return false; // the bottom lies below everything
-    for (int x = 0; x < p.o->n; ++x) {
-        const std::uint32_t common = d & p.down[x];
+    // An element x of d (a down-set) meets it in its own down-set, whose
+    // greatest element is x.
+    for (std::uint32_t xs = ((1u << p.o->n) - 1) & ~d; xs != 0; xs &= xs - 1) {
+        const std::uint32_t common = d & p.down[__builtin_ctz(xs)];
         if (common == 0 || p.down[31 - __builtin_clz(common)] != common) return false;
     }
     return true;
