@@ -247,8 +247,8 @@ Order with_maximal(const Order& o, std::uint32_t below) {
 // Whether the new element below which d lies keeps the parent a
 // meet-semilattice: d meets the down-set of every element in a greatest
 // element. The numbering is a linear extension, so a greatest element of a
-// set is its highest-numbered one; and the meet is a down-set, so that
-// element is greatest exactly when its down-set is all of it.
+// set is its highest-numbered one; and the intersection is a down-set, so
+// that element is greatest exactly when its down-set is all of it.
 bool keeps_meets(const Parent& p, std::uint32_t d) {
     if (d == 0) return false; // the bottom lies below everything
     // An element x of d (a down-set) meets it in its own down-set, whose
