@@ -116,12 +116,8 @@ template <bool Domains> struct Search {
     // With Domains, the next twin of each element (see twin_chains), or -1.
     int twin_next[MAXEL];
 
-    const std::uint32_t* dom(const State<Domains>& st) const {
-        if constexpr (Domains)
-            return domains[st.depth];
-        else
-            return domains[0];
-    }
+    // Called only where Domains holds.
+    const std::uint32_t* dom(const State<Domains>& st) const { return domains[st.depth]; }
 
     bool assign(State<Domains>& st, std::uint8_t k, std::uint8_t v, int* queue, int& nq) const {
         if (k == NONE) return true;  // not an element of the source: imposes nothing
