@@ -347,28 +347,50 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
     // 16 variables is checked on the finished tables too.
     constexpr std::uint64_t PROPAGATED = 1u << 22;
     p.propagated.assign(g.axioms.size(), false);
-    for (std::size_t i = 0; i < g.axioms.size() && fine && g.propagate; ++i) {
+    // The axioms' instances are made in turns, one of each axiom a turn,
+    // each followed by what it implies. Most units fail on one axiom early
+    // (MV-algebras of 14 elements: 26,195 of 28,484 units on the
+    // contraposition, after about 40 of its instances), so the instances of
+    // the others are then never made, whichever axiom it is and wherever
+    // it is written. The cells left are the same in any order: an instance
+    // takes out of a cell only the values that fail it with the cells
+    // decided, and more decided cells only take out more. So the search and
+    // what it writes do not depend on the order.
+    struct Cursor {
+        std::size_t axiom;
+        int nvars;
+        std::uint64_t left, vars; // the assignment, counted up in base n
+    };
+    std::vector<Cursor> cursors;
+    for (std::size_t i = 0; i < g.axioms.size() && g.propagate; ++i) {
         const int nvars = g.axioms[i].nvars;
         std::uint64_t instances = 1;
         for (int k = 0; k < nvars && instances <= PROPAGATED; ++k)
             instances *= static_cast<std::uint64_t>(n);
         if (instances > PROPAGATED || nvars > 16) continue;
         p.propagated[i] = true;
-        std::uint64_t vars = 0; // the assignment, counted up in base n
-        for (std::uint64_t a = 0; a < instances && fine; ++a) {
+        cursors.push_back({i, nvars, instances, 0});
+    }
+    for (bool more = true; more && fine;) {
+        more = false;
+        for (Cursor& at : cursors) {
+            if (at.left == 0 || !fine) continue;
+            --at.left;
+            more = true;
             const auto id = static_cast<std::uint32_t>(p.instances.size());
-            p.instances.push_back({vars, static_cast<std::uint16_t>(i), {-1, -1}});
-            for (int k = 0; k < nvars; ++k) {
-                const std::uint64_t digit = vars >> (4 * k) & 15u;
-                vars &= ~(15ull << (4 * k));
+            p.instances.push_back({at.vars, static_cast<std::uint16_t>(at.axiom), {-1, -1}});
+            for (int k = 0; k < at.nvars; ++k) {
+                const std::uint64_t digit = at.vars >> (4 * k) & 15u;
+                at.vars &= ~(15ull << (4 * k));
                 if (digit + 1 < static_cast<std::uint64_t>(n)) {
-                    vars |= (digit + 1) << (4 * k);
+                    at.vars |= (digit + 1) << (4 * k);
                     break;
                 }
             }
             fine = rejudge(p, id, -1);
             // One that holds whatever the cells are is not kept.
             if (fine && p.instances.back().watch[0] < 0) p.instances.pop_back();
+            fine = fine && propagate(p);
         }
     }
     fine = fine && propagate(p);
