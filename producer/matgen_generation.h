@@ -30,6 +30,9 @@ struct Generation {
     std::vector<Connective> connectives;
     std::vector<Formula> axioms;  // valid in every matrix written
     std::vector<Formula> refuted; // -n: valid in none
+    // Lattice laws that the axioms imply: they hold in every matrix of the
+    // class, so they only cut the walk of the lattices, never the search.
+    std::vector<Formula> implied_lattice_laws;
     // Axiom instances propagated as the cells are narrowed; without it every
     // table is completed and then tested (the baseline of the benchmark).
     bool propagate = true;

@@ -18,6 +18,10 @@ void write_shape(const Formula& f, int node, std::vector<int>& names, int& named
         out += 'x' + std::to_string(names[n.var]);
         return;
     }
+    case NodeOp::neg:
+        out += '~';
+        write_shape(f, n.a, names, named, out);
+        return;
     case NodeOp::aro:
     case NodeOp::fus:
         out += '(';
@@ -41,18 +45,27 @@ std::string shape(const Formula& f) {
     return out;
 }
 
+// The compiled formula, or an empty one where the header lacks what it uses.
+Formula compiled(const char* text, const Matrix& header) {
+    Formula f;
+    const bool ok = compile_formula(text, header, f).empty();
+    return ok ? f : Formula{};
+}
+
+bool has_axiom_of_shape(const Generation& g, const std::string& wanted) {
+    if (wanted.empty()) return false;
+    for (const Formula& f : g.axioms)
+        if (shape(f) == wanted) return true;
+    return false;
+}
+
 } // namespace
 
 void add_implied_laws(Generation& g, const Matrix& header) {
     if (!g.residuated || !g.order_by_designation) return;
-    auto compiled = [&](const char* text) {
-        Formula f;
-        const bool ok = compile_formula(text, header, f).empty();
-        return ok ? f : Formula{};
-    };
-    const std::string exchange = shape(compiled("(p -> (q -> r)) -> (q -> (p -> r))"));
-    const std::string into = shape(compiled("(q -> (r -> p)) -> ((q o r) -> p)"));
-    const std::string back = shape(compiled("((q o r) -> p) -> (q -> (r -> p))"));
+    const std::string exchange = shape(compiled("(p -> (q -> r)) -> (q -> (p -> r))", header));
+    const std::string into = shape(compiled("(q -> (r -> p)) -> ((q o r) -> p)", header));
+    const std::string back = shape(compiled("((q o r) -> p) -> (q -> (r -> p))", header));
     if (exchange.empty() || into.empty() || back.empty()) return; // no fusion in the header
     auto find = [&](const std::string& wanted) {
         for (std::size_t k = 0; k < g.axioms.size(); ++k)
@@ -62,16 +75,39 @@ void add_implied_laws(Generation& g, const Matrix& header) {
     const long a = find(into), b = find(back);
     const bool associative = a >= 0 && b >= 0;
     if (associative) {
-        g.axioms[static_cast<std::size_t>(std::min(a, b))] = compiled("(p o q) o r = p o (q o r)");
+        g.axioms[static_cast<std::size_t>(std::min(a, b))] =
+            compiled("(p o q) o r = p o (q o r)", header);
         g.axioms.erase(g.axioms.begin() + std::max(a, b));
     }
     const long e = find(exchange);
     const bool unit = g.designated == DesignatedKind::filter || g.designated == DesignatedKind::top;
     if (e < 0 || !unit) return;
     if (associative)
-        g.axioms[static_cast<std::size_t>(e)] = compiled("p o q = q o p");
+        g.axioms[static_cast<std::size_t>(e)] = compiled("p o q = q o p", header);
     else
-        g.axioms.push_back(compiled("p o q = q o p"));
+        g.axioms.push_back(compiled("p o q = q o p", header));
+}
+
+// Why the four axioms make the lattice distributive. Write 1 for the top.
+// With -O and the top alone designated, x <= y exactly when x -> y = 1, and
+// an axiom says its formula is 1 under every assignment.
+// - 1 -> x = x: the first axiom gives x <= 1 -> x. The third with q = 1
+//   gives (x -> 1) -> 1 <= (1 -> x) -> x, and (x -> 1) -> 1 = 1 -> 1 = 1,
+//   so 1 -> x <= x.
+// - So the axioms hold as equations: 1 -> x = x,
+//   (x -> y) -> ((y -> z) -> (x -> z)) = 1, (x -> y) -> y = (y -> x) -> x
+//   (the third and its mirror), (~x -> ~y) -> (y -> x) = 1. These are the
+//   axioms of Wajsberg algebras, which are MV-algebras under x + y =
+//   ~x -> y (Font, Rodriguez and Torrens, 1984).
+// - The order of the MV-algebra (x <= y when ~x + y = 1, that is
+//   ~~x -> y = 1, and ~~x = x there) is the order x -> y = 1, the matrix's.
+//   The order of an MV-algebra is a distributive lattice (Chang, 1958).
+void add_implied_lattice_laws(Generation& g, const Matrix& header) {
+    if (!g.order_by_designation || g.designated != DesignatedKind::top) return;
+    for (const char* axiom : {"p -> (q -> p)", "(p -> q) -> ((q -> r) -> (p -> r))",
+                              "((p -> q) -> q) -> ((q -> p) -> p)", "(~p -> ~q) -> (q -> p)"})
+        if (!has_axiom_of_shape(g, shape(compiled(axiom, header)))) return;
+    g.implied_lattice_laws.push_back(compiled("p & (q v r) = (p & q) v (p & r)", header));
 }
 
 namespace {

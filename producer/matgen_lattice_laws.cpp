@@ -154,6 +154,7 @@ LatticeLaws lattice_laws(const Generation& g) {
     LatticeLaws laws;
     for (const Formula& f : g.axioms)
         if (is_lattice_law(f)) laws.laws.push_back(&f);
+    for (const Formula& f : g.implied_lattice_laws) laws.laws.push_back(&f);
     const DownSet five = last_down_set(pentagon());
     for (const Formula* f : laws.laws) laws.modular = laws.modular || !holds(*f, five, false);
     return laws;

@@ -18,8 +18,9 @@ struct LatticeLaws {
     bool modular = false;
 };
 
-// The axioms of g that are lattice laws: no premises, an equation or an
-// inequality, and nothing but variables, & and v.
+// The axioms of g that are lattice laws (no premises, an equation or an
+// inequality, and nothing but variables, & and v), and the lattice laws
+// they imply.
 LatticeLaws lattice_laws(const Generation& g);
 
 // Whether a node of the growth of the lattices of n elements may lead to a

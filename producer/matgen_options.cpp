@@ -204,5 +204,6 @@ void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramInfo& p
         compile(f.text.c_str(), header, f.where.c_str(), f.must_fail ? g.refuted : g.axioms,
                 program);
     add_implied_laws(g, header);
+    if (!line.request.orders_only) add_implied_lattice_laws(g, header);
     narrow_negations_by_axioms(g);
 }

@@ -31,5 +31,5 @@ void check_request(const MatgenLine& line, const ProgramInfo& program);
 // header into the request's generation. A formula that does not compile ends
 // through option_fault. With --orders the formulas speak of the order's
 // operations (&, v) and of a -> b = b. The laws the axioms imply are added
-// (add_implied_laws).
+// (add_implied_laws, add_implied_lattice_laws).
 void compile_axioms(MatgenLine& line, const Matrix& header, const ProgramInfo& program);

@@ -1,5 +1,6 @@
 // Which axioms matgen puts laws of the fusion in place of, and when it
 // leaves them as they are.
+#include "producer/matgen_generate.h"
 #include "producer/matgen_implied_laws.h"
 #include "producer/matgen_upper.h"
 
@@ -90,6 +91,91 @@ TEST(ImpliedLaws, DoubleNegationMakesReversingNegationsInvolutions) {
         narrow_negations_by_axioms(g);
         EXPECT_EQ(g.negations, c.wanted) << c.axiom;
     }
+}
+
+const std::vector<std::string> lukasiewicz = {"p -> (q -> p)", "(p -> q) -> ((q -> r) -> (p -> r))",
+                                              "((p -> q) -> q) -> ((q -> p) -> p)",
+                                              "(~p -> ~q) -> (q -> p)"};
+
+// MV-algebras as matgen is given them: an involution, the top designated,
+// -O, and the axioms.
+Generation mv_generation(DesignatedKind designated, bool order_by_designation,
+                         const std::vector<std::string>& axioms, Matrix& header) {
+    Generation g;
+    g.negations = NegationKind::involution;
+    g.designated = designated;
+    g.order_by_designation = order_by_designation;
+    generation_header(g, true, header);
+    for (const std::string& text : axioms) {
+        Formula f;
+        EXPECT_EQ(compile_formula(text, header, f), "") << text;
+        g.axioms.push_back(f);
+    }
+    return g;
+}
+
+// The four axioms of Lukasiewicz imply distributivity only together, with
+// -O and with the top alone designated; the axioms themselves stay.
+TEST(ImpliedLaws, LukasiewiczAxiomsMakeTheLatticeDistributive) {
+    const std::vector<std::string> renamed = {"b -> (a -> b)", "(x -> y) -> ((y -> z) -> (x -> z))",
+                                              "((q -> p) -> p) -> ((p -> q) -> q)",
+                                              "(~q -> ~p) -> (p -> q)"};
+    const std::vector<std::string> three(lukasiewicz.begin(), lukasiewicz.end() - 1);
+    std::vector<std::string> prefixing = lukasiewicz;
+    prefixing[1] = "(q -> r) -> ((p -> q) -> (p -> r))";
+    const struct {
+        DesignatedKind designated;
+        bool by_designation;
+        std::vector<std::string> axioms;
+        bool distributive;
+    } cases[] = {
+        {DesignatedKind::top, true, lukasiewicz, true},
+        {DesignatedKind::top, true, renamed, true},
+        {DesignatedKind::top, false, lukasiewicz, false},
+        {DesignatedKind::filter, true, lukasiewicz, false},
+        {DesignatedKind::top, true, three, false},
+        {DesignatedKind::top, true, prefixing, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        Generation g = mv_generation(c.designated, c.by_designation, c.axioms, *header);
+        add_implied_lattice_laws(g, *header);
+        EXPECT_EQ(g.axioms.size(), c.axioms.size());
+        ASSERT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms[1];
+        if (c.distributive) {
+            EXPECT_EQ(g.implied_lattice_laws[0].text, "p & (q v r) = (p & q) v (p & r)");
+        }
+    }
+}
+
+// The walk cut by distributivity writes what the whole walk of lattices
+// writes, matrix for matrix and in the same order.
+TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    Generation whole = mv_generation(DesignatedKind::top, true, lukasiewicz, *header);
+    Generation cut = whole;
+    add_implied_lattice_laws(cut, *header);
+    ASSERT_EQ(cut.implied_lattice_laws.size(), 1u);
+    auto written = [&](const Generation& g) {
+        GenerateRun run;
+        run.low = 2;
+        run.high = 10;
+        std::vector<int> out;
+        run.write = [&](const Matrix& m, long long) {
+            out.push_back(m.siz);
+            for (int x = 0; x <= m.siz; ++x) {
+                out.push_back(m.neg[x]);
+                for (int y = 0; y <= m.siz; ++y) out.push_back(m.ord[x][y] * 16 + m.aro[x][y]);
+            }
+        };
+        std::unique_ptr<Matrix> h = mat_initial();
+        *h = *header;
+        generate(g, run, *h);
+        return out;
+    };
+    const std::vector<int> want = written(whole);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(written(cut), want);
 }
 
 } // namespace
