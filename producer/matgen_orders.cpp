@@ -538,15 +538,18 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     };
     auto child = [&](std::uint32_t d, std::uint32_t tied) {
         tied &= ~TWIN;
-        if ((tied == 0 || canonical_child(p, d, tied, s)) &&
-            (!self_dual || grows_self_dual(p, d, limit)) && (!keeps || keeps(with_maximal(o, d))))
+        if ((tied == 0 || canonical_child(p, d, tied, s)) && (!keeps || keeps(with_maximal(o, d))))
             visit(d, twins_alone && tied == 0);
     };
+    // The self-duality test is cheap and reads only what an automorphism
+    // keeps, so it comes first: it takes out whole orbits, and the sets
+    // left (and the first of each orbit) are those the other tests see.
     if (twins_alone) {
         // The sets are the first of their orbits as they come.
         note_twins();
         each_candidate(p, true, [&](std::uint32_t d, int size) {
             if (!may_grow(kind, p, d, limit)) return;
+            if (self_dual && !grows_self_dual(p, d, limit)) return;
             const std::uint32_t tied = tied_with_new(p, d, size);
             if (tied != REJECTED) child(d, tied);
         });
@@ -556,6 +559,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     s.tied.clear();
     each_candidate(p, false, [&](std::uint32_t d, int size) {
         if (!may_grow(kind, p, d, limit)) return;
+        if (self_dual && !grows_self_dual(p, d, limit)) return;
         const std::uint32_t tied = tied_with_new(p, d, size);
         if (tied == REJECTED) return;
         s.sets.push_back(d);
