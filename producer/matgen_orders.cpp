@@ -21,7 +21,6 @@
 #include "algebra/canonical.h"
 #include "producer/matgen_order_group.h"
 
-#include "parallel/RM_ordered.h"
 #include "parallel/RM_tasks.h"
 #include "record/RM_bits.h"
 
@@ -709,13 +708,16 @@ Node task_node(const std::vector<std::uint8_t>& task, std::size_t& at) {
 
 // The subtrees of a task until they have given `budget` orders: what they
 // give is held, and once the budget is spent every node not walked yet (the
-// rest, in order) becomes a task of its own. While a thread waits with no
-// task waiting, the walk hands it the children not walked yet at its
-// shallowest level that has any: everything else left comes before them.
-// So the children of each node are listed before they are walked.
+// rest, in order) becomes a task of its own. A count holds nothing and has
+// no budget; it counts the last level as it is listed, as descend does.
+// While a thread waits with no task waiting, the walk hands it the children
+// not walked yet at its shallowest level that has any: everything else left
+// comes before them. So the children of each node are listed before they
+// are walked.
 struct BudgetWalk {
     const Tree& tree;
     std::size_t budget;
+    bool counting;
     TaskOutcome& out;
     TaskShare& share;
     std::size_t visited = 0;
@@ -763,14 +765,20 @@ struct BudgetWalk {
         const Order& o = *p.o;
         if (o.n == tree.leaves) {
             Order made;
-            if (!tree.finish(o, true, made)) return;
+            if (!tree.finish(o, !counting, made)) return;
+            ++out.count;
+            if (counting) return;
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(&made);
             out.held.insert(out.held.end(), bytes, bytes + sizeof(Order));
-            ++out.count;
             out.cut = static_cast<std::size_t>(out.count) >= budget;
             return;
         }
         if (++visited % SHARE_NODES == 0 && share.wanted()) hand_on(depth);
+        if (counting && o.n + 1 == tree.leaves && !tree.keeps && !tree.self_dual) {
+            children_of(tree.kind, p, twins_alone, true, tree.n, false, tree.keeps, *scratch,
+                        [&](std::uint32_t, bool) { ++out.count; });
+            return;
+        }
         Level& level = levels[static_cast<std::size_t>(depth)];
         level.kids.clear();
         level.next = 0;
@@ -825,66 +833,37 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         if (taken.empty()) return result;
     }
     const std::size_t threads = static_cast<std::size_t>(walk.threads);
-    if (visit) {
-        // The orders wait for their turn. Runs of subtrees are tasks of a
-        // task tree, 64 runs a thread, as counting takes them. Each is walked
-        // until it has given `held` orders, and the rest is cut into tasks.
-        // So what waits is bounded, and the threads share a large subtree.
-        const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
-        TaskTree tasks;
-        for (std::size_t k = 0; k < taken.size(); ++k) {
-            if (k % run == 0) tasks.roots.emplace_back();
-            add_node(tasks.roots.back(), roots[taken[k]].o, roots[taken[k]].twins_alone);
-        }
-        std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
-        const std::size_t budget = std::max<std::size_t>(walk.held, 1);
-        tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
-                            TaskShare& share) {
-            BudgetWalk b{tree, budget, out, share};
-            b.task(task, scratch[static_cast<std::size_t>(worker)].data());
-        };
-        tasks.consume = [&](TaskOutcome& done) {
-            result.orders += done.count;
-            for (std::size_t at = 0; at + sizeof(Order) <= done.held.size(); at += sizeof(Order)) {
-                Order o;
-                std::memcpy(&o, done.held.data() + at, sizeof(Order));
-                visit(o);
-            }
-        };
-        tasks.most_held = 4 * threads * budget * sizeof(Order);
-        // The calling thread performs the tasks it waits for: one thread fewer.
-        run_task_tree(tasks, walk.threads - 1);
-        return result;
-    }
-    // Counting, a thread takes runs of subtrees, 64 runs a thread.
+    // Runs of subtrees are tasks of a task tree, 64 runs a thread. A walk
+    // that gives its orders holds them until their turn: each task is walked
+    // until it has given `held` orders, and the rest is cut into tasks, so
+    // what waits is bounded. A count holds nothing and is never cut. Either
+    // way a running task hands its untried children to a waiting thread, so
+    // the threads share a large subtree.
+    const bool counting = !visit;
     const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
-    struct Slot {
-        std::size_t first = 0, last = 0;
-        long long count = 0;
-    };
-    std::vector<Slot> slots(4 * threads);
+    TaskTree tasks;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        if (k % run == 0) tasks.roots.emplace_back();
+        add_node(tasks.roots.back(), roots[taken[k]].o, roots[taken[k]].twins_alone);
+    }
     std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
-    OrderedRun engine;
-    engine.window = slots.size();
-    engine.produce = [&](std::size_t k, std::size_t s) {
-        if (k * run >= taken.size()) return false;
-        slots[s].first = k * run;
-        slots[s].last = std::min(taken.size(), (k + 1) * run);
-        return true;
+    const std::size_t budget = counting ? SIZE_MAX : std::max<std::size_t>(walk.held, 1);
+    tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
+                        TaskShare& share) {
+        BudgetWalk b{tree, budget, counting, out, share};
+        b.task(task, scratch[static_cast<std::size_t>(worker)].data());
     };
-    engine.work = [&](int worker, std::size_t s) {
-        Slot& slot = slots[s];
-        slot.count = 0;
-        for (std::size_t k = slot.first; k < slot.last; ++k)
-            tree.descend(parent_of(roots[taken[k]].o), roots[taken[k]].twins_alone,
-                         scratch[static_cast<std::size_t>(worker)].data(), false, visit,
-                         slot.count);
+    tasks.consume = [&](TaskOutcome& done) {
+        result.orders += done.count;
+        for (std::size_t at = 0; at + sizeof(Order) <= done.held.size(); at += sizeof(Order)) {
+            Order o;
+            std::memcpy(&o, done.held.data() + at, sizeof(Order));
+            visit(o);
+        }
     };
-    engine.consume = [&](std::size_t, std::size_t s) {
-        result.orders += slots[s].count;
-        return true;
-    };
-    run_ordered(engine, walk.threads);
+    if (!counting) tasks.most_held = 4 * threads * budget * sizeof(Order);
+    // The calling thread performs the tasks it waits for: one thread fewer.
+    run_task_tree(tasks, walk.threads - 1);
     return result;
 }
 
