@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +85,40 @@ TEST(TaskTree, ConsumesInTheTreesOrderWhateverTheThreadsAndTheRoom) {
             for (unsigned seed = 0; seed < 5; ++seed)
                 EXPECT_EQ(run_ranges(250, workers, room, seed), want)
                     << workers << " workers, room " << room << ", seed " << seed;
+}
+
+// A slow consumer: the workers run ahead until what waits fills the room,
+// and past it only for tasks that come before one finished (the parts a
+// task was cut into), up to twice the room. So what is held stays bounded
+// by twice the room and a task a thread, however many tasks there are.
+TEST(TaskTree, WhatWaitsStaysWithinTwiceTheRoom) {
+    constexpr int workers = 8;
+    constexpr std::size_t room = 200, per_task = 10;
+    TaskTree tree;
+    for (int k = 0; k < 100; ++k) tree.roots.push_back({static_cast<std::uint8_t>(k % 2)});
+    std::atomic<long long> waiting{0}, peak{0};
+    tree.perform = [&](int, const std::vector<std::uint8_t>& task, TaskOutcome& out, TaskShare&) {
+        // Every other root is cut into sixty parts that hold their bytes.
+        if (task[0] == 1) {
+            out.cut = true;
+            out.parts.assign(60, {0});
+            return;
+        }
+        out.held.assign(per_task, 0);
+        const long long now = waiting += static_cast<long long>(per_task);
+        long long seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
+    };
+    tree.consume = [&](TaskOutcome& done) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        waiting -= static_cast<long long>(done.held.size());
+    };
+    tree.most_held = room;
+    run_task_tree(tree, workers);
+    EXPECT_EQ(waiting.load(), 0);
+    EXPECT_GT(peak.load(), static_cast<long long>(room) / 2);
+    EXPECT_LE(peak.load(), static_cast<long long>(2 * room + (workers + 1) * per_task));
 }
 
 } // namespace

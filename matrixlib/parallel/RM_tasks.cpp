@@ -1,7 +1,8 @@
 // One mutex guards the tasks' states, the map of waiting tasks (keyed by
 // their path from a root, whose order is the tree's) and the bytes held.
 // Workers wait on `work` for a task and room; the calling thread waits on
-// `done` for the task it consumes next, and takes other tasks meanwhile.
+// `done` for the task it consumes next, and takes other tasks meanwhile
+// while every worker is busy.
 //
 // A task's children are its parts in the tree's order: first the parts it
 // was cut into when it finished, then the parts it handed on while it ran,
@@ -35,13 +36,25 @@ struct Tree {
     std::condition_variable work, done;
     std::map<std::vector<std::uint32_t>, Task*> waiting;
     std::size_t held = 0;
+    // The path of the furthest task finished so far, in the tree's order.
+    std::vector<std::uint32_t> furthest;
+    int idle = 0; // workers waiting for a task they may take
     bool over = false;
     // Threads that wait with no task waiting, and whether a task waits:
     // read by running tasks without the lock, to decide to hand on.
     std::atomic<int> starving{0};
     std::atomic<bool> any_waiting{false};
 
-    bool may_take() const { return !waiting.empty() && held < caller.most_held; }
+    // Over the limit, the first task waiting may still be taken where it
+    // comes before one finished: the consumer reaches it first, and would
+    // perform it itself while the threads wait. (A task cut when it
+    // finishes puts its rest there.) Up to twice the limit, so that what is
+    // held stays bounded.
+    bool may_take() const {
+        if (waiting.empty()) return false;
+        if (held < caller.most_held) return true;
+        return held - caller.most_held < caller.most_held && waiting.begin()->first < furthest;
+    }
 
     // Under the lock.
     Task* take_first() {
@@ -87,7 +100,11 @@ struct Tree {
             Task* t = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mu);
-                while (!over && !may_take()) wait_on(work, lock);
+                while (!over && !may_take()) {
+                    ++idle;
+                    wait_on(work, lock);
+                    --idle;
+                }
                 if (over) return;
                 t = take_first();
             }
@@ -107,7 +124,9 @@ struct Tree {
                     any_waiting.store(!waiting.empty(), std::memory_order_relaxed);
                     t.state = Task::running;
                     next = &t;
-                } else if (may_take()) {
+                } else if (idle == 0 && may_take()) {
+                    // Only while every worker is busy: a task taken here
+                    // delays what is consumed next.
                     next = take_first();
                 }
                 if (next == nullptr) {
@@ -172,20 +191,25 @@ void Tree::perform(int worker, Task& t) {
     out.parts.clear();
     // Once the task is finished the calling thread may consume and free it:
     // nothing of it is read after the lock.
+    bool wake = cut; // a worker may take what waits
     {
         std::lock_guard<std::mutex> lock(mu);
         held += out.held.size();
         t.outcome = std::move(out);
         t.state = Task::finished;
+        if (furthest < t.path) {
+            furthest = t.path;
+            wake = wake || (held >= caller.most_held && !waiting.empty());
+        }
     }
-    if (cut) work.notify_all();
+    if (wake) work.notify_all();
     done.notify_one();
 }
 
 } // namespace
 
 void run_task_tree(const TaskTree& asked, int workers) {
-    Tree tree{asked, {}, {}, {}, {}, 0, false, {0}, {false}};
+    Tree tree{asked, {}, {}, {}, {}, 0, {}, 0, false, {0}, {false}};
     std::vector<std::unique_ptr<Task>> roots;
     for (std::size_t k = 0; k < asked.roots.size(); ++k) {
         auto t = std::make_unique<Task>();
