@@ -297,45 +297,57 @@ void marked_key(const Order& o, int x, std::vector<std::uint8_t>& key) {
 // measure a (from 1), [a + 1, a + room]. Taken by increasing point, each goes
 // to the open range that ends first: if that leaves one without a range,
 // there is none (the greedy choice is optimal for points and intervals).
+// A range that opens later never ends sooner, so the open ranges are counted
+// by their ends, and the first end with one left only moves up.
 bool matched(const int* with_point, const int* with_measure, int m, int room) {
-    // The ranges in the order of their ends, each opened at its start.
-    int end[MAXEL + 1];
-    std::uint32_t starting[MAXEL + 2] = {};
-    int ranges = 0;
-    auto range = [&](int from, int to) {
-        starting[from] |= 1u << ranges;
-        end[ranges++] = to;
-    };
-    range(1, 1);
-    for (int k = 0; k + 1 < room; ++k) range(2, room);
-    for (int a = 1; a <= m; ++a)
-        for (int k = 0; k < with_measure[a]; ++k) range(a + 1, a + room);
-    std::uint32_t open = 0;
-    int ended = 0;
+    int open[2 * MAXEL + 2] = {}; // the open ranges not taken, by their ends
+    const int last = m + room;    // no range ends later
+    int first = 1;                // no open range left ends sooner
     for (int v = 1; v <= m; ++v) {
-        open |= starting[v];
-        while (ended < ranges && end[ended] < v) open &= ~(1u << ended++);
-        for (int k = 0; k < with_point[v]; ++k) {
-            if (open == 0) return false;
-            open &= open - 1; // the open range that ends first
+        if (v == 1) ++open[1];
+        if (v == 2 && room > 1) open[room] += room - 1;
+        if (v >= 2) open[v - 1 + room] += with_measure[v - 1];
+        first = std::max(first, v);
+        for (int left = with_point[v]; left > 0;) {
+            while (first <= last && open[first] == 0) ++first;
+            if (first > last) return false;
+            const int taken = std::min(left, open[first]);
+            open[first] -= taken;
+            left -= taken;
         }
     }
     return true;
 }
 
+// A parent's elements counted by how many lie below and above each, for
+// the self-duality test of its children.
+struct Counts {
+    int with_below[MAXEL + 2] = {}, with_above[MAXEL + 2] = {};
+};
+
+Counts counts_of(const Parent& p) {
+    Counts c;
+    for (int x = 0; x < p.o->n; ++x) {
+        ++c.with_below[p.below[x]];
+        ++c.with_above[p.above[x]];
+    }
+    return c;
+}
+
 // may_grow_self_dual for the child of p with a new element above d, from
 // p's counts: the new element is maximal, so only its own counts and the
 // counts above the elements of d differ from the parent's.
-bool grows_self_dual(const Parent& p, std::uint32_t d, int n) {
-    const int old = p.o->n, m = old + 1;
-    int with_below[MAXEL + 1] = {}, with_above[MAXEL + 1] = {};
-    for (int x = 0; x < old; ++x) {
-        ++with_below[p.below[x]];
-        ++with_above[p.above[x] + static_cast<int>(d >> x & 1u)];
+bool grows_self_dual(const Parent& p, const Counts& c, std::uint32_t d, int n) {
+    const int m = p.o->n + 1;
+    Counts child = c;
+    for (std::uint32_t s = d; s != 0; s &= s - 1) {
+        const int x = __builtin_ctz(s);
+        --child.with_above[p.above[x]];
+        ++child.with_above[p.above[x] + 1];
     }
-    ++with_below[count_bits(d) + 1];
-    ++with_above[1];
-    return matched(with_below, with_above, m, n - m);
+    ++child.with_below[count_bits(d) + 1];
+    ++child.with_above[1];
+    return matched(child.with_below, child.with_above, m, n - m);
 }
 
 // Room for the growth of one parent.
@@ -535,6 +547,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
                 if (twins(x, y)) p.later[x] |= bit(y);
         }
     };
+    const Counts counts = self_dual ? counts_of(p) : Counts{};
     auto child = [&](std::uint32_t d, std::uint32_t tied) {
         tied &= ~TWIN;
         if ((tied == 0 || canonical_child(p, d, tied, s)) && (!keeps || keeps(with_maximal(o, d))))
@@ -548,7 +561,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
         note_twins();
         each_candidate(p, true, [&](std::uint32_t d, int size) {
             if (!may_grow(kind, p, d, limit)) return;
-            if (self_dual && !grows_self_dual(p, d, limit)) return;
+            if (self_dual && !grows_self_dual(p, counts, d, limit)) return;
             const std::uint32_t tied = tied_with_new(p, d, size);
             if (tied != REJECTED) child(d, tied);
         });
@@ -558,7 +571,7 @@ void children_of(OrderKind kind, Parent p, bool twins_alone, bool last, int limi
     s.tied.clear();
     each_candidate(p, false, [&](std::uint32_t d, int size) {
         if (!may_grow(kind, p, d, limit)) return;
-        if (self_dual && !grows_self_dual(p, d, limit)) return;
+        if (self_dual && !grows_self_dual(p, counts, d, limit)) return;
         const std::uint32_t tied = tied_with_new(p, d, size);
         if (tied == REJECTED) return;
         s.sets.push_back(d);
