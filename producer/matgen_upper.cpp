@@ -129,12 +129,24 @@ bool next_negation(UpperWalk& w) {
     }
     while (x >= 0) {
         if (w.v[x] >= 0 && w.involution) w.used &= ~bit(w.v[x]);
-        int c = w.v[x] + 1;
-        for (; c < n; ++c) {
+        int c = w.v[x] + 1, end = n;
+        if (w.involution) {
+            // An involution sends x back to an earlier element that it is the
+            // image of, and else to x or a later element: no other image fits.
+            if ((w.used >> x & 1u) != 0) {
+                int y = 0;
+                while (w.v[y] != x) ++y;
+                c = std::max(c, y);
+                end = y + 1;
+            } else {
+                c = std::max(c, x);
+            }
+        }
+        for (; c < end; ++c) {
             w.v[x] = c;
             if (negation_fits(w, x)) break;
         }
-        if (c == n) {
+        if (c >= end) {
             w.v[x] = -1;
             --x;
             continue;
