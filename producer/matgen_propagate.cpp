@@ -31,68 +31,48 @@ inline int read(const Propagation& p, int cell, Open& open) {
     return UNKNOWN;
 }
 
-// One instance on the cells decided so far. An undefined meet or join (an
-// order that is not a lattice) makes the formula undefined in the matrix,
-// which then fails it, whatever else the instance gives.
-Verdict judge(const Propagation& p, const Propagation::Instance& in, Open& open, int* v) {
-    const Formula& f = p.g->axioms[in.axiom];
+// The value of node k of the instance's formula from its arguments' values
+// in v, as judge finds it. An undefined meet or join sets `undefined`.
+inline int node_value(const Propagation& p, const Formula& f, const std::vector<char>& by_order,
+                      std::size_t k, const int* var, const int* v, Open& open, bool& undefined) {
     const Cells& c = p.cells;
+    const Node& nd = f.nodes[k];
+    if (nd.op == NodeOp::var) return var[nd.var];
+    if (nd.op == NodeOp::con0) return read(p, c.con[nd.con], open);
+    const int x = v[nd.a];
+    const int y = nd.b >= 0 ? v[nd.b] : 0;
+    if (x < 0 || y < 0) return UNKNOWN;
+    if (!by_order.empty() && by_order[k] != 0)
+        return UNREAD; // decided by the order, without its cell
     const int n = c.n;
-    int var[16];
-    for (int k = 0; k < f.nvars; ++k) var[k] = static_cast<int>(in.vars >> (4 * k) & 15u);
-    const std::vector<char>& by_order = p.root_by_order[in.axiom];
-    const std::size_t nodes = f.nodes.size();
-    bool undefined = false;
-    for (std::size_t k = 0; k < nodes; ++k) {
-        const Node& nd = f.nodes[k];
-        if (nd.op == NodeOp::var) {
-            v[k] = var[nd.var];
-            continue;
-        }
-        if (nd.op == NodeOp::con0) {
-            v[k] = read(p, c.con[nd.con], open);
-            continue;
-        }
-        const int x = v[nd.a];
-        const int y = nd.b >= 0 ? v[nd.b] : 0;
-        if (x < 0 || y < 0) {
-            v[k] = UNKNOWN;
-            continue;
-        }
-        if (!by_order.empty() && by_order[k] != 0) {
-            v[k] = UNREAD; // decided by the order, without its cell
-            continue;
-        }
-        switch (nd.op) {
-        case NodeOp::neg:
-            v[k] = c.neg >= 0 ? read(p, c.neg + x, open) : p.m->neg[x];
-            break;
-        case NodeOp::box:
-            v[k] = read(p, c.box + x, open);
-            break;
-        case NodeOp::con1:
-            v[k] = read(p, c.con[nd.con] + x, open);
-            break;
-        case NodeOp::con2:
-            v[k] = read(p, c.con[nd.con] + x * n + y, open);
-            break;
-        case NodeOp::aro:
-            v[k] = read(p, c.aro + x * n + y, open);
-            break;
-        case NodeOp::fus:
-            v[k] = read(p, c.fus + x * n + y, open);
-            break;
-        case NodeOp::meet:
-        case NodeOp::join: {
-            const int t = nd.op == NodeOp::meet ? p.m->meet[x][y] : p.m->join[x][y];
-            undefined = undefined || t < 0 || t >= n;
-            v[k] = t >= 0 && t < n ? t : UNDEFINED;
-            break;
-        }
-        default:
-            v[k] = UNKNOWN;
-        }
+    switch (nd.op) {
+    case NodeOp::neg:
+        return c.neg >= 0 ? read(p, c.neg + x, open) : p.m->neg[x];
+    case NodeOp::box:
+        return read(p, c.box + x, open);
+    case NodeOp::con1:
+        return read(p, c.con[nd.con] + x, open);
+    case NodeOp::con2:
+        return read(p, c.con[nd.con] + x * n + y, open);
+    case NodeOp::aro:
+        return read(p, c.aro + x * n + y, open);
+    case NodeOp::fus:
+        return read(p, c.fus + x * n + y, open);
+    case NodeOp::meet:
+    case NodeOp::join: {
+        const int t = nd.op == NodeOp::meet ? p.m->meet[x][y] : p.m->join[x][y];
+        undefined = undefined || t < 0 || t >= n;
+        return t >= 0 && t < n ? t : UNDEFINED;
     }
+    default:
+        return UNKNOWN;
+    }
+}
+
+// What the instance's node values say: an undefined meet or join (an order
+// that is not a lattice) makes the formula undefined in the matrix, which
+// then fails it, whatever else the instance gives.
+Verdict verdict(const Propagation& p, const Formula& f, const int* v, bool undefined) {
     if (undefined) return Verdict::fails;
     // 1 designated, 0 not, -1 not known yet.
     auto designated = [&](int root) {
@@ -123,6 +103,23 @@ Verdict judge(const Propagation& p, const Propagation::Instance& in, Open& open,
     return Verdict::open;
 }
 
+// The variables' elements of an instance.
+inline void instance_vars(const Formula& f, const Propagation::Instance& in, int* var) {
+    for (int k = 0; k < f.nvars; ++k) var[k] = static_cast<int>(in.vars >> (4 * k) & 15u);
+}
+
+// One instance on the cells decided so far, its node values left in v.
+Verdict judge(const Propagation& p, const Propagation::Instance& in, Open& open, int* v) {
+    const Formula& f = p.g->axioms[in.axiom];
+    int var[16];
+    instance_vars(f, in, var);
+    const std::vector<char>& by_order = p.root_by_order[in.axiom];
+    bool undefined = false;
+    for (std::size_t k = 0; k < f.nodes.size(); ++k)
+        v[k] = node_value(p, f, by_order, k, var, v, open, undefined);
+    return verdict(p, f, v, undefined);
+}
+
 int* node_values(Propagation& p, const Formula& f) {
     if (p.scratch.size() < f.nodes.size()) p.scratch.resize(f.nodes.size());
     return p.scratch.data();
@@ -145,16 +142,45 @@ void set_watch(Propagation& p, std::uint32_t id, int a, int b) {
 }
 
 // The instance reads one open cell: its values that fail the instance go.
-bool narrow(Propagation& p, std::uint32_t id, int cell) {
+// `v` holds the node values judge found with the cell open: only the nodes
+// it left unknown can depend on the cell, so only they are found again for
+// each of its values.
+bool narrow(Propagation& p, std::uint32_t id, int cell, const int* v) {
     const Propagation::Instance in = p.instances[id];
-    int* v = node_values(p, p.g->axioms[in.axiom]);
+    const Formula& f = p.g->axioms[in.axiom];
+    const std::vector<char>& by_order = p.root_by_order[in.axiom];
+    const std::size_t nodes = f.nodes.size();
+    if (p.trial.size() < nodes) p.trial.resize(nodes);
+    int* t = p.trial.data();
+    std::copy(v, v + nodes, t);
+    // The nodes found again, or all of them when there are too many to list.
+    int again[512];
+    std::size_t count = 0;
+    bool listed = true;
+    for (std::size_t k = 0; k < nodes && listed; ++k)
+        if (v[k] == UNKNOWN) {
+            listed = count < sizeof again / sizeof again[0];
+            if (listed) again[count++] = static_cast<int>(k);
+        }
+    int var[16];
+    instance_vars(f, in, var);
     std::uint32_t keep = 0;
     std::int8_t& at = p.val[static_cast<std::size_t>(cell)];
     for (std::uint32_t s = p.dom[static_cast<std::size_t>(cell)]; s != 0; s &= s - 1) {
         const int w = __builtin_ctz(s);
         at = static_cast<std::int8_t>(w);
         Open open;
-        if (judge(p, in, open, v) != Verdict::fails) keep |= 1u << w;
+        bool undefined = false;
+        if (listed) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto k = static_cast<std::size_t>(again[i]);
+                t[k] = node_value(p, f, by_order, k, var, t, open, undefined);
+            }
+        } else {
+            for (std::size_t k = 0; k < nodes; ++k)
+                t[k] = node_value(p, f, by_order, k, var, t, open, undefined);
+        }
+        if (verdict(p, f, t, undefined) != Verdict::fails) keep |= 1u << w;
     }
     at = -1;
     return restrict_cell(p, cell, keep);
@@ -163,8 +189,8 @@ bool narrow(Propagation& p, std::uint32_t id, int cell) {
 // Judges an instance again; `other` is the watch it keeps if it can.
 bool rejudge(Propagation& p, std::uint32_t id, int other) {
     Open open;
-    const Verdict r =
-        judge(p, p.instances[id], open, node_values(p, p.g->axioms[p.instances[id].axiom]));
+    int* v = node_values(p, p.g->axioms[p.instances[id].axiom]);
+    const Verdict r = judge(p, p.instances[id], open, v);
     if (r == Verdict::fails) return false;
     if (r == Verdict::holds) {
         set_watch(p, id, -1, -1);
@@ -175,7 +201,7 @@ bool rejudge(Propagation& p, std::uint32_t id, int other) {
                   other >= 0 && other != open.cell[0] && p.val[static_cast<std::size_t>(other)] < 0
                       ? other
                       : -1);
-        return narrow(p, id, open.cell[0]);
+        return narrow(p, id, open.cell[0], v);
     }
     if (other >= 0 && (other == open.cell[0] || other == open.cell[1]))
         set_watch(p, id, other, other == open.cell[0] ? open.cell[1] : open.cell[0]);

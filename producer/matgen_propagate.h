@@ -56,7 +56,7 @@ struct Propagation {
     };
     std::vector<Undo> trail;
     std::vector<int> queue; // cells narrowed, the bit DECIDED when narrowed to one
-    std::vector<int> scratch;
+    std::vector<int> scratch, trial; // node values of an instance, judged and tried
 };
 
 // Sets up the cells over the record's upper levels; false when no table
