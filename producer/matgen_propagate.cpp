@@ -31,55 +31,130 @@ inline int read(const Propagation& p, int cell, Open& open) {
     return UNKNOWN;
 }
 
-// The value of node k of the instance's formula from its arguments' values
-// in v, as judge finds it. An undefined meet or join sets `undefined`.
-inline int node_value(const Propagation& p, const Formula& f, const std::vector<char>& by_order,
-                      std::size_t k, const int* var, const int* v, Open& open, bool& undefined) {
-    const Cells& c = p.cells;
-    const Node& nd = f.nodes[k];
-    if (nd.op == NodeOp::var) return var[nd.var];
-    if (nd.op == NodeOp::con0) return read(p, c.con[nd.con], open);
-    const int x = v[nd.a];
-    const int y = nd.b >= 0 ? v[nd.b] : 0;
-    if (x < 0 || y < 0) return UNKNOWN;
-    if (!by_order.empty() && by_order[k] != 0)
-        return UNREAD; // decided by the order, without its cell
-    const int n = c.n;
-    switch (nd.op) {
-    case NodeOp::neg:
-        return c.neg >= 0 ? read(p, c.neg + x, open) : p.m->neg[x];
-    case NodeOp::box:
-        return read(p, c.box + x, open);
-    case NodeOp::con1:
-        return read(p, c.con[nd.con] + x, open);
-    case NodeOp::con2:
-        return read(p, c.con[nd.con] + x * n + y, open);
-    case NodeOp::aro:
-        return read(p, c.aro + x * n + y, open);
-    case NodeOp::fus:
-        return read(p, c.fus + x * n + y, open);
-    case NodeOp::meet:
-    case NodeOp::join: {
-        const int t = nd.op == NodeOp::meet ? p.m->meet[x][y] : p.m->join[x][y];
+// What a step does: a variable's element; the cell of a constant, or of a
+// table at one or two arguments; the fixed negation; an implication at a
+// root decided by the order (with -O), whose cell is not read; a meet or a
+// join of the order.
+enum : std::uint8_t {
+    STEP_VAR,
+    STEP_CELL,
+    STEP_CELL1,
+    STEP_CELL2,
+    STEP_NEG,
+    STEP_ORDER,
+    STEP_MEET,
+    STEP_JOIN
+};
+
+// The value of a node from its arguments' values in v. An undefined meet or
+// join sets `undefined`.
+inline int step_value(const Propagation& p, const Propagation::Step& s, const int* var,
+                      const int* v, Open& open, bool& undefined) {
+    switch (s.op) {
+    case STEP_VAR:
+        return var[s.a];
+    case STEP_CELL:
+        return read(p, s.table, open);
+    case STEP_CELL1: {
+        const int x = v[s.a];
+        return x < 0 ? UNKNOWN : read(p, s.table + x, open);
+    }
+    case STEP_CELL2: {
+        const int x = v[s.a], y = v[s.b];
+        return x < 0 || y < 0 ? UNKNOWN : read(p, s.table + x * p.cells.n + y, open);
+    }
+    case STEP_NEG: {
+        const int x = v[s.a];
+        return x < 0 ? UNKNOWN : p.m->neg[x];
+    }
+    case STEP_ORDER:
+        return v[s.a] < 0 || v[s.b] < 0 ? UNKNOWN : UNREAD;
+    default: {
+        const int x = v[s.a], y = v[s.b];
+        if (x < 0 || y < 0) return UNKNOWN;
+        const int t = s.op == STEP_MEET ? p.m->meet[x][y] : p.m->join[x][y];
+        const int n = p.cells.n;
         undefined = undefined || t < 0 || t >= n;
         return t >= 0 && t < n ? t : UNDEFINED;
     }
-    default:
-        return UNKNOWN;
     }
+}
+
+// The steps of a formula over the cells. With -O an implication at a root
+// (a premise's, or the conclusion of a formula that is not an equation) is
+// designated exactly when its arguments are in order: its cell need not be
+// read.
+std::vector<Propagation::Step> steps_of(const Formula& f, const Cells& c, bool by_order) {
+    std::vector<char> argument(f.nodes.size(), 0);
+    for (const Node& nd : f.nodes) {
+        if (nd.a >= 0) argument[static_cast<std::size_t>(nd.a)] = 1;
+        if (nd.b >= 0) argument[static_cast<std::size_t>(nd.b)] = 1;
+    }
+    std::vector<char> root(f.nodes.size(), 0);
+    if (by_order) {
+        for (int r : f.premises) root[static_cast<std::size_t>(r)] = 1;
+        // The sides of an equation are values, not designated roots.
+        if (f.claim == Claim::designated) root[static_cast<std::size_t>(f.conclusion)] = 1;
+    }
+    std::vector<Propagation::Step> steps;
+    for (std::size_t k = 0; k < f.nodes.size(); ++k) {
+        const Node& nd = f.nodes[k];
+        Propagation::Step s{STEP_CELL2, nd.a, nd.b, 0};
+        switch (nd.op) {
+        case NodeOp::var:
+            s.op = STEP_VAR;
+            s.a = nd.var;
+            break;
+        case NodeOp::con0:
+            s.op = STEP_CELL;
+            s.table = c.con[nd.con];
+            break;
+        case NodeOp::neg:
+            s.op = c.neg >= 0 ? STEP_CELL1 : STEP_NEG;
+            s.table = c.neg;
+            break;
+        case NodeOp::box:
+            s.op = STEP_CELL1;
+            s.table = c.box;
+            break;
+        case NodeOp::con1:
+            s.op = STEP_CELL1;
+            s.table = c.con[nd.con];
+            break;
+        case NodeOp::con2:
+            s.table = c.con[nd.con];
+            break;
+        case NodeOp::aro:
+            s.table = c.aro;
+            if (root[k] != 0 && argument[k] == 0) s.op = STEP_ORDER;
+            break;
+        case NodeOp::fus:
+            s.table = c.fus;
+            break;
+        case NodeOp::meet:
+            s.op = STEP_MEET;
+            break;
+        case NodeOp::join:
+            s.op = STEP_JOIN;
+            break;
+        }
+        steps.push_back(s);
+    }
+    return steps;
 }
 
 // What the instance's node values say: an undefined meet or join (an order
 // that is not a lattice) makes the formula undefined in the matrix, which
 // then fails it, whatever else the instance gives.
-Verdict verdict(const Propagation& p, const Formula& f, const int* v, bool undefined) {
+Verdict verdict(const Propagation& p, const Formula& f, const Propagation::Step* steps,
+                const int* v, bool undefined) {
     if (undefined) return Verdict::fails;
     // 1 designated, 0 not, -1 not known yet.
     auto designated = [&](int root) {
         const int x = v[root];
         if (x == UNREAD) {
-            const Node& nd = f.nodes[static_cast<std::size_t>(root)];
-            return below(*p.o, v[nd.a], v[nd.b]) ? 1 : 0;
+            const Propagation::Step& s = steps[root];
+            return below(*p.o, v[s.a], v[s.b]) ? 1 : 0;
         }
         return x < 0 ? -1 : p.m->des[x] != 0 ? 1 : 0;
     };
@@ -113,11 +188,11 @@ Verdict judge(const Propagation& p, const Propagation::Instance& in, Open& open,
     const Formula& f = p.g->axioms[in.axiom];
     int var[16];
     instance_vars(f, in, var);
-    const std::vector<char>& by_order = p.root_by_order[in.axiom];
+    const Propagation::Step* steps = p.steps[in.axiom].data();
     bool undefined = false;
     for (std::size_t k = 0; k < f.nodes.size(); ++k)
-        v[k] = node_value(p, f, by_order, k, var, v, open, undefined);
-    return verdict(p, f, v, undefined);
+        v[k] = step_value(p, steps[k], var, v, open, undefined);
+    return verdict(p, f, steps, v, undefined);
 }
 
 int* node_values(Propagation& p, const Formula& f) {
@@ -148,7 +223,7 @@ void set_watch(Propagation& p, std::uint32_t id, int a, int b) {
 bool narrow(Propagation& p, std::uint32_t id, int cell, const int* v) {
     const Propagation::Instance in = p.instances[id];
     const Formula& f = p.g->axioms[in.axiom];
-    const std::vector<char>& by_order = p.root_by_order[in.axiom];
+    const Propagation::Step* steps = p.steps[in.axiom].data();
     const std::size_t nodes = f.nodes.size();
     if (p.trial.size() < nodes) p.trial.resize(nodes);
     int* t = p.trial.data();
@@ -174,13 +249,13 @@ bool narrow(Propagation& p, std::uint32_t id, int cell, const int* v) {
         if (listed) {
             for (std::size_t i = 0; i < count; ++i) {
                 const auto k = static_cast<std::size_t>(again[i]);
-                t[k] = node_value(p, f, by_order, k, var, t, open, undefined);
+                t[k] = step_value(p, steps[k], var, t, open, undefined);
             }
         } else {
             for (std::size_t k = 0; k < nodes; ++k)
-                t[k] = node_value(p, f, by_order, k, var, t, open, undefined);
+                t[k] = step_value(p, steps[k], var, t, open, undefined);
         }
-        if (verdict(p, f, t, undefined) != Verdict::fails) keep |= 1u << w;
+        if (verdict(p, f, steps, t, undefined) != Verdict::fails) keep |= 1u << w;
     }
     at = -1;
     return restrict_cell(p, cell, keep);
@@ -344,28 +419,8 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
                                      below(o, x, y) ? designated : p.all & ~designated);
     if (c.fus >= 0)
         for (int k = c.aro; k < c.aro + n * n; ++k) p.queue.push_back(k);
-    // With -O an implication at a root is designated exactly when its
-    // arguments are in order: its cell need not be read.
-    p.root_by_order.clear();
-    for (const Formula& f : g.axioms) {
-        std::vector<char> by_order;
-        if (g.order_by_designation) {
-            by_order.assign(f.nodes.size(), 0);
-            std::vector<char> argument(f.nodes.size(), 0);
-            for (const Node& nd : f.nodes) {
-                if (nd.a >= 0) argument[static_cast<std::size_t>(nd.a)] = 1;
-                if (nd.b >= 0) argument[static_cast<std::size_t>(nd.b)] = 1;
-            }
-            auto mark = [&](int r) {
-                const auto k = static_cast<std::size_t>(r);
-                if (f.nodes[k].op == NodeOp::aro && argument[k] == 0) by_order[k] = 1;
-            };
-            for (int r : f.premises) mark(r);
-            // The sides of an equation are values, not designated roots.
-            if (f.claim == Claim::designated) mark(f.conclusion);
-        }
-        p.root_by_order.push_back(std::move(by_order));
-    }
+    p.steps.clear();
+    for (const Formula& f : g.axioms) p.steps.push_back(steps_of(f, c, g.order_by_designation));
     // An axiom with more instances than PROPAGATED (many variables on many
     // elements) is checked on the finished tables only: its instances would
     // take more memory than the search gains by them.

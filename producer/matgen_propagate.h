@@ -46,8 +46,16 @@ struct Propagation {
     };
     std::vector<std::int32_t> watch_head;
     std::vector<Watcher> watchers;
-    std::vector<std::vector<char>> root_by_order; // -O: root implications, by axiom and node
-    std::vector<bool> propagated;                 // by axiom: its instances are here
+    // Each axiom's nodes as steps over this unit's cells, by axiom: what a
+    // node reads and from where, so that judging an instance is one switch
+    // a node.
+    struct Step {
+        std::uint8_t op;
+        std::int32_t a, b;  // argument nodes; for a variable, its index in a
+        std::int32_t table; // the first cell of the table read
+    };
+    std::vector<std::vector<Step>> steps;
+    std::vector<bool> propagated; // by axiom: its instances are here
 
     struct Undo {
         std::uint8_t kind;
@@ -55,7 +63,7 @@ struct Propagation {
         std::uint32_t old;
     };
     std::vector<Undo> trail;
-    std::vector<int> queue; // cells narrowed, the bit DECIDED when narrowed to one
+    std::vector<int> queue;          // cells narrowed, the bit DECIDED when narrowed to one
     std::vector<int> scratch, trial; // node values of an instance, judged and tried
 };
 
