@@ -1,6 +1,7 @@
 #include "producer/matgen_implied_laws.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,14 @@ void write_shape(const Formula& f, int node, std::vector<int>& names, int& named
         return;
     case NodeOp::aro:
     case NodeOp::fus:
+    case NodeOp::meet:
+    case NodeOp::join:
         out += '(';
         write_shape(f, n.a, names, named, out);
-        out += n.op == NodeOp::aro ? "->" : "o";
+        out += n.op == NodeOp::aro    ? "->"
+               : n.op == NodeOp::fus  ? "o"
+               : n.op == NodeOp::meet ? "&"
+                                      : "v";
         write_shape(f, n.b, names, named, out);
         out += ')';
         return;
@@ -36,11 +42,17 @@ void write_shape(const Formula& f, int node, std::vector<int>& names, int& named
     }
 }
 
+// A formula's shape, or an equation's (its left side, "=", its right side).
+// Empty for a rule or an inequality.
 std::string shape(const Formula& f) {
-    if (f.conclusion < 0 || !f.premises.empty() || f.claim != Claim::designated) return {};
+    if (f.conclusion < 0 || !f.premises.empty() || f.claim == Claim::below) return {};
     std::vector<int> names(static_cast<std::size_t>(f.nvars), -1);
     std::string out;
     int named = 0;
+    if (f.claim == Claim::equal) {
+        write_shape(f, f.left, names, named, out);
+        out += '=';
+    }
     write_shape(f, f.conclusion, names, named, out);
     return out;
 }
@@ -57,6 +69,18 @@ bool has_axiom_of_shape(const Generation& g, const std::string& wanted) {
     for (const Formula& f : g.axioms)
         if (shape(f) == wanted) return true;
     return false;
+}
+
+// Whether an axiom has the shape of one of the texts.
+bool has_axiom_like(const Generation& g, const Matrix& header,
+                    std::initializer_list<const char*> texts) {
+    for (const char* text : texts)
+        if (has_axiom_of_shape(g, shape(compiled(text, header)))) return true;
+    return false;
+}
+
+Formula distributivity(const Matrix& header) {
+    return compiled("p & (q v r) = (p & q) v (p & r)", header);
 }
 
 } // namespace
@@ -88,6 +112,8 @@ void add_implied_laws(Generation& g, const Matrix& header) {
         g.axioms.push_back(compiled("p o q = q o p", header));
 }
 
+namespace {
+
 // Why the four axioms make the lattice distributive. Write 1 for the top.
 // With -O and the top alone designated, x <= y exactly when x -> y = 1, and
 // an axiom says its formula is 1 under every assignment.
@@ -102,12 +128,39 @@ void add_implied_laws(Generation& g, const Matrix& header) {
 // - The order of the MV-algebra (x <= y when ~x + y = 1, that is
 //   ~~x -> y = 1, and ~~x = x there) is the order x -> y = 1, the matrix's.
 //   The order of an MV-algebra is a distributive lattice (Chang, 1958).
-void add_implied_lattice_laws(Generation& g, const Matrix& header) {
-    if (!g.order_by_designation || g.designated != DesignatedKind::top) return;
+bool lukasiewicz_axioms(const Generation& g, const Matrix& header) {
+    if (!g.order_by_designation || g.designated != DesignatedKind::top) return false;
     for (const char* axiom : {"p -> (q -> p)", "(p -> q) -> ((q -> r) -> (p -> r))",
                               "((p -> q) -> q) -> ((q -> p) -> p)", "(~p -> ~q) -> (q -> p)"})
-        if (!has_axiom_of_shape(g, shape(compiled(axiom, header)))) return;
-    g.implied_lattice_laws.push_back(compiled("p & (q v r) = (p & q) v (p & r)", header));
+        if (!has_axiom_of_shape(g, shape(compiled(axiom, header)))) return false;
+    return true;
+}
+
+// Why a commutative divisible residuated lattice is distributive. Under -R,
+// a o b <= c exactly when a <= b -> c, so (-) o b keeps joins and is
+// monotone; with commutativity so is a o (-), and
+// (y v z) -> x = (y -> x) & (z -> x). Divisibility, a & b = a o (a -> b),
+// then gives, with w = (y v z) -> x:
+//   x & (y v z) = (y v z) o w = (y o w) v (z o w)
+//               <= (y o (y -> x)) v (z o (z -> x)) = (x & y) v (x & z),
+// and the converse holds in every lattice.
+bool commutative_divisible(const Generation& g, const Matrix& header) {
+    if (!g.residuated) return false;
+    const bool commutative =
+        has_axiom_like(g, header, {"p o q = q o p"}) ||
+        (g.order_by_designation && has_axiom_like(g, header, {"p o q -> q o p"}));
+    return commutative &&
+           has_axiom_like(g, header,
+                          {"p & q = p o (p -> q)", "p & q = (p -> q) o p", "q & p = p o (p -> q)",
+                           "q & p = (p -> q) o p", "p o (p -> q) = p & q", "(p -> q) o p = p & q",
+                           "p o (p -> q) = q & p", "(p -> q) o p = q & p"});
+}
+
+} // namespace
+
+void add_implied_lattice_laws(Generation& g, const Matrix& header) {
+    if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header))
+        g.implied_lattice_laws.push_back(distributivity(header));
 }
 
 namespace {

@@ -21,15 +21,19 @@
 //   well, commutativity gives the exchange law back, and it is dropped.
 void add_implied_laws(Generation& g, const Matrix& header);
 
-// Under -O with the top alone designated, the four axioms of Lukasiewicz
-// (p -> (q -> p), (p -> q) -> ((q -> r) -> (p -> r)),
-// ((p -> q) -> q) -> ((q -> p) -> p) and (~p -> ~q) -> (q -> p), up to the
-// names of their variables) make every matrix an MV-algebra whose lattice
-// is the matrix's order, and the lattice of an MV-algebra is distributive.
-// So distributivity is added to the laws that cut the walk of lattices:
-// the walk grows only the distributive lattices, the same ones in the same
-// order as the matrices they carry. Not for --orders, where the implication
-// is fixed and -O does not hold.
+// Distributivity, added to the laws that cut the walk of lattices where the
+// axioms imply it (the proofs are in the source), up to the names of their
+// variables:
+// - under -O with the top alone designated, the four axioms of Lukasiewicz
+//   (p -> (q -> p), (p -> q) -> ((q -> r) -> (p -> r)),
+//   ((p -> q) -> q) -> ((q -> p) -> p) and (~p -> ~q) -> (q -> p)) make
+//   every matrix an MV-algebra over its order;
+// - under -R, a commutative fusion (p o q = q o p, or with -O
+//   p o q -> q o p) and divisibility (p & q = p o (p -> q), its sides and
+//   its meet and fusion either way round) make the lattice distributive.
+// The walk then grows only the distributive lattices, the same ones in the
+// same order as the matrices they carry. Not for --orders, where the
+// implication is fixed and -O does not hold.
 void add_implied_lattice_laws(Generation& g, const Matrix& header);
 
 // Under -N reversing, an axiom ~~p = p (or p = ~~p, up to the name of its

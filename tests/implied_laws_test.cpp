@@ -178,4 +178,76 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     EXPECT_EQ(written(cut), want);
 }
 
+// Under -R (the fusion needs it), commutative and divisible (a & b =
+// a o (a -> b), in any of its spellings) implies distributivity; either
+// alone does not.
+TEST(ImpliedLaws, CommutativeDivisibleResiduationMakesTheLatticeDistributive) {
+    const std::string commutative = "p o q = q o p", associative = "(p o q) o r = p o (q o r)";
+    const struct {
+        bool by_designation;
+        std::vector<std::string> axioms;
+        bool distributive;
+    } cases[] = {
+        {true, {commutative, associative, "p & q = p o (p -> q)"}, true},
+        {false, {commutative, "b o (b -> a) = a & b"}, true},
+        {true, {"p o q -> q o p", "(q -> p) o q = p & q"}, true},
+        // Without -O the formula says p o q -> q o p is designated, not an order.
+        {false, {"p o q -> q o p", "p & q = p o (p -> q)"}, false},
+        {true, {associative, "p & q = p o (p -> q)"}, false},
+        {true, {commutative, "p & q <= p o (p -> q)"}, false},
+        {true, {commutative, "p & q = p o (q -> p)"}, false},
+    };
+    for (const auto& c : cases) {
+        Generation g;
+        g.residuated = true;
+        g.order_by_designation = c.by_designation;
+        g.designated = DesignatedKind::top;
+        std::unique_ptr<Matrix> header = mat_initial();
+        generation_header(g, true, *header);
+        for (const std::string& text : c.axioms) {
+            Formula f;
+            ASSERT_EQ(compile_formula(text, *header, f), "") << text;
+            g.axioms.push_back(f);
+        }
+        add_implied_lattice_laws(g, *header);
+        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
+    }
+}
+
+// Hoops over every lattice, with the cut and without, matrix for matrix.
+TEST(ImpliedLaws, HoopsCutByDistributivityAreTheWholeWalksHoops) {
+    Generation whole;
+    whole.residuated = true;
+    whole.order_by_designation = true;
+    whole.designated = DesignatedKind::top;
+    std::unique_ptr<Matrix> header = mat_initial();
+    generation_header(whole, true, *header);
+    for (const char* text :
+         {"p o q = q o p", "(p o q) o r = p o (q o r)", "p & q = p o (p -> q)"}) {
+        Formula f;
+        ASSERT_EQ(compile_formula(text, *header, f), "") << text;
+        whole.axioms.push_back(f);
+    }
+    Generation cut = whole;
+    add_implied_lattice_laws(cut, *header);
+    ASSERT_EQ(cut.implied_lattice_laws.size(), 1u);
+    auto written = [&](const Generation& g) {
+        GenerateRun run;
+        run.low = 2;
+        run.high = 9;
+        std::vector<int> out;
+        run.write = [&](const Matrix& m, long long) {
+            for (int x = 0; x <= m.siz; ++x)
+                for (int y = 0; y <= m.siz; ++y) out.push_back(m.ord[x][y] * 16 + m.aro[x][y]);
+        };
+        std::unique_ptr<Matrix> h = mat_initial();
+        *h = *header;
+        generate(g, run, *h);
+        return out;
+    };
+    const std::vector<int> want = written(whole);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(written(cut), want);
+}
+
 } // namespace
