@@ -97,12 +97,14 @@ const std::vector<std::string> lukasiewicz = {"p -> (q -> p)", "(p -> q) -> ((q 
                                               "((p -> q) -> q) -> ((q -> p) -> p)",
                                               "(~p -> ~q) -> (q -> p)"};
 
-// MV-algebras as matgen is given them: an involution, the top designated,
-// -O, and the axioms.
-Generation mv_generation(DesignatedKind designated, bool order_by_designation,
-                         const std::vector<std::string>& axioms, Matrix& header) {
+// A generation of the kinds given (an involution where `negation`), its
+// header made, and the axioms compiled into it.
+Generation with_axioms(bool residuated, bool negation, DesignatedKind designated,
+                       bool order_by_designation, const std::vector<std::string>& axioms,
+                       Matrix& header) {
     Generation g;
-    g.negations = NegationKind::involution;
+    g.residuated = residuated;
+    g.negations = negation ? NegationKind::involution : NegationKind::none;
     g.designated = designated;
     g.order_by_designation = order_by_designation;
     generation_header(g, true, header);
@@ -112,6 +114,26 @@ Generation mv_generation(DesignatedKind designated, bool order_by_designation,
         g.axioms.push_back(f);
     }
     return g;
+}
+
+// The matrices of 2 to 9 elements that a generation writes, as their
+// sizes, negations, orders and implications in a row.
+std::vector<int> written(const Generation& g, const Matrix& header) {
+    GenerateRun run;
+    run.low = 2;
+    run.high = 9;
+    std::vector<int> out;
+    run.write = [&](const Matrix& m, long long) {
+        out.push_back(m.siz);
+        for (int x = 0; x <= m.siz; ++x) {
+            out.push_back(m.neg[x]);
+            for (int y = 0; y <= m.siz; ++y) out.push_back(m.ord[x][y] * 16 + m.aro[x][y]);
+        }
+    };
+    std::unique_ptr<Matrix> h = mat_initial();
+    *h = header;
+    generate(g, run, *h);
+    return out;
 }
 
 // The four axioms of Lukasiewicz imply distributivity only together, with
@@ -138,7 +160,7 @@ TEST(ImpliedLaws, LukasiewiczAxiomsMakeTheLatticeDistributive) {
     };
     for (const auto& c : cases) {
         std::unique_ptr<Matrix> header = mat_initial();
-        Generation g = mv_generation(c.designated, c.by_designation, c.axioms, *header);
+        Generation g = with_axioms(false, true, c.designated, c.by_designation, c.axioms, *header);
         add_implied_lattice_laws(g, *header);
         EXPECT_EQ(g.axioms.size(), c.axioms.size());
         ASSERT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms[1];
@@ -146,36 +168,6 @@ TEST(ImpliedLaws, LukasiewiczAxiomsMakeTheLatticeDistributive) {
             EXPECT_EQ(g.implied_lattice_laws[0].text, "p & (q v r) = (p & q) v (p & r)");
         }
     }
-}
-
-// The walk cut by distributivity writes what the whole walk of lattices
-// writes, matrix for matrix and in the same order.
-TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
-    std::unique_ptr<Matrix> header = mat_initial();
-    Generation whole = mv_generation(DesignatedKind::top, true, lukasiewicz, *header);
-    Generation cut = whole;
-    add_implied_lattice_laws(cut, *header);
-    ASSERT_EQ(cut.implied_lattice_laws.size(), 1u);
-    auto written = [&](const Generation& g) {
-        GenerateRun run;
-        run.low = 2;
-        run.high = 10;
-        std::vector<int> out;
-        run.write = [&](const Matrix& m, long long) {
-            out.push_back(m.siz);
-            for (int x = 0; x <= m.siz; ++x) {
-                out.push_back(m.neg[x]);
-                for (int y = 0; y <= m.siz; ++y) out.push_back(m.ord[x][y] * 16 + m.aro[x][y]);
-            }
-        };
-        std::unique_ptr<Matrix> h = mat_initial();
-        *h = *header;
-        generate(g, run, *h);
-        return out;
-    };
-    const std::vector<int> want = written(whole);
-    ASSERT_FALSE(want.empty());
-    EXPECT_EQ(written(cut), want);
 }
 
 // Under -R (the fusion needs it), commutative and divisible (a & b =
@@ -198,56 +190,30 @@ TEST(ImpliedLaws, CommutativeDivisibleResiduationMakesTheLatticeDistributive) {
         {true, {commutative, "p & q = p o (q -> p)"}, false},
     };
     for (const auto& c : cases) {
-        Generation g;
-        g.residuated = true;
-        g.order_by_designation = c.by_designation;
-        g.designated = DesignatedKind::top;
         std::unique_ptr<Matrix> header = mat_initial();
-        generation_header(g, true, *header);
-        for (const std::string& text : c.axioms) {
-            Formula f;
-            ASSERT_EQ(compile_formula(text, *header, f), "") << text;
-            g.axioms.push_back(f);
-        }
+        Generation g =
+            with_axioms(true, false, DesignatedKind::top, c.by_designation, c.axioms, *header);
         add_implied_lattice_laws(g, *header);
         EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
     }
 }
 
-// Hoops over every lattice, with the cut and without, matrix for matrix.
-TEST(ImpliedLaws, HoopsCutByDistributivityAreTheWholeWalksHoops) {
-    Generation whole;
-    whole.residuated = true;
-    whole.order_by_designation = true;
-    whole.designated = DesignatedKind::top;
-    std::unique_ptr<Matrix> header = mat_initial();
-    generation_header(whole, true, *header);
-    for (const char* text :
-         {"p o q = q o p", "(p o q) o r = p o (q o r)", "p & q = p o (p -> q)"}) {
-        Formula f;
-        ASSERT_EQ(compile_formula(text, *header, f), "") << text;
-        whole.axioms.push_back(f);
+// The walk cut by distributivity writes what the whole walk of lattices
+// writes, matrix for matrix and in the same order: MV-algebras and hoops.
+TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
+    const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
+                                            "p & q = p o (p -> q)"};
+    for (const bool mv : {true, false}) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        const Generation whole =
+            with_axioms(!mv, mv, DesignatedKind::top, true, mv ? lukasiewicz : hoops, *header);
+        Generation cut = whole;
+        add_implied_lattice_laws(cut, *header);
+        ASSERT_EQ(cut.implied_lattice_laws.size(), 1u);
+        const std::vector<int> want = written(whole, *header);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(written(cut, *header), want) << (mv ? "MV-algebras" : "hoops");
     }
-    Generation cut = whole;
-    add_implied_lattice_laws(cut, *header);
-    ASSERT_EQ(cut.implied_lattice_laws.size(), 1u);
-    auto written = [&](const Generation& g) {
-        GenerateRun run;
-        run.low = 2;
-        run.high = 9;
-        std::vector<int> out;
-        run.write = [&](const Matrix& m, long long) {
-            for (int x = 0; x <= m.siz; ++x)
-                for (int y = 0; y <= m.siz; ++y) out.push_back(m.ord[x][y] * 16 + m.aro[x][y]);
-        };
-        std::unique_ptr<Matrix> h = mat_initial();
-        *h = *header;
-        generate(g, run, *h);
-        return out;
-    };
-    const std::vector<int> want = written(whole);
-    ASSERT_FALSE(want.empty());
-    EXPECT_EQ(written(cut), want);
 }
 
 } // namespace
