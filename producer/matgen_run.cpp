@@ -12,7 +12,8 @@
 //   taken SERIAL_START, since starting them costs more than a small size
 //   takes.
 // - With -r the items are the fixed shares of every unit, the same on every
-//   machine.
+//   machine. A share that is a whole unit is searched on a budget of nodes,
+//   and what a heavy one left undone becomes a task tree in its turn.
 #include "producer/matgen_run.h"
 
 #include "cli/RM_cmdline.h"
@@ -56,6 +57,11 @@ struct Slot {
     std::vector<std::uint8_t> found; // the matrices kept, their stored cells
     long long counted = 0;           // with -c, the matrices found
     bool writing = false;            // the part writes what it finds
+    // A whole unit of -r that its first search did not finish: what is left
+    // of it, and the search as set up for the threads to copy.
+    bool heavy = false;
+    std::vector<std::vector<std::uint8_t>> left;
+    UnitRoot root;
 };
 
 struct Runner {
@@ -131,6 +137,8 @@ struct Runner {
             run.counted(slot.counted);
         else
             write_found(slot.part, slot.found, *made);
+        if (slot.heavy) search_heavy(slot.part, slot.root, std::move(slot.left));
+        slot.root = nullptr;
         run.beat(before + static_cast<std::size_t>(slot.part.order - run.orders->data()));
         turns.pass(k);
     }
@@ -375,10 +383,23 @@ struct Runner {
             slot.writing = false;
             return true;
         };
+        // A part that is a whole unit is searched on a budget of nodes; in its
+        // turn, what is left of a heavy one is searched on every thread.
         outer.work = [&](int worker, std::size_t s) {
             Slot& slot = slots[s];
-            search_part(*run.g, *run.header, slot.part, collect(slot, &turns, worker),
-                        searches[static_cast<std::size_t>(worker)]);
+            SearchCache& cache = searches[static_cast<std::size_t>(worker)];
+            slot.heavy = false;
+            slot.left.clear();
+            slot.root = nullptr;
+            if (slot.part.shares > 1) {
+                search_part(*run.g, *run.header, slot.part, collect(slot, &turns, worker), cache);
+                return;
+            }
+            slot.heavy =
+                !implications_within(*run.g, *slot.part.order, slot.part.unit->upper, *run.header,
+                                     collect(slot, &turns, worker), PROBE_NODES, cache,
+                                     unit_number(slot.part), &slot.left);
+            if (slot.heavy) slot.root = root_of(cache);
         };
         outer.consume = [&](std::size_t k, std::size_t s) {
             take(slots[s], turns, k);
