@@ -692,9 +692,6 @@ std::vector<Node> split_level(const Tree& tree, std::size_t split) {
     return level;
 }
 
-// The walk of a tree's subtrees: in turn on one thread; on several, runs of
-// them go to the ordered engine's threads, and what they find is given in
-// order.
 // Nodes of the tree as a task of the task tree: each its order and whether
 // its automorphisms are known to be exchanges of twins, appended to `task`.
 void add_node(std::vector<std::uint8_t>& task, const Order& o, bool twins_alone) {
@@ -820,6 +817,8 @@ struct BudgetWalk {
     }
 };
 
+// The walk of a tree's subtrees: in turn on one thread; on several, runs of
+// them are tasks of a task tree, and what they find is given in order.
 WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
                     const std::function<void(const Order&)>& visit) {
     const std::vector<Node> roots = split_level(tree, walk.split);
