@@ -634,6 +634,12 @@ struct Tree {
     bool self_dual = false; // the walk's
     OrderTest keeps;        // the walk's
 
+    // Whether the children of o are counted as they are listed, not made:
+    // they are the leaves, and no test reads them.
+    bool counted_as_listed(const Order& o) const {
+        return o.n + 1 == leaves && !keeps && !self_dual;
+    }
+
     // What is made of a leaf (a lattice is topped), if the test keeps it;
     // in its canonical numbering where that is `wanted`.
     bool finish(const Order& leaf, bool wanted, Order& made) const {
@@ -655,7 +661,7 @@ struct Tree {
             if (!finish(o, wanted, made)) return;
             ++count;
             if (wanted) visit(made);
-        } else if (o.n + 1 == leaves && !wanted && !keeps && !self_dual) {
+        } else if (!wanted && counted_as_listed(o)) {
             children_of(kind, p, twins_alone, true, n, false, keeps, *scratch,
                         [&](std::uint32_t, bool) { ++count; });
         } else {
@@ -784,7 +790,7 @@ struct BudgetWalk {
             return;
         }
         if (++visited % SHARE_NODES == 0 && share.wanted()) hand_on(depth);
-        if (counting && o.n + 1 == tree.leaves && !tree.keeps && !tree.self_dual) {
+        if (counting && tree.counted_as_listed(o)) {
             children_of(tree.kind, p, twins_alone, true, tree.n, false, tree.keeps, *scratch,
                         [&](std::uint32_t, bool) { ++out.count; });
             return;

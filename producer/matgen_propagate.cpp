@@ -228,15 +228,10 @@ bool narrow(Propagation& p, std::uint32_t id, int cell, const int* v) {
     if (p.trial.size() < nodes) p.trial.resize(nodes);
     int* t = p.trial.data();
     std::copy(v, v + nodes, t);
-    // The nodes found again, or all of them when there are too many to list.
-    int again[512];
-    std::size_t count = 0;
-    bool listed = true;
-    for (std::size_t k = 0; k < nodes && listed; ++k)
-        if (v[k] == UNKNOWN) {
-            listed = count < sizeof again / sizeof again[0];
-            if (listed) again[count++] = static_cast<int>(k);
-        }
+    std::vector<std::size_t>& again = p.again; // the nodes found again
+    again.clear();
+    for (std::size_t k = 0; k < nodes; ++k)
+        if (v[k] == UNKNOWN) again.push_back(k);
     int var[16];
     instance_vars(f, in, var);
     std::uint32_t keep = 0;
@@ -246,15 +241,7 @@ bool narrow(Propagation& p, std::uint32_t id, int cell, const int* v) {
         at = static_cast<std::int8_t>(w);
         Open open;
         bool undefined = false;
-        if (listed) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto k = static_cast<std::size_t>(again[i]);
-                t[k] = step_value(p, steps[k], var, t, open, undefined);
-            }
-        } else {
-            for (std::size_t k = 0; k < nodes; ++k)
-                t[k] = step_value(p, steps[k], var, t, open, undefined);
-        }
+        for (const std::size_t k : again) t[k] = step_value(p, steps[k], var, t, open, undefined);
         if (verdict(p, f, steps, t, undefined) != Verdict::fails) keep |= 1u << w;
     }
     at = -1;
@@ -430,8 +417,8 @@ bool start_propagation(Propagation& p, const Generation& g, const Order& o, cons
     p.propagated.assign(g.axioms.size(), false);
     // The axioms' instances are made in turns, one of each axiom a turn,
     // each followed by what it implies. Most units fail on one axiom early
-    // (MV-algebras of 14 elements: 26,195 of 28,484 units on the
-    // contraposition, after about 40 of its instances), so the instances of
+    // (MV-algebras of 14 elements walked over every lattice: 26,195 of
+    // 28,484 units on the contraposition), so the instances of
     // the others are then never made, whichever axiom it is and wherever
     // it is written. The cells left are the same in any order: an instance
     // takes out of a cell only the values that fail it with the cells

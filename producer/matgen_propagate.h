@@ -65,6 +65,7 @@ struct Propagation {
     std::vector<Undo> trail;
     std::vector<int> queue;          // cells narrowed, the bit DECIDED when narrowed to one
     std::vector<int> scratch, trial; // node values of an instance, judged and tried
+    std::vector<std::size_t> again;  // the nodes a narrowing finds again
 };
 
 // Sets up the cells over the record's upper levels; false when no table

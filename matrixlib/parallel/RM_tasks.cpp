@@ -1,8 +1,7 @@
 // One mutex guards the tasks' states, the map of waiting tasks (keyed by
 // their path from a root, whose order is the tree's) and the bytes held.
 // Workers wait on `work` for a task and room; the calling thread waits on
-// `done` for the task it consumes next, and takes other tasks meanwhile
-// while every worker is busy.
+// `done` for the task it consumes next, and takes other tasks meanwhile.
 //
 // A task's children are its parts in the tree's order: first the parts it
 // was cut into when it finished, then the parts it handed on while it ran,
@@ -38,7 +37,6 @@ struct Tree {
     std::size_t held = 0;
     // The path of the furthest task finished so far, in the tree's order.
     std::vector<std::uint32_t> furthest;
-    int idle = 0; // workers waiting for a task they may take
     bool over = false;
     // Threads that wait with no task waiting, and whether a task waits:
     // read by running tasks without the lock, to decide to hand on.
@@ -100,11 +98,7 @@ struct Tree {
             Task* t = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mu);
-                while (!over && !may_take()) {
-                    ++idle;
-                    wait_on(work, lock);
-                    --idle;
-                }
+                while (!over && !may_take()) wait_on(work, lock);
                 if (over) return;
                 t = take_first();
             }
@@ -124,9 +118,7 @@ struct Tree {
                     any_waiting.store(!waiting.empty(), std::memory_order_relaxed);
                     t.state = Task::running;
                     next = &t;
-                } else if (idle == 0 && may_take()) {
-                    // Only while every worker is busy: a task taken here
-                    // delays what is consumed next.
+                } else if (may_take()) {
                     next = take_first();
                 }
                 if (next == nullptr) {
@@ -209,7 +201,7 @@ void Tree::perform(int worker, Task& t) {
 } // namespace
 
 void run_task_tree(const TaskTree& asked, int workers) {
-    Tree tree{asked, {}, {}, {}, {}, 0, {}, 0, false, {0}, {false}};
+    Tree tree{asked, {}, {}, {}, {}, 0, {}, false, {0}, {false}};
     std::vector<std::unique_ptr<Task>> roots;
     for (std::size_t k = 0; k < asked.roots.size(); ++k) {
         auto t = std::make_unique<Task>();
