@@ -156,10 +156,43 @@ bool commutative_divisible(const Generation& g, const Matrix& header) {
                            "p o (p -> q) = q & p", "(p -> q) o p = q & p"});
 }
 
+// Why a commutative associative residuated lattice with
+// (x -> y) -> y = x v y is distributive. Write 0 for the bottom (the
+// lattices are finite) and ~x for x -> 0.
+// - ~~x = (x -> 0) -> 0 = x v 0 = x: the negation is an involution.
+// - With associativity, x -> (z -> 0) = (x o z) -> 0 (w o x <= z -> 0 exactly
+//   when (w o x) o z <= 0), so x -> ~z = ~(x o z), and
+//   x -> y = x -> ~~y = ~(x o ~y).
+// - Let x + y = ~x -> y = ~(~x o ~y). It is associative and commutative as
+//   o is; x + 0 = ~~x = x; x + ~0 = ~0, since every w o 0 = 0, so
+//   ~0 = 0 -> 0 is the top and ~x -> top = top. And
+//   ~(~x + y) + y = (~~x -> y) -> y = (x -> y) -> y = x v y, the same with
+//   x and y exchanged. These are Chang's axioms: an MV-algebra (Chang, 1958).
+// - There x o y = ~(~x + ~y), so the top ~0 is the unit of the fusion, and
+//   the MV order (~x + y = ~0, that is x -> y = top, that is top o x <= y)
+//   is x <= y, the matrix's. The order of an MV-algebra is distributive.
+bool residuated_mv_axioms(const Generation& g, const Matrix& header) {
+    if (!g.residuated) return false;
+    const bool commutative =
+        has_axiom_like(g, header, {"p o q = q o p"}) ||
+        (g.order_by_designation && has_axiom_like(g, header, {"p o q -> q o p"}));
+    // Under -O, one direction of associativity with commutativity gives the
+    // other: x o (y o z) = (z o y) o x <= z o (y o x) = (x o y) o z.
+    const bool associative =
+        has_axiom_like(g, header, {"(p o q) o r = p o (q o r)", "p o (q o r) = (p o q) o r"}) ||
+        (g.order_by_designation &&
+         has_axiom_like(g, header, {"(p o q) o r -> p o (q o r)", "p o (q o r) -> (p o q) o r"}));
+    return commutative && associative &&
+           has_axiom_like(g, header,
+                          {"(p -> q) -> q = p v q", "(p -> q) -> q = q v p",
+                           "p v q = (p -> q) -> q", "q v p = (p -> q) -> q"});
+}
+
 } // namespace
 
 void add_implied_lattice_laws(Generation& g, const Matrix& header) {
-    if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header))
+    if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header) ||
+        residuated_mv_axioms(g, header))
         g.implied_lattice_laws.push_back(distributivity(header));
 }
 

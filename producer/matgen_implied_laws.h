@@ -30,7 +30,10 @@ void add_implied_laws(Generation& g, const Matrix& header);
 //   every matrix an MV-algebra over its order;
 // - under -R, a commutative fusion (p o q = q o p, or with -O
 //   p o q -> q o p) and divisibility (p & q = p o (p -> q), its sides and
-//   its meet and fusion either way round) make the lattice distributive.
+//   its meet and fusion either way round) make the lattice distributive;
+// - under -R, a commutative and associative fusion (as equations, or with
+//   -O as formulas in either direction) with (p -> q) -> q = p v q (its
+//   sides and its join either way round) make every matrix an MV-algebra.
 // The walk then grows only the distributive lattices, the same ones in the
 // same order as the matrices they carry. Not for --orders, where the
 // implication is fixed and -O does not hold.

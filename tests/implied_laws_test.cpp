@@ -198,21 +198,64 @@ TEST(ImpliedLaws, CommutativeDivisibleResiduationMakesTheLatticeDistributive) {
     }
 }
 
+// Under -R a commutative, associative fusion with (p -> q) -> q = p v q
+// implies distributivity; without either law of the fusion it does not.
+TEST(ImpliedLaws, ResiduatedLatticesWithTheJoinOfLukasiewiczAreDistributive) {
+    const std::string commutative = "p o q = q o p", associative = "(p o q) o r = p o (q o r)",
+                      join = "(p -> q) -> q = p v q";
+    const struct {
+        bool by_designation;
+        std::vector<std::string> axioms;
+        bool distributive;
+    } cases[] = {
+        {false, {commutative, associative, join}, true},
+        {true, {"b o a -> a o b", "a o (b o c) -> (a o b) o c", "b v a = (a -> b) -> b"}, true},
+        {true, {"q o p = p o q", "p o (q o r) = (p o q) o r", "(q -> p) -> p = p v q"}, true},
+        // Without -O the formulas say only that something is designated.
+        {false, {"p o q -> q o p", associative, join}, false},
+        {false, {commutative, "(p o q) o r -> p o (q o r)", join}, false},
+        {true, {associative, join}, false},
+        {true, {commutative, join}, false},
+        {true, {commutative, associative, "(p -> q) -> q = p & q"}, false},
+        {true, {commutative, associative, "(p -> q) -> p = p v q"}, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        Generation g =
+            with_axioms(true, false, DesignatedKind::top, c.by_designation, c.axioms, *header);
+        add_implied_lattice_laws(g, *header);
+        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u)
+            << c.axioms[0] << ", " << c.axioms[1] << ", " << c.axioms.back();
+    }
+}
+
 // The walk cut by distributivity writes what the whole walk of lattices
-// writes, matrix for matrix and in the same order: MV-algebras and hoops.
+// writes, matrix for matrix and in the same order: MV-algebras in two
+// forms, and hoops.
 TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                             "p & q = p o (p -> q)"};
-    for (const bool mv : {true, false}) {
+    const std::vector<std::string> mv_residuated = {"p o q = q o p", "(p o q) o r = p o (q o r)",
+                                                    "(p -> q) -> q = p v q"};
+    const struct {
+        const char* name;
+        bool residuated, negation;
+        const std::vector<std::string>& axioms;
+    } classes[] = {
+        {"MV-algebras", false, true, lukasiewicz},
+        {"MV-algebras as residuated lattices", true, false, mv_residuated},
+        {"hoops", true, false, hoops},
+    };
+    for (const auto& c : classes) {
         std::unique_ptr<Matrix> header = mat_initial();
         const Generation whole =
-            with_axioms(!mv, mv, DesignatedKind::top, true, mv ? lukasiewicz : hoops, *header);
+            with_axioms(c.residuated, c.negation, DesignatedKind::top, true, c.axioms, *header);
         Generation cut = whole;
         add_implied_lattice_laws(cut, *header);
-        ASSERT_EQ(cut.implied_lattice_laws.size(), 1u);
+        ASSERT_EQ(cut.implied_lattice_laws.size(), 1u) << c.name;
         const std::vector<int> want = written(whole, *header);
         ASSERT_FALSE(want.empty());
-        EXPECT_EQ(written(cut, *header), want) << (mv ? "MV-algebras" : "hoops");
+        EXPECT_EQ(written(cut, *header), want) << c.name;
     }
 }
 
