@@ -188,11 +188,37 @@ bool residuated_mv_axioms(const Generation& g, const Matrix& header) {
                            "p v q = (p -> q) -> q", "q v p = (p -> q) -> q"});
 }
 
+// Why a commutative prelinear residuated lattice with the top alone
+// designated is distributive. Under -O, a <= b exactly when a -> b = top,
+// that is top o a <= b; so top o a = a, and with commutativity a o top = a.
+// The fusion is then monotone in both arguments and keeps joins in both.
+// Prelinearity, (y -> z) v (z -> y) = top, gives for u = x & (y v z):
+//   u = top o u = ((y -> z) o u) v ((z -> y) o u).
+// Here (y -> z) o u <= top o u = u <= x, and
+//   (y -> z) o u <= (y -> z) o (y v z) = ((y -> z) o y) v ((y -> z) o z)
+//                <= z v (top o z) = z,
+// so (y -> z) o u <= x & z; likewise (z -> y) o u <= x & y. So
+// u <= (x & y) v (x & z), and the converse holds in every lattice.
+// The Hilbert form ((p -> q) -> r) -> (((q -> p) -> r) -> r) says
+// prelinearity too: with r = (x -> y) v (y -> x) both (x -> y) -> r and
+// (y -> x) -> r are the top, so top <= top -> r = r (w <= top -> r exactly
+// when w o top = w <= r).
+bool prelinear_residuated(const Generation& g, const Matrix& header) {
+    if (!g.residuated || !g.order_by_designation || g.designated != DesignatedKind::top)
+        return false;
+    return has_axiom_like(g, header, {"p o q = q o p", "p o q -> q o p"}) &&
+           has_axiom_like(g, header,
+                          {"(p -> q) v (q -> p)", "(p -> q) v (q -> p) = p -> p",
+                           "(p -> q) v (q -> p) = q -> q", "p -> p = (p -> q) v (q -> p)",
+                           "q -> q = (p -> q) v (q -> p)",
+                           "((p -> q) -> r) -> (((q -> p) -> r) -> r)"});
+}
+
 } // namespace
 
 void add_implied_lattice_laws(Generation& g, const Matrix& header) {
     if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header) ||
-        residuated_mv_axioms(g, header))
+        residuated_mv_axioms(g, header) || prelinear_residuated(g, header))
         g.implied_lattice_laws.push_back(distributivity(header));
 }
 

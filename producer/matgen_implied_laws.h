@@ -33,7 +33,10 @@ void add_implied_laws(Generation& g, const Matrix& header);
 //   its meet and fusion either way round) make the lattice distributive;
 // - under -R, a commutative and associative fusion (as equations, or with
 //   -O as formulas in either direction) with (p -> q) -> q = p v q (its
-//   sides and its join either way round) make every matrix an MV-algebra.
+//   sides and its join either way round) make every matrix an MV-algebra;
+// - under -R -O -d top, a commutative fusion with prelinearity
+//   ((p -> q) v (q -> p), as a formula or equal to p -> p, or the Hilbert
+//   form ((p -> q) -> r) -> (((q -> p) -> r) -> r)), as in MTL-algebras.
 // The walk then grows only the distributive lattices, the same ones in the
 // same order as the matrices they carry. Not for --orders, where the
 // implication is fixed and -O does not hold.

@@ -229,19 +229,49 @@ TEST(ImpliedLaws, ResiduatedLatticesWithTheJoinOfLukasiewiczAreDistributive) {
     }
 }
 
+// Under -R -O -d top a commutative fusion with prelinearity, in its three
+// forms, implies distributivity; not without commutativity, nor without
+// the top alone designated.
+TEST(ImpliedLaws, PrelinearResiduatedLatticesAreDistributive) {
+    const std::string commutative = "p o q = q o p";
+    const struct {
+        DesignatedKind designated;
+        std::vector<std::string> axioms;
+        bool distributive;
+    } cases[] = {
+        {DesignatedKind::top, {commutative, "(p -> q) v (q -> p)"}, true},
+        {DesignatedKind::top, {"b o a -> a o b", "(a -> b) v (b -> a) = b -> b"}, true},
+        {DesignatedKind::top, {commutative, "q -> q = (p -> q) v (q -> p)"}, true},
+        {DesignatedKind::top, {commutative, "((p -> q) -> r) -> (((q -> p) -> r) -> r)"}, true},
+        {DesignatedKind::top, {"(p -> q) v (q -> p)"}, false},
+        {DesignatedKind::filter, {commutative, "(p -> q) v (q -> p)"}, false},
+        {DesignatedKind::top, {commutative, "(p -> q) v (p -> q)"}, false},
+        {DesignatedKind::top, {commutative, "(p -> q) v (q -> p) = p -> q"}, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        Generation g = with_axioms(true, false, c.designated, true, c.axioms, *header);
+        add_implied_lattice_laws(g, *header);
+        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
+    }
+}
+
 // The walk cut by distributivity writes what the whole walk of lattices
 // writes, matrix for matrix and in the same order: MV-algebras in two
-// forms, and hoops.
+// forms, hoops and MTL-algebras.
 TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                             "p & q = p o (p -> q)"};
     const std::vector<std::string> mv_residuated = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                                     "(p -> q) -> q = p v q"};
+    const std::vector<std::string> mtl = {"p o q = q o p", "(p o q) o r = p o (q o r)",
+                                          "(p -> q) v (q -> p) = q -> q"};
     const struct {
         const char* name;
         bool residuated, negation;
         const std::vector<std::string>& axioms;
     } classes[] = {
+        {"MTL-algebras", true, false, mtl},
         {"MV-algebras", false, true, lukasiewicz},
         {"MV-algebras as residuated lattices", true, false, mv_residuated},
         {"hoops", true, false, hoops},
