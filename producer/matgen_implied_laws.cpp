@@ -214,11 +214,26 @@ bool prelinear_residuated(const Generation& g, const Matrix& header) {
                            "((p -> q) -> r) -> (((q -> p) -> r) -> r)"});
 }
 
+// Why a residuated lattice whose fusion is its meet (a Heyting algebra) is
+// distributive. Under -R, (-) o x keeps joins, as the lower adjoint of
+// x -> (-); so (y v z) & x = (y & x) v (z & x). Under -O the two formulas
+// p & q -> p o q and p o q -> p & q say the same equation.
+bool fusion_is_meet(const Generation& g, const Matrix& header) {
+    if (!g.residuated) return false;
+    if (has_axiom_like(g, header,
+                       {"p o q = p & q", "p o q = q & p", "p & q = p o q", "p & q = q o p"}))
+        return true;
+    return g.order_by_designation &&
+           has_axiom_like(g, header, {"p o q -> p & q", "p o q -> q & p"}) &&
+           has_axiom_like(g, header, {"p & q -> p o q", "p & q -> q o p"});
+}
+
 } // namespace
 
 void add_implied_lattice_laws(Generation& g, const Matrix& header) {
     if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header) ||
-        residuated_mv_axioms(g, header) || prelinear_residuated(g, header))
+        residuated_mv_axioms(g, header) || prelinear_residuated(g, header) ||
+        fusion_is_meet(g, header))
         g.implied_lattice_laws.push_back(distributivity(header));
 }
 

@@ -36,7 +36,9 @@ void add_implied_laws(Generation& g, const Matrix& header);
 //   sides and its join either way round) make every matrix an MV-algebra;
 // - under -R -O -d top, a commutative fusion with prelinearity
 //   ((p -> q) v (q -> p), as a formula or equal to p -> p, or the Hilbert
-//   form ((p -> q) -> r) -> (((q -> p) -> r) -> r)), as in MTL-algebras.
+//   form ((p -> q) -> r) -> (((q -> p) -> r) -> r)), as in MTL-algebras;
+// - under -R, a fusion that is the meet (p o q = p & q, or with -O both
+//   p o q -> p & q and p & q -> p o q), as in Heyting algebras.
 // The walk then grows only the distributive lattices, the same ones in the
 // same order as the matrices they carry. Not for --orders, where the
 // implication is fixed and -O does not hold.

@@ -256,14 +256,39 @@ TEST(ImpliedLaws, PrelinearResiduatedLatticesAreDistributive) {
     }
 }
 
+// Under -R a fusion equal to the meet implies distributivity; under -O the
+// two formulas together do, one alone does not.
+TEST(ImpliedLaws, AFusionThatIsTheMeetMakesTheLatticeDistributive) {
+    const struct {
+        bool by_designation;
+        std::vector<std::string> axioms;
+        bool distributive;
+    } cases[] = {
+        {false, {"p o q = p & q"}, true},
+        {false, {"b & a = a o b"}, true},
+        {true, {"p & q -> p o q", "q o p -> p & q"}, true},
+        {true, {"p & q -> p o q"}, false},
+        {false, {"p & q -> p o q", "p o q -> p & q"}, false},
+        {false, {"p o q = p v q"}, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        Generation g =
+            with_axioms(true, false, DesignatedKind::filter, c.by_designation, c.axioms, *header);
+        add_implied_lattice_laws(g, *header);
+        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
+    }
+}
+
 // The walk cut by distributivity writes what the whole walk of lattices
 // writes, matrix for matrix and in the same order: MV-algebras in two
-// forms, hoops and MTL-algebras.
+// forms, hoops, MTL-algebras and Heyting algebras.
 TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                             "p & q = p o (p -> q)"};
     const std::vector<std::string> mv_residuated = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                                     "(p -> q) -> q = p v q"};
+    const std::vector<std::string> heyting = {"p o q = p & q"};
     const std::vector<std::string> mtl = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                           "(p -> q) v (q -> p) = q -> q"};
     const struct {
@@ -272,6 +297,7 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
         const std::vector<std::string>& axioms;
     } classes[] = {
         {"MTL-algebras", true, false, mtl},
+        {"Heyting algebras", true, false, heyting},
         {"MV-algebras", false, true, lukasiewicz},
         {"MV-algebras as residuated lattices", true, false, mv_residuated},
         {"hoops", true, false, hoops},
