@@ -7,7 +7,9 @@
 #include "producer/matgen_run.h"
 #include "reader/RM_derived.h"
 #include "record/RM_level_copy.h"
+#include "record/RM_levels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -44,6 +46,18 @@ void cut_walk(OrderWalk& walk, const Generation& g, const LatticeLaws& laws) {
     walk.keeps = [&laws, n = walk.n](const Order& o) { return may_lead_to_laws(laws, o, n); };
 }
 
+// Whether two matrices of the orders alone of a size differ from the order
+// level down, the level below the size.
+bool follows_from_order(const Matrix& header, int n, bool lattices) {
+    std::unique_ptr<Matrix> m = mat_initial();
+    *m = header;
+    Order o;
+    o.n = n;
+    for (int x = 0; x < n; ++x) o.above[x] = 1u << x;
+    fill(*m, o, lattices);
+    return level_below(*m, L_SIZ) == L_ORD;
+}
+
 struct Totals {
     long long total = 0, of_size = 0;
 };
@@ -60,11 +74,18 @@ bool satisfies(const Generation& g, Matrix& m) {
     return true;
 }
 
+// Writes the bytes of `orders` matrices in a row.
+using BytesWrite = std::function<void(const std::uint8_t*, std::size_t, long long orders)>;
+
 // The orders alone are given as they are grown, never held. The parts of -r
 // are subtrees of the growth, numbered across the sizes. With axioms, each
-// order is tested as a matrix and given only when it satisfies them.
+// order is tested as a matrix and given only when it satisfies them. Where
+// the run takes bytes, each order is tested and written on the thread that
+// found it, and the calling thread only passes the bytes on: it would else
+// do most of the work of a run on many threads.
 void orders_of_size(const Generation& g, const GenerateRun& run, int n, Matrix& header, Totals& t,
-                    long long& parts_before, const std::function<void(const Matrix&)>& write) {
+                    long long& parts_before, const std::function<void(const Matrix&)>& write,
+                    const BytesWrite& write_bytes) {
     OrderWalk walk;
     walk.kind = run.orders;
     walk.n = n;
@@ -78,6 +99,47 @@ void orders_of_size(const Generation& g, const GenerateRun& run, int n, Matrix& 
     std::function<void(const Order&)> visit;
     const bool lattices = run.orders != OrderKind::poset;
     const bool tested = !g.axioms.empty() || !g.refuted.empty();
+    if (!run.count && write_bytes && follows_from_order(header, n, lattices)) {
+        // Each thread's matrix and printer, made when it first prepares an
+        // order (a short walk keeps to one thread), from a header of its own:
+        // the calling thread fills `header` meanwhile.
+        const std::size_t threads = static_cast<std::size_t>(std::max(run.threads, 1));
+        std::unique_ptr<Matrix> base = mat_initial();
+        *base = header;
+        std::vector<std::unique_ptr<Matrix>> made(threads);
+        std::vector<std::unique_ptr<Printer>> printers(threads);
+        const OrderPrepare prepare = [&](int thread, const Order& o,
+                                         std::vector<std::uint8_t>& bytes) {
+            const auto k = static_cast<std::size_t>(thread);
+            if (!made[k]) {
+                made[k] = mat_initial();
+                *made[k] = *base;
+                printers[k] = std::make_unique<Printer>();
+            }
+            Matrix& m = *made[k];
+            fill(m, o, lattices);
+            if (tested && !satisfies(g, m)) return false;
+            append_stream_entries(*printers[k], m, L_ORD, bytes);
+            return true;
+        };
+        bool begun = false;
+        const PreparedVisit given = [&](const PreparedRun& r) {
+            const std::uint8_t* bytes = r.bytes;
+            std::size_t length = r.length;
+            long long orders = r.orders;
+            if (!begun) {
+                begun = true;
+                fill(header, r.first, lattices);
+                write(header);
+                bytes += r.first_length;
+                length -= r.first_length;
+                --orders;
+            }
+            if (orders > 0) write_bytes(bytes, length, orders);
+        };
+        parts_before += walk_prepared_orders(walk, prepare, given).parts;
+        return;
+    }
     if (!run.count || tested)
         visit = [&](const Order& o) {
             fill(header, o, lattices);
@@ -145,13 +207,22 @@ long long generate(const Generation& g, const GenerateRun& run, Matrix& header) 
         InterruptedCount::counted(t.of_size, t.total);
         if (!run.count) run.write(made, t.total);
     };
+    BytesWrite write_bytes;
+    if (run.write_bytes)
+        write_bytes = [&](const std::uint8_t* bytes, std::size_t length, long long orders) {
+            t.total += orders;
+            t.of_size += orders;
+            progress.written(t.of_size);
+            InterruptedCount::counted(t.of_size, t.total);
+            run.write_bytes(bytes, length, orders);
+        };
     long long parts_before = 0;
     for (int n = run.low; n <= run.high; ++n) {
         t.of_size = 0;
         progress.begin(n, 0);
         InterruptedCount::size_begun(n);
         if (run.orders_only)
-            orders_of_size(g, run, n, header, t, parts_before, write);
+            orders_of_size(g, run, n, header, t, parts_before, write, write_bytes);
         else
             matrices_of_size(g, run, n, header, t, progress, write);
         // Each size's count is shown when the size is done.
@@ -178,6 +249,13 @@ long long write_generated(const Generation& g, GenerateRun run, Matrix& header, 
         clear_label(*m);
         write_produced(stream, m, mode);
     };
+    // The stream mode's bytes of a matrix depend only on the levels at which
+    // it differs from the one before; the stream keeps the first matrix of
+    // each size to compare the next size's first with.
+    if (mode == PrintMode::stream)
+        run.write_bytes = [](const std::uint8_t* bytes, std::size_t length, long long) {
+            write_stream_bytes(bytes, length);
+        };
     const long long total = generate(g, run, header);
     std::unique_ptr<Matrix> end = mat_initial();
     *end = header;

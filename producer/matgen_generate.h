@@ -8,6 +8,8 @@
 #include "producer/matgen_orders.h"
 #include "record/RM.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 struct GenerateRun {
@@ -23,6 +25,13 @@ struct GenerateRun {
     // Writes one matrix, with its number in the run, one at a time in the
     // stream's order.
     std::function<void(const Matrix& made, long long number)> write;
+    // Where not empty, writes for the orders alone matrices in a row that
+    // each follow one of their size: for each, the bytes that
+    // append_stream_entries makes from the order level down, made on the
+    // thread that found the order. The first matrix of each size goes to
+    // `write`.
+    std::function<void(const std::uint8_t* bytes, std::size_t length, long long matrices)>
+        write_bytes;
     // Called when a size is done, with its number of matrices, after the
     // progress line is cleared.
     std::function<void(int n, long long matrices)> size_done;

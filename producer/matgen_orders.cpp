@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -722,7 +723,102 @@ Node task_node(const std::vector<std::uint8_t>& task, std::size_t& at) {
     return node;
 }
 
-// The subtrees of a task until they have given `budget` orders: what they
+// What a task holds with `prepare`: the head, then the bytes of the orders
+// kept, in turn.
+struct RunHead {
+    Order first;
+    std::uint64_t first_length = 0;
+    std::uint64_t orders = 0;
+};
+
+// Holds an order for its turn: the order alone, or with `prepare` its bytes,
+// made in place after those of the orders before it. False, with nothing
+// held, where prepare drops the order.
+bool hold(std::vector<std::uint8_t>& held, const Order& o, const OrderPrepare* prepare,
+          int thread) {
+    if (prepare == nullptr) {
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(&o);
+        held.insert(held.end(), raw, raw + sizeof(Order));
+        return true;
+    }
+    const bool first = held.empty();
+    if (first) held.resize(sizeof(RunHead));
+    const std::size_t at = held.size();
+    if (!(*prepare)(thread, o, held)) {
+        held.resize(first ? 0 : at);
+        return false;
+    }
+    RunHead head;
+    if (first) {
+        head.first = o;
+        head.first_length = held.size() - at;
+    } else {
+        std::memcpy(&head, held.data(), sizeof head);
+    }
+    ++head.orders;
+    std::memcpy(held.data(), &head, sizeof head);
+    return true;
+}
+
+// Gives what a task held: each order in turn, or with prepared bytes the run.
+void give_held(const std::vector<std::uint8_t>& held,
+               const std::function<void(const Order&)>& visit, const PreparedVisit* prepared) {
+    if (prepared != nullptr) {
+        if (held.size() < sizeof(RunHead)) return;
+        RunHead head;
+        std::memcpy(&head, held.data(), sizeof head);
+        (*prepared)({head.first, head.first_length, held.data() + sizeof head,
+                     held.size() - sizeof head, static_cast<long long>(head.orders)});
+        return;
+    }
+    for (std::size_t at = 0; at + sizeof(Order) <= held.size(); at += sizeof(Order)) {
+        Order o;
+        std::memcpy(&o, held.data() + at, sizeof(Order));
+        visit(o);
+    }
+}
+
+// The buffers of held orders, kept for the tasks to come: a buffer that
+// grows, or is freed and made anew, costs its pages again, and a task holds
+// as many bytes as it makes. Each buffer has room for a task's budget and
+// one order more, so it never grows; a task that held little waits for its
+// turn with a copy of its own size and gives its buffer back at once.
+class HeldBuffers {
+  public:
+    HeldBuffers(std::size_t kept, std::size_t room) : kept_(kept), room_(room) {}
+    std::vector<std::uint8_t> take() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                std::vector<std::uint8_t> buffer = std::move(free_.back());
+                free_.pop_back();
+                return buffer;
+            }
+        }
+        std::vector<std::uint8_t> buffer;
+        buffer.reserve(room_);
+        return buffer;
+    }
+    void give(std::vector<std::uint8_t>&& buffer) {
+        if (buffer.capacity() < room_) return;
+        buffer.clear();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < kept_) free_.push_back(std::move(buffer));
+    }
+    void fit(std::vector<std::uint8_t>& held) {
+        if (held.capacity() <= 2 * held.size()) return;
+        std::vector<std::uint8_t> exact(held.begin(), held.end());
+        give(std::move(held));
+        held = std::move(exact);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::vector<std::uint8_t>> free_;
+    std::size_t kept_, room_;
+};
+
+// The subtrees of a task until they have held `budget` bytes: what they
 // give is held, and once the budget is spent every node not walked yet (the
 // rest, in order) becomes a task of its own. A count holds nothing and has
 // no budget; it counts the last level as it is listed, as descend does.
@@ -732,10 +828,12 @@ Node task_node(const std::vector<std::uint8_t>& task, std::size_t& at) {
 // are walked.
 struct BudgetWalk {
     const Tree& tree;
-    std::size_t budget;
+    std::size_t budget; // bytes held
     bool counting;
     TaskOutcome& out;
     TaskShare& share;
+    const OrderPrepare* prepare; // or null
+    int thread;
     std::size_t visited = 0;
     struct Kid {
         Order o;
@@ -784,9 +882,8 @@ struct BudgetWalk {
             if (!tree.finish(o, !counting, made)) return;
             ++out.count;
             if (counting) return;
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&made);
-            out.held.insert(out.held.end(), bytes, bytes + sizeof(Order));
-            out.cut = static_cast<std::size_t>(out.count) >= budget;
+            if (!hold(out.held, made, prepare, thread)) return;
+            out.cut = out.held.size() >= budget;
             return;
         }
         if (++visited % SHARE_NODES == 0 && share.wanted()) hand_on(depth);
@@ -824,9 +921,13 @@ struct BudgetWalk {
 };
 
 // The walk of a tree's subtrees: in turn on one thread; on several, runs of
-// them are tasks of a task tree, and what they find is given in order.
+// them are tasks of a task tree, and what they find is given in order. With
+// `prepare`, each order is prepared on the thread that finds it and given
+// in a run to `prepared`; else it is given to `visit`, and with
+// neither it is only counted.
 WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
-                    const std::function<void(const Order&)>& visit) {
+                    const std::function<void(const Order&)>& visit, const OrderPrepare* prepare,
+                    const PreparedVisit* prepared) {
     const std::vector<Node> roots = split_level(tree, walk.split);
     std::vector<std::size_t> taken;
     for (std::size_t k = 0; k < roots.size(); ++k)
@@ -834,30 +935,38 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
             taken.push_back(k);
     WalkCount result;
     result.parts = static_cast<long long>(roots.size());
+    const std::size_t threads = static_cast<std::size_t>(std::max(walk.threads, 1));
     // A short walk keeps to the calling thread: its subtrees are walked in
     // turn until `serial` has passed, and only the rest goes to the threads.
     {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         std::vector<Scratch> scratch(MAXEL + 1);
+        std::vector<std::uint8_t> bytes;
+        const std::function<void(const Order&)> here = [&](const Order& o) {
+            if (prepare == nullptr) return visit(o);
+            bytes.clear();
+            if ((*prepare)(0, o, bytes))
+                (*prepared)({o, bytes.size(), bytes.data(), bytes.size(), 1});
+        };
+        const bool wanted = prepare != nullptr || static_cast<bool>(visit);
         std::size_t first = 0;
         while (first < taken.size() && (walk.threads <= 1 || taken.size() - first < 2 ||
                                         Clock::now() - start < walk.serial)) {
             const std::size_t k = taken[first++];
-            tree.descend(parent_of(roots[k].o), roots[k].twins_alone, scratch.data(),
-                         static_cast<bool>(visit), visit, result.orders);
+            tree.descend(parent_of(roots[k].o), roots[k].twins_alone, scratch.data(), wanted, here,
+                         result.orders);
         }
         taken.erase(taken.begin(), taken.begin() + static_cast<long>(first));
         if (taken.empty()) return result;
     }
-    const std::size_t threads = static_cast<std::size_t>(walk.threads);
     // Runs of subtrees are tasks of a task tree, 64 runs a thread. A walk
     // that gives its orders holds them until their turn: each task is walked
-    // until it has given `held` orders, and the rest is cut into tasks, so
-    // what waits is bounded. A count holds nothing and is never cut. Either
-    // way a running task hands its untried children to a waiting thread, so
-    // the threads share a large subtree.
-    const bool counting = !visit;
+    // until it holds the bytes of `held` orders, and the rest is cut into
+    // tasks, so what waits is bounded. A count holds nothing and is never
+    // cut. Either way a running task hands its untried children to a waiting
+    // thread, so the threads share a large subtree.
+    const bool counting = prepare == nullptr && !visit;
     const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
     TaskTree tasks;
     for (std::size_t k = 0; k < taken.size(); ++k) {
@@ -865,21 +974,25 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         add_node(tasks.roots.back(), roots[taken[k]].o, roots[taken[k]].twins_alone);
     }
     std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
-    const std::size_t budget = counting ? SIZE_MAX : std::max<std::size_t>(walk.held, 1);
+    const std::size_t budget = counting ? SIZE_MAX
+                                        : std::max<std::size_t>(walk.held, 1) * sizeof(Order) *
+                                              (prepare != nullptr ? 2 : 1);
+    // A task's budget, and one order of 16 elements with its bytes.
+    HeldBuffers buffers(4 * threads, budget + (counting ? 0 : 1 << 14));
     tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
                         TaskShare& share) {
-        BudgetWalk b{tree, budget, counting, out, share};
-        b.task(task, scratch[static_cast<std::size_t>(worker)].data());
+        const auto w = static_cast<std::size_t>(worker);
+        if (!counting) out.held = buffers.take();
+        BudgetWalk b{tree, budget, counting, out, share, prepare, worker};
+        b.task(task, scratch[w].data());
+        if (!counting) buffers.fit(out.held);
     };
     tasks.consume = [&](TaskOutcome& done) {
         result.orders += done.count;
-        for (std::size_t at = 0; at + sizeof(Order) <= done.held.size(); at += sizeof(Order)) {
-            Order o;
-            std::memcpy(&o, done.held.data() + at, sizeof(Order));
-            visit(o);
-        }
+        give_held(done.held, visit, prepared);
+        if (!counting) buffers.give(std::move(done.held));
     };
-    if (!counting) tasks.most_held = 4 * threads * budget * sizeof(Order);
+    if (!counting) tasks.most_held = (prepare != nullptr ? 2 : 4) * threads * budget;
     // The calling thread performs the tasks it waits for: one thread fewer.
     run_task_tree(tasks, walk.threads - 1);
     return result;
@@ -932,9 +1045,8 @@ Order chain(int n) {
     return c;
 }
 
-} // namespace
-
-WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit) {
+WalkCount walk_any(const OrderWalk& walk, const std::function<void(const Order&)>& visit,
+                   const OrderPrepare* prepare, const PreparedVisit* prepared) {
     if (walk.kind == OrderKind::poset || (walk.kind == OrderKind::lattice && walk.n > 1)) {
         Tree tree;
         tree.kind = walk.kind;
@@ -945,7 +1057,7 @@ WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Orde
             tree.self_dual = walk.self_dual;
             tree.keeps = walk.keeps;
         }
-        return walk_tree(tree, walk, visit);
+        return walk_tree(tree, walk, visit, prepare, prepared);
     }
     // A few orders: each its own part.
     const std::vector<Order> all =
@@ -958,9 +1070,26 @@ WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Orde
         if ((walk.parts_before + static_cast<long long>(k) + 1) % walk.modulus != walk.residue)
             continue;
         ++result.orders;
-        if (visit) visit(all[k]);
+        if (prepare != nullptr) {
+            std::vector<std::uint8_t> bytes;
+            if ((*prepare)(0, all[k], bytes))
+                (*prepared)({all[k], bytes.size(), bytes.data(), bytes.size(), 1});
+        } else if (visit) {
+            visit(all[k]);
+        }
     }
     return result;
+}
+
+} // namespace
+
+WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit) {
+    return walk_any(walk, visit, nullptr, nullptr);
+}
+
+WalkCount walk_prepared_orders(const OrderWalk& walk, const OrderPrepare& prepare,
+                               const PreparedVisit& visit) {
+    return walk_any(walk, {}, &prepare, &visit);
 }
 
 std::vector<Order> orders_up_to_isomorphism(OrderKind kind, int n, int threads) {

@@ -66,11 +66,34 @@ struct OrderWalk {
 };
 struct WalkCount {
     long long parts = 0;  // of the size, taken or not
-    long long orders = 0; // given
+    long long orders = 0; // found
 };
 // Calls visit, on the calling thread, with each order of the parts taken;
 // with an empty visit the orders are only counted.
 WalkCount walk_orders(const OrderWalk& walk, const std::function<void(const Order&)>& visit);
+
+// What is done with each order on the thread that found it (0 to threads - 1),
+// before the order waits for its turn: it appends to `bytes` what the visit
+// is to be given with the order, or returns false to drop the order. It
+// must leave what `bytes` held before as it was.
+using OrderPrepare =
+    std::function<bool(int thread, const Order& o, std::vector<std::uint8_t>& bytes)>;
+// Orders kept in a row, as prepare made them: the first of them (its bytes
+// are the first `first_length` of `bytes`), the bytes of all of them one
+// after the other, and how many they are.
+struct PreparedRun {
+    const Order& first;
+    std::size_t first_length;
+    const std::uint8_t* bytes;
+    std::size_t length;
+    long long orders;
+};
+using PreparedVisit = std::function<void(const PreparedRun& run)>;
+// walk_orders with the work of each order shared among the threads: visit
+// is given, on the calling thread and in order, every order that prepare
+// keeps, in runs. What waits for its turn is bounded by its bytes.
+WalkCount walk_prepared_orders(const OrderWalk& walk, const OrderPrepare& prepare,
+                               const PreparedVisit& visit);
 
 // Whether the order may be self-dual (carry an order-reversing bijection, as
 // an involution of -N involution is): each element's counts of elements

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <numeric>
 #include <random>
@@ -169,6 +170,75 @@ TEST(MatgenOrders, WalksAreTheSameOnEveryThreadAndTheirPartsMakeTheWhole) {
         counting.n = c.n;
         counting.numbered = false;
         EXPECT_EQ(walk_orders(counting, {}).orders, static_cast<long long>(whole.size()));
+    }
+}
+
+// A walk that prepares each order on the thread that finds it gives the
+// orders it keeps in the plain walk's order, in runs, each run with the
+// bytes made for its orders: on one thread and on four, with tasks cut
+// after a few orders' bytes (bytes of many lengths, none among them).
+TEST(MatgenOrders, APreparedWalkGivesWhatThePlainWalkGivesWithItsBytes) {
+    // Keeps an order whose first element is below a third of the others,
+    // with bytes that say which order it was.
+    auto kept = [](const Order& o) { return std::popcount(o.above[0]) * 3 >= o.n; };
+    auto bytes_of = [](const Order& o) {
+        std::vector<std::uint8_t> b(static_cast<std::size_t>(o.above[o.n / 2] % 200));
+        for (std::size_t k = 0; k < b.size(); ++k)
+            b[k] = static_cast<std::uint8_t>(o.above[k % static_cast<std::size_t>(o.n)] + k);
+        return b;
+    };
+    const struct {
+        OrderKind kind;
+        int n;
+    } cases[] = {{OrderKind::poset, 7}, {OrderKind::lattice, 10}, {OrderKind::distributive, 9}};
+    for (const auto& c : cases) {
+        std::vector<Order> want;
+        std::vector<std::uint8_t> want_bytes;
+        for (const Order& o : orders_up_to_isomorphism(c.kind, c.n))
+            if (kept(o)) {
+                want.push_back(o);
+                const std::vector<std::uint8_t> made = bytes_of(o);
+                want_bytes.insert(want_bytes.end(), made.begin(), made.end());
+            }
+        for (int threads : {1, 4})
+            for (std::size_t held : {std::size_t{2}, std::size_t{4096}}) {
+                OrderWalk walk;
+                walk.kind = c.kind;
+                walk.n = c.n;
+                walk.threads = threads;
+                walk.split = 16;
+                walk.held = held;
+                walk.serial = {};
+                const OrderPrepare prepare = [&](int thread, const Order& o,
+                                                 std::vector<std::uint8_t>& bytes) {
+                    EXPECT_TRUE(thread >= 0 && thread < threads);
+                    if (!kept(o)) return false;
+                    const std::vector<std::uint8_t> made = bytes_of(o);
+                    bytes.insert(bytes.end(), made.begin(), made.end());
+                    return true;
+                };
+                // The runs' orders, each run's first where it begins.
+                std::size_t given = 0, runs = 0;
+                bool firsts_right = true;
+                std::vector<std::uint8_t> bytes;
+                walk_prepared_orders(walk, prepare, [&](const PreparedRun& r) {
+                    ++runs;
+                    firsts_right = firsts_right && r.orders > 0 && given < want.size() &&
+                                   same_orders({r.first}, {want[given]}) &&
+                                   r.first_length == bytes_of(r.first).size() &&
+                                   r.first_length <= r.length;
+                    given += static_cast<std::size_t>(r.orders);
+                    bytes.insert(bytes.end(), r.bytes, r.bytes + r.length);
+                });
+                const std::string where = "n " + std::to_string(c.n) + " threads " +
+                                          std::to_string(threads) + " held " + std::to_string(held);
+                EXPECT_EQ(given, want.size()) << where;
+                EXPECT_TRUE(firsts_right) << where;
+                EXPECT_TRUE(bytes == want_bytes) << where;
+                if (threads > 1 && held < 10 && c.kind != OrderKind::distributive) {
+                    EXPECT_GT(runs, 2u) << where;
+                }
+            }
     }
 }
 

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // How a program prints the matrices it keeps. The numbers are those of the
 // stream's documents: 0 to 3, and 4 for the full view.
@@ -92,6 +94,16 @@ struct ProducedStream {
     std::unique_ptr<Matrix> last;
 };
 void write_produced(ProducedStream& stream, std::unique_ptr<Matrix>& m, PrintMode mode);
+
+// The bytes that the stream mode writes for a matrix that follows one of its
+// size and differs from it from `level` down (a level below the size): an
+// end mark closing each level below `level`, then the entries from `level`
+// down. They are formatted in `scratch` and appended to `out`, so threads
+// may make them at once, each with a printer of its own.
+void append_stream_entries(Printer& scratch, const Matrix& m, int level,
+                           std::vector<std::uint8_t>& out);
+// Writes such bytes to the standard printer, in turn with what it prints.
+void write_stream_bytes(const std::uint8_t* bytes, std::size_t length);
 
 // Standard output's faults end the program through Abort_write: one already
 // met by a write (check_output), one met in flushing it (flush_output), or in

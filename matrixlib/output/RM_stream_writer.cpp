@@ -219,6 +219,30 @@ bool uu_print_deepest(Printer& out, Matrix& m, int print_counter) {
     return true;
 }
 
+void append_stream_entries(Printer& scratch, const Matrix& m, int level,
+                           std::vector<std::uint8_t>& out) {
+    // Each line leaves the scratch buffer at once, so it never fills.
+    auto drain = [&] {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(scratch.data);
+        out.insert(out.end(), data, data + scratch.used);
+        scratch.used = 0;
+    };
+    scratch.used = 0;
+    for (int below = deepest_level(m); below != level; below = level_above(m, below))
+        put(scratch, " -1\n", 4);
+    for (; level != L_NONE; level = level_below(m, level)) {
+        ulevelprint(scratch, m, level);
+        drain();
+    }
+    drain();
+}
+
+void write_stream_bytes(const std::uint8_t* bytes, std::size_t length) {
+    Printer& out = standard_printer();
+    empty_at_exit(out);
+    put(out, reinterpret_cast<const char*>(bytes), length);
+}
+
 void flush_stream_writer(Printer& out) {
     empty_buffer(out);
 }
