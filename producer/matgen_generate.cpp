@@ -77,6 +77,54 @@ bool satisfies(const Generation& g, Matrix& m) {
 // Writes the bytes of `orders` matrices in a row.
 using BytesWrite = std::function<void(const std::uint8_t*, std::size_t, long long orders)>;
 
+// The orders of a walk written as a stream, each tested and made into its
+// bytes on the thread that found it. The first of the size goes through
+// `write`, as the writer must see it; the rest go on as bytes. Returns the
+// walk's parts.
+long long written_by_threads(const Generation& g, const OrderWalk& walk, int threads_asked,
+                             bool lattices, Matrix& header,
+                             const std::function<void(const Matrix&)>& write,
+                             const BytesWrite& write_bytes) {
+    const bool tested = !g.axioms.empty() || !g.refuted.empty();
+    // Each thread's matrix and printer, made when it first prepares an order
+    // (a short walk keeps to one thread), from a header of its own: the
+    // calling thread fills `header` meanwhile.
+    const std::size_t threads = static_cast<std::size_t>(std::max(threads_asked, 1));
+    std::unique_ptr<Matrix> base = mat_initial();
+    *base = header;
+    std::vector<std::unique_ptr<Matrix>> made(threads);
+    std::vector<std::unique_ptr<Printer>> printers(threads);
+    const OrderPrepare prepare = [&](int thread, const Order& o, std::vector<std::uint8_t>& bytes) {
+        const auto k = static_cast<std::size_t>(thread);
+        if (!made[k]) {
+            made[k] = mat_initial();
+            *made[k] = *base;
+            printers[k] = std::make_unique<Printer>();
+        }
+        Matrix& m = *made[k];
+        fill(m, o, lattices);
+        if (tested && !satisfies(g, m)) return false;
+        append_stream_entries(*printers[k], m, L_ORD, bytes);
+        return true;
+    };
+    bool begun = false;
+    const PreparedVisit given = [&](const PreparedRun& r) {
+        const std::uint8_t* bytes = r.bytes;
+        std::size_t length = r.length;
+        long long orders = r.orders;
+        if (!begun) {
+            begun = true;
+            fill(header, r.first, lattices);
+            write(header);
+            bytes += r.first_length;
+            length -= r.first_length;
+            --orders;
+        }
+        if (orders > 0) write_bytes(bytes, length, orders);
+    };
+    return walk_prepared_orders(walk, prepare, given).parts;
+}
+
 // The orders alone are given as they are grown, never held. The parts of -r
 // are subtrees of the growth, numbered across the sizes. With axioms, each
 // order is tested as a matrix and given only when it satisfies them. Where
@@ -100,44 +148,8 @@ void orders_of_size(const Generation& g, const GenerateRun& run, int n, Matrix& 
     const bool lattices = run.orders != OrderKind::poset;
     const bool tested = !g.axioms.empty() || !g.refuted.empty();
     if (!run.count && write_bytes && follows_from_order(header, n, lattices)) {
-        // Each thread's matrix and printer, made when it first prepares an
-        // order (a short walk keeps to one thread), from a header of its own:
-        // the calling thread fills `header` meanwhile.
-        const std::size_t threads = static_cast<std::size_t>(std::max(run.threads, 1));
-        std::unique_ptr<Matrix> base = mat_initial();
-        *base = header;
-        std::vector<std::unique_ptr<Matrix>> made(threads);
-        std::vector<std::unique_ptr<Printer>> printers(threads);
-        const OrderPrepare prepare = [&](int thread, const Order& o,
-                                         std::vector<std::uint8_t>& bytes) {
-            const auto k = static_cast<std::size_t>(thread);
-            if (!made[k]) {
-                made[k] = mat_initial();
-                *made[k] = *base;
-                printers[k] = std::make_unique<Printer>();
-            }
-            Matrix& m = *made[k];
-            fill(m, o, lattices);
-            if (tested && !satisfies(g, m)) return false;
-            append_stream_entries(*printers[k], m, L_ORD, bytes);
-            return true;
-        };
-        bool begun = false;
-        const PreparedVisit given = [&](const PreparedRun& r) {
-            const std::uint8_t* bytes = r.bytes;
-            std::size_t length = r.length;
-            long long orders = r.orders;
-            if (!begun) {
-                begun = true;
-                fill(header, r.first, lattices);
-                write(header);
-                bytes += r.first_length;
-                length -= r.first_length;
-                --orders;
-            }
-            if (orders > 0) write_bytes(bytes, length, orders);
-        };
-        parts_before += walk_prepared_orders(walk, prepare, given).parts;
+        parts_before +=
+            written_by_threads(g, walk, run.threads, lattices, header, write, write_bytes);
         return;
     }
     if (!run.count || tested)

@@ -962,10 +962,13 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     }
     // Runs of subtrees are tasks of a task tree, 64 runs a thread. A walk
     // that gives its orders holds them until their turn: each task is walked
-    // until it holds the bytes of `held` orders, and the rest is cut into
-    // tasks, so what waits is bounded. A count holds nothing and is never
-    // cut. Either way a running task hands its untried children to a waiting
-    // thread, so the threads share a large subtree.
+    // until it holds the bytes of `held` orders (twice that with prepared
+    // bytes, which are the larger, so that a task is not cut after a few
+    // orders), and the rest is cut into tasks. What the finished tasks hold
+    // is bounded by the same bytes either way: four budgets a thread, or two
+    // with prepared bytes. A count holds nothing and is never cut. Either
+    // way a running task hands its untried children to a waiting thread, so
+    // the threads share a large subtree.
     const bool counting = prepare == nullptr && !visit;
     const std::size_t run = std::max<std::size_t>(1, taken.size() / (64 * threads));
     TaskTree tasks;
@@ -977,7 +980,8 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     const std::size_t budget = counting ? SIZE_MAX
                                         : std::max<std::size_t>(walk.held, 1) * sizeof(Order) *
                                               (prepare != nullptr ? 2 : 1);
-    // A task's budget, and one order of 16 elements with its bytes.
+    // Buffers with room for a task's budget and one order of 16 elements
+    // with its bytes; as many as the tasks that may hold at once.
     HeldBuffers buffers(4 * threads, budget + (counting ? 0 : 1 << 14));
     tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
                         TaskShare& share) {
