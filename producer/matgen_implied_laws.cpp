@@ -228,12 +228,33 @@ bool fusion_is_meet(const Generation& g, const Matrix& header) {
            has_axiom_like(g, header, {"p & q -> p o q", "p & q -> q o p"});
 }
 
+// Why three axioms of intuitionistic logic make the implication the
+// relative pseudocomplement of the lattice, so a Heyting algebra, whose
+// lattice is distributive. Under -O with the top 1 alone designated,
+// a <= b exactly when a -> b = 1, and 1 <= c only where c = 1. The axioms
+// are K, x <= y -> x; S, x -> (y -> z) <= (x -> y) -> (x -> z); and
+// x <= y -> (x & y).
+// - Every a -> 1 = 1. So where y <= z, S with a -> (y -> z) = a -> 1 = 1
+//   gives a -> y <= a -> z: the implication is monotone on its right.
+// - 1 -> x = x: K gives x <= 1 -> x. S with (1 -> x, 1, x) gives
+//   1 <= ((1 -> x) -> 1) -> ((1 -> x) -> x) = 1 -> ((1 -> x) -> x), so that
+//   is 1, so 1 <= (1 -> x) -> x, which is 1: 1 -> x <= x.
+// - x & y <= z gives x <= y -> (x & y) <= y -> z.
+// - x <= y -> z gives, for a = x & y, a -> (y -> z) = 1, so by S
+//   1 <= (a -> y) -> (a -> z) = 1 -> (a -> z) = a -> z: a <= z.
+bool intuitionistic_axioms(const Generation& g, const Matrix& header) {
+    if (!g.order_by_designation || g.designated != DesignatedKind::top) return false;
+    return has_axiom_like(g, header, {"p -> (q -> p)"}) &&
+           has_axiom_like(g, header, {"(p -> (q -> r)) -> ((p -> q) -> (p -> r))"}) &&
+           has_axiom_like(g, header, {"p -> (q -> p & q)", "p -> (q -> q & p)"});
+}
+
 } // namespace
 
 void add_implied_lattice_laws(Generation& g, const Matrix& header) {
     if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header) ||
         residuated_mv_axioms(g, header) || prelinear_residuated(g, header) ||
-        fusion_is_meet(g, header))
+        fusion_is_meet(g, header) || intuitionistic_axioms(g, header))
         g.implied_lattice_laws.push_back(distributivity(header));
 }
 

@@ -38,7 +38,10 @@ void add_implied_laws(Generation& g, const Matrix& header);
 //   ((p -> q) v (q -> p), as a formula or equal to p -> p, or the Hilbert
 //   form ((p -> q) -> r) -> (((q -> p) -> r) -> r)), as in MTL-algebras;
 // - under -R, a fusion that is the meet (p o q = p & q, or with -O both
-//   p o q -> p & q and p & q -> p o q), as in Heyting algebras.
+//   p o q -> p & q and p & q -> p o q), as in Heyting algebras;
+// - under -O -d top, the axioms K (p -> (q -> p)), S
+//   ((p -> (q -> r)) -> ((p -> q) -> (p -> r))) and p -> (q -> p & q) of
+//   intuitionistic logic, which make every matrix a Heyting algebra.
 // The walk then grows only the distributive lattices, the same ones in the
 // same order as the matrices they carry. Not for --orders, where the
 // implication is fixed and -O does not hold.

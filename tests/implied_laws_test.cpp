@@ -280,15 +280,47 @@ TEST(ImpliedLaws, AFusionThatIsTheMeetMakesTheLatticeDistributive) {
     }
 }
 
+// Under -O -d top the axioms K, S and p -> (q -> p & q) imply
+// distributivity; any two of them do not, nor does another designated set.
+TEST(ImpliedLaws, IntuitionisticAxiomsMakeTheLatticeDistributive) {
+    const std::string k = "p -> (q -> p)", s = "(p -> (q -> r)) -> ((p -> q) -> (p -> r))",
+                      meet = "p -> (q -> p & q)";
+    const struct {
+        DesignatedKind designated;
+        bool by_designation;
+        std::vector<std::string> axioms;
+        bool distributive;
+    } cases[] = {
+        {DesignatedKind::top, true, {k, s, meet}, true},
+        {DesignatedKind::top,
+         true,
+         {"b -> (a -> b)", "(x -> (y -> z)) -> ((x -> y) -> (x -> z))", "b -> (a -> a & b)"},
+         true},
+        {DesignatedKind::top, true, {k, s}, false},
+        {DesignatedKind::top, true, {s, meet}, false},
+        {DesignatedKind::top, true, {k, meet}, false},
+        {DesignatedKind::filter, true, {k, s, meet}, false},
+        {DesignatedKind::top, false, {k, s, meet}, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        Generation g = with_axioms(false, false, c.designated, c.by_designation, c.axioms, *header);
+        add_implied_lattice_laws(g, *header);
+        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
+    }
+}
+
 // The walk cut by distributivity writes what the whole walk of lattices
 // writes, matrix for matrix and in the same order: MV-algebras in two
-// forms, hoops, MTL-algebras and Heyting algebras.
+// forms, hoops, MTL-algebras, and Heyting algebras in two forms.
 TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                             "p & q = p o (p -> q)"};
     const std::vector<std::string> mv_residuated = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                                     "(p -> q) -> q = p v q"};
     const std::vector<std::string> heyting = {"p o q = p & q"};
+    const std::vector<std::string> intuitionistic = {
+        "p -> (q -> p)", "(p -> (q -> r)) -> ((p -> q) -> (p -> r))", "p -> (q -> p & q)"};
     const std::vector<std::string> mtl = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                           "(p -> q) v (q -> p) = q -> q"};
     const struct {
@@ -298,6 +330,7 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     } classes[] = {
         {"MTL-algebras", true, false, mtl},
         {"Heyting algebras", true, false, heyting},
+        {"intuitionistic matrices", false, false, intuitionistic},
         {"MV-algebras", false, true, lukasiewicz},
         {"MV-algebras as residuated lattices", true, false, mv_residuated},
         {"hoops", true, false, hoops},
