@@ -249,12 +249,28 @@ bool intuitionistic_axioms(const Generation& g, const Matrix& header) {
            has_axiom_like(g, header, {"p -> (q -> p & q)", "p -> (q -> q & p)"});
 }
 
+// Why K, S and contraposition make every matrix a Boolean algebra. They are
+// an axiom system of classical logic in -> and ~ with modus ponens
+// (Lukasiewicz, 1929). Under -O with the top 1 alone designated, modus
+// ponens keeps 1 (1 -> b = 1 gives 1 <= b), so every classical tautology
+// is 1 under every assignment. Where x -> y = y -> x = 1, x = y (the order
+// is antisymmetric); so the matrix's -> and ~ make a Boolean algebra whose
+// order is x -> y = 1 (Rasiowa, 1974), the matrix's order. A Boolean
+// lattice is distributive.
+bool classical_axioms(const Generation& g, const Matrix& header) {
+    if (!g.order_by_designation || g.designated != DesignatedKind::top) return false;
+    return has_axiom_like(g, header, {"p -> (q -> p)"}) &&
+           has_axiom_like(g, header, {"(p -> (q -> r)) -> ((p -> q) -> (p -> r))"}) &&
+           has_axiom_like(g, header, {"(~p -> ~q) -> (q -> p)"});
+}
+
 } // namespace
 
 void add_implied_lattice_laws(Generation& g, const Matrix& header) {
     if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header) ||
         residuated_mv_axioms(g, header) || prelinear_residuated(g, header) ||
-        fusion_is_meet(g, header) || intuitionistic_axioms(g, header))
+        fusion_is_meet(g, header) || intuitionistic_axioms(g, header) ||
+        classical_axioms(g, header))
         g.implied_lattice_laws.push_back(distributivity(header));
 }
 

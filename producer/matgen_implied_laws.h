@@ -41,7 +41,10 @@ void add_implied_laws(Generation& g, const Matrix& header);
 //   p o q -> p & q and p & q -> p o q), as in Heyting algebras;
 // - under -O -d top, the axioms K (p -> (q -> p)), S
 //   ((p -> (q -> r)) -> ((p -> q) -> (p -> r))) and p -> (q -> p & q) of
-//   intuitionistic logic, which make every matrix a Heyting algebra.
+//   intuitionistic logic, which make every matrix a Heyting algebra;
+// - under -O -d top, K, S and contraposition ((~p -> ~q) -> (q -> p)), an
+//   axiom system of classical logic, which make every matrix a Boolean
+//   algebra.
 // The walk then grows only the distributive lattices, the same ones in the
 // same order as the matrices they carry. Not for --orders, where the
 // implication is fixed and -O does not hold.

@@ -281,8 +281,9 @@ TEST(ImpliedLaws, AFusionThatIsTheMeetMakesTheLatticeDistributive) {
 }
 
 // Under -O -d top the axioms K, S and p -> (q -> p & q) imply
-// distributivity; any two of them do not, nor does another designated set.
-TEST(ImpliedLaws, IntuitionisticAxiomsMakeTheLatticeDistributive) {
+// distributivity, and so do K, S and contraposition; any two of them do
+// not, nor does another designated set.
+TEST(ImpliedLaws, IntuitionisticAndClassicalAxiomsMakeTheLatticeDistributive) {
     const std::string k = "p -> (q -> p)", s = "(p -> (q -> r)) -> ((p -> q) -> (p -> r))",
                       meet = "p -> (q -> p & q)";
     const struct {
@@ -301,10 +302,14 @@ TEST(ImpliedLaws, IntuitionisticAxiomsMakeTheLatticeDistributive) {
         {DesignatedKind::top, true, {k, meet}, false},
         {DesignatedKind::filter, true, {k, s, meet}, false},
         {DesignatedKind::top, false, {k, s, meet}, false},
+        // Classical logic: K, S and contraposition.
+        {DesignatedKind::top, true, {k, s, "(~p -> ~q) -> (q -> p)"}, true},
+        {DesignatedKind::top, true, {k, "(~p -> ~q) -> (q -> p)"}, false},
+        {DesignatedKind::filter, true, {k, s, "(~p -> ~q) -> (q -> p)"}, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Matrix> header = mat_initial();
-        Generation g = with_axioms(false, false, c.designated, c.by_designation, c.axioms, *header);
+        Generation g = with_axioms(false, true, c.designated, c.by_designation, c.axioms, *header);
         add_implied_lattice_laws(g, *header);
         EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
     }
@@ -312,7 +317,8 @@ TEST(ImpliedLaws, IntuitionisticAxiomsMakeTheLatticeDistributive) {
 
 // The walk cut by distributivity writes what the whole walk of lattices
 // writes, matrix for matrix and in the same order: MV-algebras in two
-// forms, hoops, MTL-algebras, and Heyting algebras in two forms.
+// forms, hoops, MTL-algebras, Heyting algebras in two forms and Boolean
+// algebras.
 TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                             "p & q = p o (p -> q)"};
@@ -321,6 +327,8 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> heyting = {"p o q = p & q"};
     const std::vector<std::string> intuitionistic = {
         "p -> (q -> p)", "(p -> (q -> r)) -> ((p -> q) -> (p -> r))", "p -> (q -> p & q)"};
+    const std::vector<std::string> classical = {
+        "p -> (q -> p)", "(p -> (q -> r)) -> ((p -> q) -> (p -> r))", "(~p -> ~q) -> (q -> p)"};
     const std::vector<std::string> mtl = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                           "(p -> q) v (q -> p) = q -> q"};
     const struct {
@@ -331,6 +339,7 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
         {"MTL-algebras", true, false, mtl},
         {"Heyting algebras", true, false, heyting},
         {"intuitionistic matrices", false, false, intuitionistic},
+        {"classical matrices", false, true, classical},
         {"MV-algebras", false, true, lukasiewicz},
         {"MV-algebras as residuated lattices", true, false, mv_residuated},
         {"hoops", true, false, hoops},
