@@ -264,9 +264,69 @@ bool classical_axioms(const Generation& g, const Matrix& header) {
            has_axiom_like(g, header, {"(~p -> ~q) -> (q -> p)"});
 }
 
+// A term of variables, meets and joins, written out (variable k as xk), or
+// empty where the term has any other operation.
+std::string lattice_term(const Formula& f, int node) {
+    const Node& n = f.nodes[static_cast<std::size_t>(node)];
+    if (n.op == NodeOp::var) {
+        std::string out = "x";
+        out += std::to_string(n.var);
+        return out;
+    }
+    if (n.op != NodeOp::meet && n.op != NodeOp::join) return {};
+    const std::string a = lattice_term(f, n.a), b = lattice_term(f, n.b);
+    if (a.empty() || b.empty()) return {};
+    std::string out = "(";
+    out += a;
+    out += n.op == NodeOp::meet ? " & " : " v ";
+    out += b;
+    out += ')';
+    return out;
+}
+
+// Whether s <= t holds in every lattice, for terms of variables, meets and
+// joins (Whitman's test of the free lattice).
+bool below_in_every_lattice(const Formula& f, int s, int t) {
+    const Node& a = f.nodes[static_cast<std::size_t>(s)];
+    const Node& b = f.nodes[static_cast<std::size_t>(t)];
+    if (a.op == NodeOp::join)
+        return below_in_every_lattice(f, a.a, t) && below_in_every_lattice(f, a.b, t);
+    if (b.op == NodeOp::meet)
+        return below_in_every_lattice(f, s, b.a) && below_in_every_lattice(f, s, b.b);
+    if (a.op == NodeOp::var && b.op == NodeOp::var) return a.var == b.var;
+    if (a.op == NodeOp::meet &&
+        (below_in_every_lattice(f, a.a, t) || below_in_every_lattice(f, a.b, t)))
+        return true;
+    return b.op == NodeOp::join &&
+           (below_in_every_lattice(f, s, b.a) || below_in_every_lattice(f, s, b.b));
+}
+
+// Under -O, an axiom A -> B whose sides are terms of the lattice says
+// A <= B in every matrix: a <= b exactly when a -> b is designated. The
+// inequality is a law of the lattice, which the walk can cut by, unless
+// every lattice satisfies it (p & q -> p): then it would cut nothing.
+void add_lattice_inequalities(Generation& g, const Matrix& header) {
+    if (!g.order_by_designation) return;
+    std::vector<Formula> found;
+    for (const Formula& f : g.axioms) {
+        if (!f.premises.empty() || f.claim != Claim::designated || f.conclusion < 0) continue;
+        const Node& root = f.nodes[static_cast<std::size_t>(f.conclusion)];
+        if (root.op != NodeOp::aro) continue;
+        const std::string a = lattice_term(f, root.a), b = lattice_term(f, root.b);
+        if (a.empty() || b.empty() || below_in_every_lattice(f, root.a, root.b)) continue;
+        std::string text = a;
+        text += " <= ";
+        text += b;
+        Formula law = compiled(text.c_str(), header);
+        if (law.conclusion >= 0) found.push_back(law);
+    }
+    for (Formula& law : found) g.implied_lattice_laws.push_back(std::move(law));
+}
+
 } // namespace
 
 void add_implied_lattice_laws(Generation& g, const Matrix& header) {
+    add_lattice_inequalities(g, header);
     if (lukasiewicz_axioms(g, header) || commutative_divisible(g, header) ||
         residuated_mv_axioms(g, header) || prelinear_residuated(g, header) ||
         fusion_is_meet(g, header) || intuitionistic_axioms(g, header) ||

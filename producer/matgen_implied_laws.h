@@ -46,7 +46,9 @@ void add_implied_laws(Generation& g, const Matrix& header);
 //   axiom system of classical logic, which make every matrix a Boolean
 //   algebra.
 // The walk then grows only the distributive lattices, the same ones in the
-// same order as the matrices they carry. Not for --orders, where the
+// same order as the matrices they carry. Under -O an axiom A -> B whose
+// sides are terms of meets and joins is added too, as the law A <= B,
+// unless every lattice satisfies it. Not for --orders, where the
 // implication is fixed and -O does not hold.
 void add_implied_lattice_laws(Generation& g, const Matrix& header);
 

@@ -315,10 +315,49 @@ TEST(ImpliedLaws, IntuitionisticAndClassicalAxiomsMakeTheLatticeDistributive) {
     }
 }
 
-// The walk cut by distributivity writes what the whole walk of lattices
+// Under -O an axiom A -> B of lattice terms is the law A <= B, unless every
+// lattice satisfies it; not without -O, nor with any other operation.
+TEST(ImpliedLaws, ImplicationsBetweenLatticeTermsAreLawsOfTheLattice) {
+    const struct {
+        bool by_designation;
+        const char* axiom;
+        const char* law; // "" for none
+    } cases[] = {
+        {true, "p & (q v r) -> (p & q) v (p & r)", "(x0 & (x1 v x2)) <= ((x0 & x1) v (x0 & x2))"},
+        {true, "(p v q) & (p v r) -> p v (q & r)", "((x0 v x1) & (x0 v x2)) <= (x0 v (x1 & x2))"},
+        {true, "a & (b v (a & c)) -> (a & b) v (a & c)",
+         "(x0 & (x1 v (x0 & x2))) <= ((x0 & x1) v (x0 & x2))"},
+        {true, "p & (q v r) -> (p & q) v r", "(x0 & (x1 v x2)) <= ((x0 & x1) v x2)"},
+        {false, "p & (q v r) -> (p & q) v (p & r)", ""},
+        // What every lattice satisfies, by each of Whitman's rules.
+        {true, "p & q -> p", ""},
+        {true, "q -> p v q", ""},
+        {true, "(p & q) v (p & r) -> p & (q v r)", ""},
+        {true, "p & (q & r) -> (p v s) & r", ""},
+        {true, "(p & q) v r -> (q v r) & (p v r v s)", ""},
+        {true, "p -> p", ""},
+        // Not of the lattice alone.
+        {true, "p & ~q -> p", ""},
+        {true, "p -> (q -> p)", ""},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Matrix> header = mat_initial();
+        Generation g =
+            with_axioms(false, true, DesignatedKind::filter, c.by_designation, {c.axiom}, *header);
+        add_implied_lattice_laws(g, *header);
+        if (std::string(c.law).empty()) {
+            EXPECT_TRUE(g.implied_lattice_laws.empty()) << c.axiom;
+        } else {
+            ASSERT_EQ(g.implied_lattice_laws.size(), 1u) << c.axiom;
+            EXPECT_EQ(g.implied_lattice_laws[0].text, c.law);
+        }
+    }
+}
+
+// The walk cut by an implied law writes what the whole walk of lattices
 // writes, matrix for matrix and in the same order: MV-algebras in two
-// forms, hoops, MTL-algebras, Heyting algebras in two forms and Boolean
-// algebras.
+// forms, hoops, MTL-algebras, Heyting algebras in two forms, Boolean
+// algebras, and residuated lattices with the modular law as a formula.
 TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> hoops = {"p o q = q o p", "(p o q) o r = p o (q o r)",
                                             "p & q = p o (p -> q)"};
@@ -327,6 +366,8 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
     const std::vector<std::string> heyting = {"p o q = p & q"};
     const std::vector<std::string> intuitionistic = {
         "p -> (q -> p)", "(p -> (q -> r)) -> ((p -> q) -> (p -> r))", "p -> (q -> p & q)"};
+    const std::vector<std::string> modular = {"p o q = q o p", "(p o q) o r = p o (q o r)",
+                                              "p & (q v (p & r)) -> (p & q) v (p & r)"};
     const std::vector<std::string> classical = {
         "p -> (q -> p)", "(p -> (q -> r)) -> ((p -> q) -> (p -> r))", "(~p -> ~q) -> (q -> p)"};
     const std::vector<std::string> mtl = {"p o q = q o p", "(p o q) o r = p o (q o r)",
@@ -340,6 +381,7 @@ TEST(ImpliedLaws, TheDistributiveCutWritesWhatTheWholeWalkWrites) {
         {"Heyting algebras", true, false, heyting},
         {"intuitionistic matrices", false, false, intuitionistic},
         {"classical matrices", false, true, classical},
+        {"modular integral commutative residuated lattices", true, false, modular},
         {"MV-algebras", false, true, lukasiewicz},
         {"MV-algebras as residuated lattices", true, false, mv_residuated},
         {"hoops", true, false, hoops},
