@@ -116,6 +116,16 @@ Generation with_axioms(bool residuated, bool negation, DesignatedKind designated
     return g;
 }
 
+// How many laws of the lattice the axioms imply, under the kinds given.
+std::size_t implied_law_count(bool residuated, bool negation, DesignatedKind designated,
+                              bool order_by_designation, const std::vector<std::string>& axioms) {
+    std::unique_ptr<Matrix> header = mat_initial();
+    Generation g =
+        with_axioms(residuated, negation, designated, order_by_designation, axioms, *header);
+    add_implied_lattice_laws(g, *header);
+    return g.implied_lattice_laws.size();
+}
+
 // The matrices of 2 to 9 elements that a generation writes, as their
 // sizes, negations, orders and implications in a row.
 std::vector<int> written(const Generation& g, const Matrix& header) {
@@ -189,13 +199,10 @@ TEST(ImpliedLaws, CommutativeDivisibleResiduationMakesTheLatticeDistributive) {
         {true, {commutative, "p & q <= p o (p -> q)"}, false},
         {true, {commutative, "p & q = p o (q -> p)"}, false},
     };
-    for (const auto& c : cases) {
-        std::unique_ptr<Matrix> header = mat_initial();
-        Generation g =
-            with_axioms(true, false, DesignatedKind::top, c.by_designation, c.axioms, *header);
-        add_implied_lattice_laws(g, *header);
-        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(implied_law_count(true, false, DesignatedKind::top, c.by_designation, c.axioms),
+                  c.distributive ? 1u : 0u)
+            << c.axioms.back();
 }
 
 // Under -R a commutative, associative fusion with (p -> q) -> q = p v q
@@ -219,14 +226,10 @@ TEST(ImpliedLaws, ResiduatedLatticesWithTheJoinOfLukasiewiczAreDistributive) {
         {true, {commutative, associative, "(p -> q) -> q = p & q"}, false},
         {true, {commutative, associative, "(p -> q) -> p = p v q"}, false},
     };
-    for (const auto& c : cases) {
-        std::unique_ptr<Matrix> header = mat_initial();
-        Generation g =
-            with_axioms(true, false, DesignatedKind::top, c.by_designation, c.axioms, *header);
-        add_implied_lattice_laws(g, *header);
-        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u)
+    for (const auto& c : cases)
+        EXPECT_EQ(implied_law_count(true, false, DesignatedKind::top, c.by_designation, c.axioms),
+                  c.distributive ? 1u : 0u)
             << c.axioms[0] << ", " << c.axioms[1] << ", " << c.axioms.back();
-    }
 }
 
 // Under -R -O -d top a commutative fusion with prelinearity, in its three
@@ -248,12 +251,10 @@ TEST(ImpliedLaws, PrelinearResiduatedLatticesAreDistributive) {
         {DesignatedKind::top, {commutative, "(p -> q) v (p -> q)"}, false},
         {DesignatedKind::top, {commutative, "(p -> q) v (q -> p) = p -> q"}, false},
     };
-    for (const auto& c : cases) {
-        std::unique_ptr<Matrix> header = mat_initial();
-        Generation g = with_axioms(true, false, c.designated, true, c.axioms, *header);
-        add_implied_lattice_laws(g, *header);
-        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(implied_law_count(true, false, c.designated, true, c.axioms),
+                  c.distributive ? 1u : 0u)
+            << c.axioms.back();
 }
 
 // Under -R a fusion equal to the meet implies distributivity; under -O the
@@ -271,13 +272,11 @@ TEST(ImpliedLaws, AFusionThatIsTheMeetMakesTheLatticeDistributive) {
         {false, {"p & q -> p o q", "p o q -> p & q"}, false},
         {false, {"p o q = p v q"}, false},
     };
-    for (const auto& c : cases) {
-        std::unique_ptr<Matrix> header = mat_initial();
-        Generation g =
-            with_axioms(true, false, DesignatedKind::filter, c.by_designation, c.axioms, *header);
-        add_implied_lattice_laws(g, *header);
-        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            implied_law_count(true, false, DesignatedKind::filter, c.by_designation, c.axioms),
+            c.distributive ? 1u : 0u)
+            << c.axioms.back();
 }
 
 // Under -O -d top the axioms K, S and p -> (q -> p & q) imply
@@ -307,12 +306,10 @@ TEST(ImpliedLaws, IntuitionisticAndClassicalAxiomsMakeTheLatticeDistributive) {
         {DesignatedKind::top, true, {k, "(~p -> ~q) -> (q -> p)"}, false},
         {DesignatedKind::filter, true, {k, s, "(~p -> ~q) -> (q -> p)"}, false},
     };
-    for (const auto& c : cases) {
-        std::unique_ptr<Matrix> header = mat_initial();
-        Generation g = with_axioms(false, true, c.designated, c.by_designation, c.axioms, *header);
-        add_implied_lattice_laws(g, *header);
-        EXPECT_EQ(g.implied_lattice_laws.size(), c.distributive ? 1u : 0u) << c.axioms.back();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(implied_law_count(false, true, c.designated, c.by_designation, c.axioms),
+                  c.distributive ? 1u : 0u)
+            << c.axioms.back();
 }
 
 // Under -O an axiom A -> B of lattice terms is the law A <= B, unless every
