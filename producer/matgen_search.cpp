@@ -341,10 +341,67 @@ void SearchFree::operator()(UnitSearch* s) const {
     delete s;
 }
 
+namespace {
+
+// Whether every table below the designated set is fixed from the start: the
+// implication by -I right, with no negation, necessity or connective
+// searched, and nothing that only the search's constraints would enforce
+// (-R, -O).
+bool tables_fixed(const Generation& g) {
+    return g.fixed_implication && !g.necessity && g.connectives.empty() &&
+           g.negations != NegationKind::any && !g.residuated && !g.order_by_designation;
+}
+
+// A unit whose tables are all fixed is one matrix, and the search would
+// reach it at its first node: its only row of cells is the least of its
+// images, as a -> b = b is kept by every automorphism. So it is tested
+// here, as the search's leaf tests it, and given when it passes. False,
+// with nothing given, where an axiom is not defined everywhere in the
+// matrix: the search's constraints then decide.
+bool fixed_unit(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
+                const std::function<void(Matrix&)>& emit, SearchCache& cache) {
+    if (!tables_fixed(g)) return false;
+    if (!cache.fixed) cache.fixed = mat_initial();
+    Matrix& m = *cache.fixed;
+    m = header;
+    const int n = o.n;
+    m.siz = n - 1;
+    for (int x = 0; x < n; ++x) {
+        m.neg[x] = u.neg[static_cast<std::size_t>(x)];
+        m.des[x] = static_cast<int>(u.designated >> x & 1u);
+        for (int y = 0; y < n; ++y) {
+            m.ord[x][y] = below(o, x, y) ? 1 : 0;
+            m.aro[x][y] = y;
+        }
+    }
+    derive_lattice(m);
+    derive_truth(m);
+    derive_fusion(m);
+    for (const Formula& f : g.axioms)
+        if (!defined_in(f, m)) return false;
+    // The axiom the last unit failed is tried first: most units fail where
+    // the one before did, and the outcome does not depend on the order.
+    const std::size_t count = g.axioms.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = (cache.failed + k) % count;
+        if (!valid_in(g.axioms[i], m, nullptr)) {
+            cache.failed = i;
+            return true;
+        }
+    }
+    for (const Formula& f : g.refuted)
+        if (defined_in(f, m) && valid_in(f, m, nullptr)) return true;
+    emit(m);
+    return true;
+}
+
+} // namespace
+
 void implications_over(const Generation& g, const Order& o, const Upper& u, const Matrix& header,
                        const std::function<void(Matrix&)>& emit, SearchCache* cache,
                        std::size_t unit) {
     SearchCache fresh;
+    if (fixed_unit(g, o, u, header, emit, cache != nullptr ? *cache : fresh)) return;
     UnitSearch& search =
         held_search(g, o, u, header, cache != nullptr ? *cache : fresh, unit, nullptr);
     search.emit = &emit;
@@ -383,6 +440,7 @@ bool implications_within(const Generation& g, const Order& o, const Upper& u, co
                          const std::function<void(Matrix&)>& emit, std::size_t nodes,
                          SearchCache& cache, std::size_t unit,
                          std::vector<std::vector<std::uint8_t>>* rest) {
+    if (fixed_unit(g, o, u, header, emit, cache)) return true;
     return search_on_budget(held_search(g, o, u, header, cache, unit, nullptr), emit, nullptr, 0,
                             nodes, rest, nullptr);
 }

@@ -25,6 +25,10 @@ struct SearchFree {
 struct SearchCache {
     std::unique_ptr<UnitSearch, SearchFree> search;
     std::size_t unit = 0; // the number of its unit in the run
+    // The record of a unit whose tables are all fixed (see fixed_unit), and
+    // the axiom that the last such unit failed.
+    std::unique_ptr<Matrix> fixed;
+    std::size_t failed = 0;
 };
 
 // Calls emit(m) for every matrix over (o, u) that the search keeps, in the
