@@ -283,18 +283,24 @@ bool below(const Order& o, int x, int y) {
     return (o.above[x] >> y & 1u) != 0;
 }
 
-std::unique_ptr<Matrix> upper_levels(const Order& o, const Upper& u, const Matrix& header) {
+// The header with the unit's levels above the searched tables, and the
+// lattice's operations and truth derived from them.
+void fill_upper_levels(Matrix& m, const Order& o, const Upper& u, const Matrix& header) {
     const int n = o.n;
-    std::unique_ptr<Matrix> m = mat_initial();
-    *m = header;
-    m->siz = n - 1;
+    m = header;
+    m.siz = n - 1;
     for (int x = 0; x < n; ++x) {
-        m->neg[x] = u.neg[static_cast<std::size_t>(x)];
-        m->des[x] = static_cast<int>(u.designated >> x & 1u);
-        for (int y = 0; y < n; ++y) m->ord[x][y] = below(o, x, y) ? 1 : 0;
+        m.neg[x] = u.neg[static_cast<std::size_t>(x)];
+        m.des[x] = static_cast<int>(u.designated >> x & 1u);
+        for (int y = 0; y < n; ++y) m.ord[x][y] = below(o, x, y) ? 1 : 0;
     }
-    derive_lattice(*m);
-    derive_truth(*m);
+    derive_lattice(m);
+    derive_truth(m);
+}
+
+std::unique_ptr<Matrix> upper_levels(const Order& o, const Upper& u, const Matrix& header) {
+    std::unique_ptr<Matrix> m = mat_initial();
+    fill_upper_levels(*m, o, u, header);
     return m;
 }
 
@@ -363,19 +369,9 @@ bool fixed_unit(const Generation& g, const Order& o, const Upper& u, const Matri
     if (!tables_fixed(g)) return false;
     if (!cache.fixed) cache.fixed = mat_initial();
     Matrix& m = *cache.fixed;
-    m = header;
-    const int n = o.n;
-    m.siz = n - 1;
-    for (int x = 0; x < n; ++x) {
-        m.neg[x] = u.neg[static_cast<std::size_t>(x)];
-        m.des[x] = static_cast<int>(u.designated >> x & 1u);
-        for (int y = 0; y < n; ++y) {
-            m.ord[x][y] = below(o, x, y) ? 1 : 0;
-            m.aro[x][y] = y;
-        }
-    }
-    derive_lattice(m);
-    derive_truth(m);
+    fill_upper_levels(m, o, u, header);
+    for (int x = 0; x < o.n; ++x)
+        for (int y = 0; y < o.n; ++y) m.aro[x][y] = y;
     derive_fusion(m);
     for (const Formula& f : g.axioms)
         if (!defined_in(f, m)) return false;
