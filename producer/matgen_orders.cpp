@@ -723,6 +723,15 @@ Node task_node(const std::vector<std::uint8_t>& task, std::size_t& at) {
     return node;
 }
 
+// A task that prepares its orders holds twice the bytes of `held` orders
+// alone before it is cut: the prepared bytes are the larger. The finished
+// tasks hold HELD_TASKS budgets a thread of orders alone, and as many bytes
+// with prepared ones. ONE_PREPARED_ORDER is room for one order of 16
+// elements with its stream bytes.
+constexpr std::size_t PREPARED_BUDGET = 2;
+constexpr std::size_t HELD_TASKS = 4;
+constexpr std::size_t ONE_PREPARED_ORDER = 1 << 14;
+
 // What a task holds with `prepare`: the head, then the bytes of the orders
 // kept, in turn.
 struct RunHead {
@@ -979,10 +988,10 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
     std::vector<std::vector<Scratch>> scratch(threads, std::vector<Scratch>(MAXEL + 1));
     const std::size_t budget = counting ? SIZE_MAX
                                         : std::max<std::size_t>(walk.held, 1) * sizeof(Order) *
-                                              (prepare != nullptr ? 2 : 1);
-    // Buffers with room for a task's budget and one order of 16 elements
-    // with its bytes; as many as the tasks that may hold at once.
-    HeldBuffers buffers(4 * threads, budget + (counting ? 0 : 1 << 14));
+                                              (prepare != nullptr ? PREPARED_BUDGET : 1);
+    // Buffers with room for a task's budget and one order more; as many as
+    // the tasks that may hold at once.
+    HeldBuffers buffers(HELD_TASKS * threads, budget + (counting ? 0 : ONE_PREPARED_ORDER));
     tasks.perform = [&](int worker, const std::vector<std::uint8_t>& task, TaskOutcome& out,
                         TaskShare& share) {
         const auto w = static_cast<std::size_t>(worker);
@@ -996,7 +1005,9 @@ WalkCount walk_tree(const Tree& tree, const OrderWalk& walk,
         give_held(done.held, visit, prepared);
         if (!counting) buffers.give(std::move(done.held));
     };
-    if (!counting) tasks.most_held = (prepare != nullptr ? 2 : 4) * threads * budget;
+    if (!counting)
+        tasks.most_held =
+            HELD_TASKS / (prepare != nullptr ? PREPARED_BUDGET : 1) * threads * budget;
     // The calling thread performs the tasks it waits for: one thread fewer.
     run_task_tree(tasks, walk.threads - 1);
     return result;
